@@ -1,0 +1,86 @@
+#pragma once
+#include <string_view>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Surface.h"
+
+namespace plat {
+
+enum class PenStyle { Solid = 0, Dot = 2, Null = 5 };
+
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    int width = 1;
+    Color color = 0;
+};
+
+struct Brush {
+    Color color = 0xFFFFFF;
+    bool hollow = false;
+};
+
+// Drawing state over a surface: an origin (where client (0, 0) lies on the surface), a clip
+// rectangle in surface pixels, the selected pen and brush, the current position and the text
+// colours. Coordinates passed in are client coordinates.
+//
+// Line rules: the end point of a line is not painted; a pen of width w paints a w x w square
+// centred on every point of the line (offset -(w / 2)); the dotted style paints every other
+// point, starting with the first, and is drawn one pixel wide.
+class DeviceContext {
+public:
+    DeviceContext(Surface& surface, Point origin, Rect clip);
+
+    Surface& GetSurface() { return *surface_; }
+    Point Origin() const { return origin_; }
+    Rect Clip() const { return clip_; }
+    // Clip rectangle in client coordinates.
+    Rect ClientClip() const { return clip_.Offset(-origin_.x, -origin_.y); }
+    void IntersectClip(Rect clientRect);
+
+    Pen SelectPen(Pen pen);
+    Brush SelectBrush(Brush brush);
+    Pen CurrentPen() const { return pen_; }
+    Brush CurrentBrush() const { return brush_; }
+
+    Color SetTextColor(Color c);
+    Color SetBkColor(Color c);
+    Color TextColor() const { return textColor_; }
+    Color BkColor() const { return bkColor_; }
+
+    Point MoveTo(int x, int y);
+    Point CurrentPosition() const { return position_; }
+    // Draws from the current position to (x, y), which becomes the current position.
+    void LineTo(int x, int y);
+    void Polyline(const Point* points, int count);
+    // Border with the pen (centred on the edges of [left, right - 1] x [top, bottom - 1]),
+    // inside filled with the brush; the right and bottom edges lie outside the fill.
+    void Rectangle(int left, int top, int right, int bottom);
+    void FillRect(Rect r, Color c);
+    // Writes count characters of text with its top-left at (x, y); each character cell is
+    // filled with the background colour behind the glyph (opaque mode).
+    void TextOut(int x, int y, std::string_view text, int count);
+    void TextOut(int x, int y, std::string_view text) {
+        TextOut(x, y, text, static_cast<int>(text.size()));
+    }
+    // Copies the bitmap with its top-left at (x, y), source replacing destination.
+    void BitBlt(int x, int y, const Bitmap& bitmap);
+
+    Color GetPixel(int x, int y) const;
+
+private:
+    void Stamp(int x, int y, int width, Color c);
+    void Line(int x0, int y0, int x1, int y1);
+
+    Surface* surface_;
+    Point origin_;
+    Rect clip_;
+    Pen pen_{};
+    Brush brush_{};
+    Point position_{};
+    Color textColor_ = 0x000000;
+    Color bkColor_ = 0xFFFFFF;
+};
+
+}  // namespace plat

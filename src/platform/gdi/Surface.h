@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/Geometry.h"
+
+namespace plat {
+
+// A 32-bit framebuffer. Pixels are stored as 0x00RRGGBB (the host's XRGB8888),
+// converted from and to the window system's 0x00BBGGRR colours at the edges.
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Color fill = 0);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rect Bounds() const { return {0, 0, width_, height_}; }
+
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* Row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    std::uint32_t* Data() { return pixels_.data(); }
+    const std::uint32_t* Data() const { return pixels_.data(); }
+
+    // Colour at (x, y) as 0x00BBGGRR; out-of-range reads give 0xFFFFFFFF.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Fills r (clipped to the surface) with c. Rows are filled with contiguous stores.
+    void Fill(Rect r, Color c);
+    // Copies the rectangle src of from to (x, y) of this surface, clipped.
+    void Blit(const Surface& from, Rect src, int x, int y);
+
+    static constexpr std::uint32_t ToPixel(Color c) {
+        return (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
+    }
+    static constexpr Color ToColor(std::uint32_t p) {
+        return Rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace plat

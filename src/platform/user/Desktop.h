@@ -1,0 +1,150 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/user/Input.h"
+#include "platform/user/Window.h"
+
+namespace plat {
+
+// Window-frame metrics, in pixels.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kBorder = 1;
+constexpr int kCaptionHeight = 18;
+constexpr int kMenuBarHeight = 18;
+constexpr int kDialogFrame = 4;
+
+// The desktop: the top-level windows in stacking order, keyboard focus, the message queue,
+// paint cycles, menus and composition of the screen framebuffer.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+
+    Surface& Framebuffer() { return framebuffer_; }
+    const Surface& Framebuffer() const { return framebuffer_; }
+
+    // Window lifetime. Create shows a top-level window (owned by its parent, stacked above
+    // it) or a child, and queues its first paint.
+    void Create(Window* window);
+    // Destroys the window with its children and owned windows: Destroy messages, then the
+    // objects are freed once the current message is done.
+    void Destroy(Window* window);
+
+    // Stacking: back to front.
+    const std::vector<Window*>& ZOrder() const { return zOrder_; }
+    Window* FrontWindow() const;
+    Window* ActiveWindow() const { return active_; }
+    void Activate(Window* topLevel);
+    Window* Focus() const { return focus_; }
+    void SetFocus(Window* window);
+
+    // Modal windows: while one is on the stack, input reaches only it (and its children).
+    void PushModal(Window* window);
+    void PopModal(Window* window);
+    Window* Modal() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+    // Messages. Post queues; Send delivers at once. A command without a source goes to the
+    // focus window and up its parents until a window takes it or the target is passed.
+    void PostCommand(Window* target, int command);
+    void SendCommand(Window* target, int command);
+    void PostChildNotify(Window* owner, int id);
+    void PostQuit() { quit_ = true; }
+    bool QuitPosted() const { return quit_; }
+
+    // Runs queued messages and then the paint cycles of invalid windows and composes the
+    // framebuffer; presents it through the host when it changed.
+    void ProcessPending();
+    void HandleInput(const InputEvent& event);
+    bool HasPending() const { return !queue_.empty(); }
+
+    void SetHost(Host* host) { host_ = host; }
+    Host* GetHost() const { return host_; }
+
+    // Geometry queries used by hosts and the script runner, in screen pixels.
+    Rect MenuBarItemRect(Window* window, int index) const;
+    // The open pop-up chain: rectangles of the items of the deepest open pop-up.
+    bool MenuOpen() const { return !menuStack_.empty(); }
+    const std::vector<MenuItem>* OpenPopupItems() const;
+    Rect OpenPopupItemRect(int index) const;
+    Rect CaptionRect(Window* window) const;
+
+    // Paints the frame (border, caption, menu bar) into the window's surface.
+    void PaintFrame(Window* window);
+    void MarkDirty() { dirty_ = true; }
+    void Compose();
+
+private:
+    struct Message {
+        enum class Kind { Command, ChildNotify } kind;
+        Window* target;
+        int id;
+    };
+    struct OpenMenu {
+        Window* window;
+        const std::vector<MenuItem>* items;  // items of this level
+        Rect rect;                           // screen rectangle of the pop-up
+        int selected;
+    };
+
+    void Dispatch(const Message& message);
+    void RouteCommand(Window* target, int command);
+    void PaintWindow(Window* window);
+    void PaintChildren(Window* window, Rect clientRect);
+    void FreeDestroyed();
+    void RemoveFromZOrder(Window* window);
+    void InvalidateScreenRect(Rect screenRect);
+    bool Accepts(Window* topLevel) const;
+    Window* TopLevelAt(Point p) const;
+    Window* ChildAt(Window* topLevel, Point screen) const;
+
+    // Menus.
+    void OpenBarItem(Window* window, int index, bool viaKeyboard);
+    void OpenSubmenu(int itemIndex);
+    void CloseMenus();
+    void ChooseItem(const MenuItem& item);
+    bool MenuMouseDown(Point p);
+    void MenuMouseUp(Point p);
+    bool MenuKey(const InputEvent& e);
+    void DrawMenuOverlay();
+    std::vector<Rect> BarItemRects(Window* window) const;
+
+    // Mouse and keys.
+    void MouseDown(Point p);
+    void MouseUp(Point p);
+    void MouseMove(Point p);
+    void KeyDown(const InputEvent& e);
+    void MoveFocus(Window* topLevel, bool backwards);
+    void PressButton(Window* button);
+    void SystemClose(Window* topLevel);
+
+    Surface framebuffer_;
+    std::vector<Window*> zOrder_;
+    std::vector<Window*> modal_;
+    std::deque<Message> queue_;
+    std::vector<std::unique_ptr<Window>> graveyard_;
+    Window* active_ = nullptr;
+    Window* focus_ = nullptr;
+    Host* host_ = nullptr;
+    bool quit_ = false;
+    bool dirty_ = true;
+
+    // Mouse capture: a pressed button, a dragged caption.
+    Window* pressedButton_ = nullptr;
+    Window* dragWindow_ = nullptr;
+    Point dragOffset_{};
+    Rect dragStartRect_{};
+
+    // Menu tracking.
+    std::vector<OpenMenu> menuStack_;
+    Window* menuBarWindow_ = nullptr;  // keyboard menu mode without an open pop-up
+    int menuBarSelected_ = -1;
+    bool sysMenuOpen_ = false;
+    Window* sysMenuWindow_ = nullptr;
+};
+
+}  // namespace plat

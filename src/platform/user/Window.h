@@ -1,0 +1,157 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Surface.h"
+#include "platform/user/Input.h"
+#include "platform/user/Menu.h"
+
+namespace plat {
+
+class Desktop;
+
+// Window style bits.
+enum Style : std::uint32_t {
+    kChild = 1u << 0,        // a control inside its parent's client area
+    kPopup = 1u << 1,        // a top-level window, owned by its parent
+    kVisible = 1u << 2,
+    kCaption = 1u << 3,      // caption bar with the window's text
+    kSysMenu = 1u << 4,      // system-menu box (Close)
+    kMinimizeBox = 1u << 5,
+    kModalFrame = 1u << 6,   // dialog frame
+    kTabStop = 1u << 7,
+    kGroup = 1u << 8,
+    kDefaultButton = 1u << 9,
+};
+
+struct PaintInfo {
+    Rect rect;   // the part to paint, client coordinates
+    bool erase;  // whether the background was erased first
+};
+
+// Messages a window receives besides paint, commands and button notifications.
+enum class WindowMessage { LButtonDown, Destroy };
+
+// A window of the desktop. Top-level windows (kPopup) have their rectangle in screen pixels
+// and a backing surface the desktop composes; children have theirs in the parent's client
+// area and draw into the parent's surface.
+class Window {
+public:
+    Window(Window* parent, std::string text, std::uint32_t style, Rect rect, int id = 0);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Window* Parent() const { return parent_; }
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    std::uint32_t StyleBits() const { return style_; }
+    void SetStyle(std::uint32_t style) { style_ = style; }
+    bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
+    int Id() const { return id_; }
+    Rect WindowRect() const { return rect_; }
+    void SetWindowRect(Rect r) { rect_ = r; }
+    bool IsTopLevel() const { return !(style_ & kChild); }
+    bool IsEnabled() const { return enabled_; }
+    void Enable(bool enabled) { enabled_ = enabled; }
+    bool IsDestroyed() const { return destroyed_; }
+    bool IsCreated() const { return created_; }
+
+    Menu* GetMenu() { return menu_.get(); }
+    void SetMenu(std::unique_ptr<Menu> menu) { menu_ = std::move(menu); }
+    // Redraws the menu bar after items changed state.
+    void DrawMenuBar();
+
+    // Client area: its size, and where its top-left lies in screen pixels.
+    Rect ClientRect() const;
+    Point ClientOrigin() const;
+    // Client area within the top-level window's backing surface.
+    Rect ClientRectInSurface() const;
+    Window* TopLevel();
+
+    const std::vector<std::unique_ptr<Window>>& Children() const { return children_; }
+    Window* AddChild(std::unique_ptr<Window> child);
+    Window* ChildWithId(int id) const;
+    // Top-level windows this one owns.
+    const std::vector<std::unique_ptr<Window>>& Owned() const { return owned_; }
+
+    // Marks the client rectangle for painting; erase fills it with the background first.
+    void Invalidate(Rect clientRect, bool erase);
+    void InvalidateAll(bool erase = true) { Invalidate(ClientRect(), erase); }
+    bool HasInvalid() const { return !invalid_.Empty(); }
+    // A device context on the client area outside a paint cycle.
+    DeviceContext GetDC();
+
+    Desktop* GetDesktop() const { return desktop_; }
+    Surface& BackingSurface();
+    Color Background() const { return background_; }
+    void SetBackground(Color c) { background_ = c; }
+    const Bitmap* Icon() const { return icon_; }
+    void SetIcon(const Bitmap* icon) { icon_ = icon; }
+
+    // Hooks. Command and notification handlers return whether they took the message.
+    virtual void Paint(DeviceContext& dc, const PaintInfo& info);
+    virtual bool HandleCommand(int command);
+    virtual bool HandleChildNotify(int id);
+    virtual bool HandleMessage(WindowMessage message, Point clientPoint);
+    // The window system's close command (system menu, Alt+F4): the framework decides.
+    virtual void CloseRequested();
+    // Paint of a child control into its parent's surface; the default paints nothing.
+    virtual void PaintControl(DeviceContext&) {}
+    virtual bool IsPushButton() const { return false; }
+
+private:
+    friend class Desktop;
+    Window* parent_;
+    std::string text_;
+    std::uint32_t style_;
+    Rect rect_;
+    int id_;
+    bool enabled_ = true;
+    bool destroyed_ = false;
+    bool created_ = false;
+    bool minimized_ = false;
+    std::unique_ptr<Menu> menu_;
+    std::vector<std::unique_ptr<Window>> children_;
+    std::vector<std::unique_ptr<Window>> owned_;
+    Rect invalid_{};
+    bool eraseInvalid_ = false;
+    bool frameDirty_ = true;
+    Surface surface_;
+    Desktop* desktop_ = nullptr;
+    Color background_ = 0xC0C0C0;
+    const Bitmap* icon_ = nullptr;
+};
+
+// A push button: raised grey, pressed while held, dotted focus rectangle, notifies its
+// parent when released over itself or pressed with Space or Return.
+class Button : public Window {
+public:
+    Button(Window* parent, int id, std::string text, Rect rect, bool isDefault = false);
+    void PaintControl(DeviceContext& dc) override;
+    bool IsPushButton() const override { return true; }
+    bool IsDefault() const { return HasStyle(kDefaultButton); }
+    bool Pressed() const { return pressed_; }
+    void SetPressed(bool pressed);
+
+private:
+    bool pressed_ = false;
+};
+
+// A static left-aligned text, wrapped at word boundaries to its width.
+class StaticText : public Window {
+public:
+    StaticText(Window* parent, std::string text, Rect rect, bool centered = false);
+    void PaintControl(DeviceContext& dc) override;
+    // Lines of text wrapped to width pixels in the system font.
+    static std::vector<std::string> Wrap(const std::string& text, int width);
+
+private:
+    bool centered_;
+};
+
+}  // namespace plat
