@@ -29,4 +29,13 @@ void RedrawEntry(AnalyzerWindow& window);
 // Button 1000 of the entry screen.
 void SaveEntry(AnalyzerWindow& window);
 
+// Moves selectedDraw (and selectedRow on screen 7) for a navigation command 1021..1026,
+// 301..304 or 401..404 by the rules of the date screen in currentScreen.
+void ApplyNavigation(AnalyzerState& state, int command);
+
+// Help commands 109..118, 1131, 1132, 1151, 1152, 1161, 1162 and About (12): a modal box
+// with window as parent.
+void ShowHelpBox(AnalyzerWindow& window, int command);
+void ShowAboutBox(AnalyzerWindow& window);
+
 }  // namespace sortaval

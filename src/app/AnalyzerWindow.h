@@ -16,6 +16,10 @@ using plat::PaintInfo;
 class AnalyzerWindow : public fw::Window {
 public:
     AnalyzerWindow(AnalyzerWindow* parent, std::string caption);
+    ~AnalyzerWindow() override;
+
+    // The start-screen picture; set only in the first window made, the start screen.
+    const plat::Bitmap* bitmap = nullptr;
 
     const fw::ResponseTable& Responses() const override;
     // The start screen's picture; screens override it.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/user/Desktop.h"
@@ -52,6 +53,10 @@ struct Attributes {
 
 class Application;
 
+// Where windows load their menu resources by name.
+using MenuLoader = std::unique_ptr<plat::Menu> (*)(std::string_view name);
+void SetMenuLoader(MenuLoader loader);
+
 // A framework window: a desktop window whose messages, button notifications and commands
 // are looked up in its response table chain.
 class Window : public plat::Window {
@@ -82,6 +87,8 @@ public:
     void SendCommandTo(plat::Window* target, int command);
 
     static Application* App();
+    // The framework's default response to the destroy message: quit when the main window goes.
+    void DefaultDestroy();
 
 private:
     Attributes attr_;

@@ -27,7 +27,8 @@ public:
     // Blocks until the next input; false when no more input will come (the program ends).
     virtual bool WaitInput(InputEvent& event) = 0;
     virtual void Present(const Surface& frame) = 0;
-    virtual void Minimize() {}
+    // True when the host minimised its own window; otherwise the desktop shows the icon.
+    virtual bool Minimize() { return false; }
     virtual void SetTitle(const char* /*title*/) {}
 };
 

@@ -75,6 +75,11 @@ public:
 
     const std::vector<std::unique_ptr<Window>>& Children() const { return children_; }
     Window* AddChild(std::unique_ptr<Window> child);
+    // Takes ownership of a top-level window this one owns.
+    Window* AdoptOwned(std::unique_ptr<Window> owned);
+    // Asks for a repaint of this control alone.
+    void InvalidateControl();
+    bool IsMinimized() const { return minimized_; }
     Window* ChildWithId(int id) const;
     // Top-level windows this one owns.
     const std::vector<std::unique_ptr<Window>>& Owned() const { return owned_; }

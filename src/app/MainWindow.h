@@ -1,0 +1,21 @@
+#pragma once
+#include "app/AnalyzerWindow.h"
+
+namespace sortaval {
+
+// The start screen: the picture, ten feature buttons in a V and "Exit Program".
+class MainWindow : public AnalyzerWindow {
+public:
+    MainWindow();
+};
+
+struct StartButton {
+    int id;
+    const char* text;
+    int x, y, width, height;
+};
+
+// The start screen's buttons in creation (and tab) order.
+extern const StartButton kStartButtons[11];
+
+}  // namespace sortaval

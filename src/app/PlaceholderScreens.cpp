@@ -1,0 +1,51 @@
+// Stand-ins for screens not yet built: each sets its screen number and offers its Exit.
+// A screen's own unit replaces its line here when it lands.
+#include "analyses/Screens.h"
+
+namespace sortaval {
+
+namespace {
+class PlaceholderWindow : public AnalyzerWindow {
+public:
+    PlaceholderWindow(AnalyzerWindow* parent, const std::string& caption, int screen)
+        : AnalyzerWindow(parent, caption) {
+        State().currentScreen = screen;
+        SetScreenAttributes();
+        AddButton(screen >= kFrequencyChartScreen ? 1017 : 1013, "Exit", 7, 395, 625, 40);
+    }
+    void Paint(DeviceContext&, const PaintInfo&) override {}
+};
+
+std::unique_ptr<AnalyzerWindow> Placeholder(AnalyzerWindow* parent, const std::string& caption, int screen) {
+    return std::make_unique<PlaceholderWindow>(parent, caption, screen);
+}
+}  // namespace
+
+// --- frequency, regression, conjunction, overdue ---
+std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 1); }
+std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 2); }
+std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 3); }
+std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 4); }
+// --- dates, frequency chart, trend graph ---
+std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 5); }
+std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 7); }
+std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 8); }
+std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 11); }
+std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 12); }
+void RedrawCalendar(AnalyzerWindow&) {}
+void ApplyNavigation(AnalyzerState&, int) {}
+// --- patterns, skipping, random ---
+std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 6); }
+std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 9); }
+std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 10); }
+void RedrawPattern(AnalyzerWindow&) {}
+void RedrawSkipping(AnalyzerWindow&) {}
+// --- entry ---
+std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 13); }
+void RedrawEntry(AnalyzerWindow&) {}
+void SaveEntry(AnalyzerWindow&) {}
+// --- help boxes ---
+void ShowHelpBox(AnalyzerWindow&, int) {}
+void ShowAboutBox(AnalyzerWindow&) {}
+
+}  // namespace sortaval

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "platform/gdi/Surface.h"
+
+namespace sortaval {
+
+// Writes the surface as an 8-bit RGB PNG; false with a message on failure.
+bool WritePng(const plat::Surface& surface, const std::string& path, std::string& error);
+
+}  // namespace sortaval

@@ -1,0 +1,283 @@
+#include "host/ScriptRunner.h"
+
+#include <sstream>
+
+#include "app/AnalyzerApplication.h"
+#include "app/AnalyzerState.h"
+#include "history/HistoryStore.h"
+#include "host/Png.h"
+
+namespace sortaval {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+plat::Point Center(plat::Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+template <class Range>
+std::string Array(const Range& values) {
+    std::string out = "[";
+    bool first = true;
+    for (auto v : values) {
+        if (!first) out += ",";
+        out += std::to_string(static_cast<int>(v));
+        first = false;
+    }
+    return out + "]";
+}
+
+struct KeyName {
+    const char* name;
+    plat::Key key;
+    bool shift;
+    bool alt;
+};
+constexpr KeyName kKeys[] = {
+    {"Tab", plat::Key::Tab, false, false},       {"Shift+Tab", plat::Key::Tab, true, false},
+    {"Return", plat::Key::Return, false, false}, {"space", plat::Key::Space, false, false},
+    {"Escape", plat::Key::Escape, false, false}, {"Left", plat::Key::Left, false, false},
+    {"Right", plat::Key::Right, false, false},   {"Up", plat::Key::Up, false, false},
+    {"Down", plat::Key::Down, false, false},     {"Alt", plat::Key::Alt, false, false},
+    {"F10", plat::Key::F10, false, false},       {"Alt+F4", plat::Key::F4, false, true},
+};
+
+}  // namespace
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                word += line[i++];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string StateJson() {
+    const AnalyzerState& s = State();
+    const RecentDraws& recent = Recent();
+    std::ostringstream o;
+    o << "{\"currentScreen\":" << s.currentScreen << ",\"testedNumber\":" << s.testedNumber
+      << ",\"timePeriod\":" << s.timePeriod << ",\"selectedDraw\":" << s.selectedDraw
+      << ",\"drawCount\":" << s.drawCount << ",\"latestSlot\":" << s.latestSlot
+      << ",\"ringTurns\":" << s.ringTurns << ",\"randomSet\":" << Array(s.randomSet)
+      << ",\"dateText\":" << Quote(s.dateText) << ",\"dateCountText\":" << Quote(s.dateCountText)
+      << ",\"drawLimit\":" << s.drawLimit << ",\"selectedRow\":" << s.selectedRow
+      << ",\"entryDrawCount\":" << s.entryDrawCount << ",\"entryNumbers\":" << Array(s.entryNumbers)
+      << ",\"entryInvalid\":" << s.entryInvalid << ",\"entryClickX\":" << s.entryClickX
+      << ",\"entryClickY\":" << s.entryClickY << ",\"conjunctionClickX\":" << s.conjunctionClickX
+      << ",\"patternClickY\":" << s.patternClickY << ",\"recentDrawsRow1\":" << Array(recent.Row(1))
+      << ",\"recentDrawsRow208\":" << Array(recent.Row(208))
+      << ",\"recentDrawsRow209\":" << Array(recent.Row(kNewDrawRow)) << "}";
+    return o.str();
+}
+
+ScriptHost::ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err)
+    : desktop_(desktop), script_(script), out_(out), err_(err) {}
+
+bool ScriptHost::Fail(const std::string& message) {
+    err_ << "line " << lineNo_ << ": " << message << "\n";
+    failed_ = true;
+    return false;
+}
+
+void ScriptHost::Click(plat::Point p) {
+    pending_.push_back({plat::InputEvent::Type::MouseDown, p});
+    pending_.push_back({plat::InputEvent::Type::MouseUp, p});
+}
+
+void ScriptHost::ProgramEnded() {
+    if (failed_ || finished_) return;
+    std::string line;
+    while (std::getline(script_, line)) {
+        ++lineNo_;
+        if (!Trim(line).empty() && Trim(line)[0] != '#') {
+            Fail("the program has ended before this command");
+            return;
+        }
+    }
+    finished_ = true;
+}
+
+bool ScriptHost::WaitInput(plat::InputEvent& event) {
+    for (;;) {
+        if (failed_) return false;
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        if (!steps_.empty()) {
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            if (!step()) {
+                steps_.clear();
+                return false;
+            }
+            continue;
+        }
+        std::string line;
+        if (!std::getline(script_, line)) {
+            finished_ = true;
+            return false;
+        }
+        ++lineNo_;
+        if (!Execute(line)) return false;
+    }
+}
+
+bool ScriptHost::Execute(const std::string& line) {
+    std::vector<std::string> w = SplitWords(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const std::string& cmd = w[0];
+    auto point = [&](plat::Point& p) {
+        if (w.size() != 3) return false;
+        try {
+            p = {std::stoi(w[1]), std::stoi(w[2])};
+        } catch (...) {
+            return false;
+        }
+        return true;
+    };
+    using Type = plat::InputEvent::Type;
+    if (cmd == "click" || cmd == "press" || cmd == "release" || cmd == "move") {
+        plat::Point p;
+        if (!point(p)) return Fail("usage: " + cmd + " X Y");
+        if (cmd == "click")
+            Click(p);
+        else
+            pending_.push_back({cmd == "press" ? Type::MouseDown : cmd == "release" ? Type::MouseUp : Type::MouseMove, p});
+        return true;
+    }
+    if (cmd == "key") {
+        if (w.size() != 2) return Fail("usage: key K");
+        for (const KeyName& k : kKeys) {
+            if (w[1] == k.name) {
+                plat::InputEvent e{Type::KeyDown};
+                e.key = k.key;
+                e.shift = k.shift;
+                e.alt = k.alt;
+                pending_.push_back(e);
+                return true;
+            }
+        }
+        if (w[1].size() == 1 && std::isalnum(static_cast<unsigned char>(w[1][0]))) {
+            plat::InputEvent e{Type::KeyDown};
+            e.key = plat::Key::Character;
+            e.ch = static_cast<char>(std::tolower(static_cast<unsigned char>(w[1][0])));
+            pending_.push_back(e);
+            return true;
+        }
+        return Fail("unknown key " + w[1]);
+    }
+    if (cmd == "button") {
+        if (w.size() != 2) return Fail("usage: button \"TEXT\"");
+        plat::Window* front = desktop_.FrontWindow();
+        if (!front) return Fail("no window");
+        for (const auto& c : front->Children()) {
+            if (c->IsPushButton() && c->Text() == w[1] && !c->IsDestroyed()) {
+                plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
+                Click(Center(r));
+                return true;
+            }
+        }
+        return Fail("no button \"" + w[1] + "\" in the front window");
+    }
+    if (cmd == "menu") {
+        if (w.size() < 3) return Fail("usage: menu \"A\" \"B\" ...");
+        plat::Window* front = desktop_.FrontWindow();
+        if (!front || !front->GetMenu()) return Fail("the front window has no menu");
+        const auto& bar = front->GetMenu()->Bar();
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(bar.size()); ++i)
+            if (Trim(bar[i].text) == Trim(w[1])) index = i;
+        if (index < 0) return Fail("no menu \"" + w[1] + "\"");
+        Click(Center(desktop_.MenuBarItemRect(front, index)));
+        for (std::size_t k = 2; k < w.size(); ++k) {
+            std::string want = w[k];
+            steps_.push_back([this, want]() {
+                const auto* items = desktop_.OpenPopupItems();
+                if (!items) return Fail("no open menu for \"" + want + "\"");
+                for (int i = 0; i < static_cast<int>(items->size()); ++i) {
+                    if (Trim((*items)[i].text) == Trim(want)) {
+                        Click(Center(desktop_.OpenPopupItemRect(i)));
+                        return true;
+                    }
+                }
+                return Fail("no menu item \"" + want + "\"");
+            });
+        }
+        return true;
+    }
+    if (cmd == "shot") {
+        if (w.size() != 2) return Fail("usage: shot FILE.png");
+        std::string error;
+        if (!WritePng(desktop_.Framebuffer(), w[1], error)) return Fail(error);
+        return true;
+    }
+    if (cmd == "state") {
+        out_ << StateJson() << "\n";
+        out_.flush();
+        return true;
+    }
+    return Fail("unknown command " + cmd);
+}
+
+int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::filesystem::path store;
+    if (options.historyFile) {
+        store = *options.historyFile;
+    } else if (auto located = LocateStore(error)) {
+        store = *located;
+    } else {
+        err << error << "\n";
+        return 1;
+    }
+    std::optional<DrawHistory> history = HistoryStore::Load(store, error);
+    if (!history) {
+        err << error << "\n";
+        return 1;
+    }
+    State() = AnalyzerState{};
+    InstallHistory(std::move(*history), store);
+    if (options.seed) SetFixedSeed(*options.seed);
+
+    plat::Desktop desktop;
+    ScriptHost host(desktop, script, out, err);
+    AnalyzerApplication app(desktop, host);
+    app.Run();
+    host.ProgramEnded();
+    return host.Failed() ? 1 : 0;
+}
+
+}  // namespace sortaval

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/user/Desktop.h"
+#include "platform/user/Input.h"
+
+namespace sortaval {
+
+// The headless host: feeds the desktop from a script, one command a line (click, press,
+// release, move, key, button, menu, shot, state). Each command's input is handed over only
+// after the previous one was processed and painted.
+class ScriptHost : public plat::Host {
+public:
+    ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err);
+
+    bool WaitInput(plat::InputEvent& event) override;
+    void Present(const plat::Surface&) override {}
+
+    bool Failed() const { return failed_; }
+    // Whether every line was read (false if the program ended before the script did).
+    bool Finished() const { return finished_; }
+    // Call when the program has ended: reports script lines left unrun.
+    void ProgramEnded();
+
+private:
+    bool Execute(const std::string& line);
+    bool Fail(const std::string& message);
+    void Click(plat::Point p);
+
+    plat::Desktop& desktop_;
+    std::istream& script_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int lineNo_ = 0;
+    bool failed_ = false;
+    bool finished_ = false;
+    std::deque<plat::InputEvent> pending_;
+    // Steps of a multi-step command, each run after the previous one was processed.
+    std::deque<std::function<bool()>> steps_;
+};
+
+// One line of JSON with the shared state.
+std::string StateJson();
+
+struct RunOptions {
+    std::optional<std::string> historyFile;
+    std::optional<std::uint64_t> seed;
+};
+
+// Runs the program headless on script; returns the exit status (0 when the whole script ran).
+int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Splits a script line into words; double-quoted words may hold spaces.
+std::vector<std::string> SplitWords(const std::string& line);
+
+}  // namespace sortaval

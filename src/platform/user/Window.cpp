@@ -1,0 +1,124 @@
+#include "platform/user/Window.h"
+
+#include <cassert>
+
+#include "platform/user/Desktop.h"
+
+namespace plat {
+
+Window::Window(Window* parent, std::string text, std::uint32_t style, Rect rect, int id)
+    : parent_(parent), text_(std::move(text)), style_(style), rect_(rect), id_(id) {}
+
+Window::~Window() = default;
+
+void Window::SetText(std::string text) {
+    text_ = std::move(text);
+    if (desktop_ && IsTopLevel()) {
+        frameDirty_ = true;
+        desktop_->MarkDirty();
+    } else if (parent_) {
+        parent_->Invalidate(rect_, false);
+    }
+}
+
+void Window::DrawMenuBar() {
+    frameDirty_ = true;
+    if (desktop_) desktop_->MarkDirty();
+}
+
+Window* Window::TopLevel() {
+    Window* w = this;
+    while (!w->IsTopLevel() && w->parent_) w = w->parent_;
+    return w;
+}
+
+Rect Window::ClientRectInSurface() const {
+    if (!IsTopLevel()) return {0, 0, rect_.Width(), rect_.Height()};
+    int left = kBorder;
+    int top = kBorder;
+    int right = rect_.Width() - kBorder;
+    int bottom = rect_.Height() - kBorder;
+    if (style_ & kModalFrame) {
+        left = top = kDialogFrame;
+        right = rect_.Width() - kDialogFrame;
+        bottom = rect_.Height() - kDialogFrame;
+    }
+    if (style_ & kCaption) top += kCaptionHeight + 1;
+    if (menu_) top += kMenuBarHeight + 1;
+    return {left, top, right, bottom};
+}
+
+Rect Window::ClientRect() const {
+    Rect r = ClientRectInSurface();
+    return {0, 0, r.Width(), r.Height()};
+}
+
+Point Window::ClientOrigin() const {
+    if (IsTopLevel()) return rect_.TopLeft() + ClientRectInSurface().TopLeft();
+    return parent_->ClientOrigin() + rect_.TopLeft();
+}
+
+Window* Window::AddChild(std::unique_ptr<Window> child) {
+    assert(child->parent_ == this);
+    children_.push_back(std::move(child));
+    Window* w = children_.back().get();
+    if (desktop_) desktop_->Create(w);
+    return w;
+}
+
+Window* Window::ChildWithId(int id) const {
+    for (const auto& c : children_)
+        if (c->id_ == id) return c.get();
+    return nullptr;
+}
+
+Surface& Window::BackingSurface() { return TopLevel()->surface_; }
+
+void Window::Invalidate(Rect clientRect, bool erase) {
+    if (!IsTopLevel()) {
+        parent_->Invalidate(clientRect.Offset(rect_.TopLeft()), erase);
+        return;
+    }
+    Rect r = clientRect.Intersect(ClientRect());
+    if (r.Empty()) return;
+    invalid_ = invalid_.Union(r);
+    eraseInvalid_ = eraseInvalid_ || erase;
+}
+
+DeviceContext Window::GetDC() {
+    Window* top = TopLevel();
+    Rect client = top->ClientRectInSurface();
+    Point origin = client.TopLeft();
+    Rect clip = client;
+    if (!IsTopLevel()) {
+        Point off = ClientOrigin() - top->ClientOrigin();
+        origin = origin + off;
+        clip = Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height()).Intersect(client);
+    }
+    if (desktop_) desktop_->MarkDirty();
+    return DeviceContext(top->surface_, origin, clip);
+}
+
+void Window::Paint(DeviceContext&, const PaintInfo&) {}
+bool Window::HandleCommand(int) { return false; }
+bool Window::HandleChildNotify(int) { return false; }
+bool Window::HandleMessage(WindowMessage, Point) { return false; }
+void Window::CloseRequested() {
+    if (desktop_) desktop_->Destroy(this);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+Window* Window::AdoptOwned(std::unique_ptr<Window> owned) {
+    owned_.push_back(std::move(owned));
+    return owned_.back().get();
+}
+
+void Window::InvalidateControl() {
+    frameDirty_ = true;
+    if (desktop_) desktop_->MarkDirty();
+}
+
+}  // namespace plat
