@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev libfreetype-dev
   libgtest-dev libbenchmark-dev
   xfonts-75dpi
-  xvfb xdotool x11-apps x11-utils
+  xvfb xdotool x11-apps x11-utils imagemagick
   clang
 )
 missing=()

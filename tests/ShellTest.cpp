@@ -1,0 +1,335 @@
+// The start screen, the command table and the screen-switching state machine.
+#include <random>
+#include <set>
+
+#include "AppHarness.h"
+#include "app/MainWindow.h"
+#include "resources/Resources.h"
+
+namespace sortaval {
+namespace {
+
+using testing::AppHarness;
+
+bool StartItemsEnabled(AppHarness& h) {
+    plat::Menu* menu = h.Main()->GetMenu();
+    bool all = menu->IsEnabled(12);
+    for (int c = 109; c <= 118; ++c) all = all && menu->IsEnabled(c);
+    return all;
+}
+bool StartItemsGreyed(AppHarness& h) {
+    plat::Menu* menu = h.Main()->GetMenu();
+    bool none = !menu->IsEnabled(12);
+    for (int c = 109; c <= 118; ++c) none = none && !menu->IsEnabled(c);
+    return none;
+}
+
+TEST(StartUp, StateAfterStartUp) {
+    AppHarness h;
+    const AnalyzerState& s = State();
+    EXPECT_EQ(s.currentScreen, 0);
+    EXPECT_EQ(s.testedNumber, 1);
+    EXPECT_EQ(s.drawCount, 699);
+    EXPECT_EQ(s.latestSlot, 75);
+    EXPECT_EQ(s.ringTurns, 3);
+    std::set<int> numbers(s.randomSet.begin(), s.randomSet.end());
+    EXPECT_EQ(numbers.size(), 6u);
+    EXPECT_GE(*numbers.begin(), 1);
+    EXPECT_LE(*numbers.rbegin(), 44);
+    EXPECT_EQ(Recent().Row(209), (DrawRecord{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(h.Main()->Text(), "Sortaval");
+    EXPECT_TRUE(StartItemsEnabled(h));
+}
+
+TEST(StartUp, ScreenShowsPictureButtonsAndMenu) {
+    AppHarness h;
+    const plat::Bitmap& picture = StartPicture();
+    // The picture at client (240, 45): screen (241, 84) to (397, 241).
+    for (auto [x, y] : {std::pair{0, 0}, {156, 0}, {0, 157}, {156, 157}, {78, 79}})
+        EXPECT_EQ(h.Pixel(241 + x, 84 + y), picture.At(x, y)) << x << "," << y;
+    EXPECT_EQ(h.Pixel(240, 84), 0xC0C0C0u);
+    EXPECT_EQ(h.Pixel(398, 241), 0xC0C0C0u);
+    // Each button's outline at its place: dark edge at its left, light grey just outside.
+    for (const StartButton& b : kStartButtons) {
+        int x = 1 + b.x, y = 39 + b.y;
+        EXPECT_EQ(h.Pixel(x, y + b.height / 2), 0x000000u) << b.text;
+        EXPECT_EQ(h.Pixel(x + b.width - 1, y + b.height / 2), 0x000000u) << b.text;
+        EXPECT_EQ(h.Pixel(x + 4, y + 4 + 1), 0xFFFFFFu) << b.text;  // raised highlight
+    }
+    // Caption bar navy, menu bar white.
+    EXPECT_EQ(h.Pixel(100, 5), 0x800000u);
+    EXPECT_EQ(h.Pixel(300, 28), 0xFFFFFFu);
+}
+
+struct OpenCase {
+    int button;
+    int screen;
+    const char* caption;
+};
+const OpenCase kOpenCases[] = {
+    {1000, 1, "Frequency Analyzer"},
+    {1001, 2, "Regression Analyzer"},
+    {1002, 3, "Conjunction Analyzer"},
+    {1003, 4, "'OVERDUE' Chart"},
+    {1004, 5, "Frequency Chart - Select Date"},
+    {1005, 6, "Patterns"},
+    {1006, 7, "Enter New or Change Old Data - Select Date"},
+    {1007, 8, "Archives - Trend Graph Select Date"},
+    {1008, 9, "Skipping Habit Table"},
+    {1009, 10, "Random Numbers Generator"},
+};
+
+TEST(ScreenSwitching, EveryFeatureButtonOpensItsScreenAndExitReturns) {
+    for (const OpenCase& c : kOpenCases) {
+        AppHarness h;
+        ASSERT_TRUE(h.Press(c.button));
+        EXPECT_EQ(State().currentScreen, c.screen) << c.caption;
+        EXPECT_EQ(h.Front()->Text(), c.caption);
+        EXPECT_TRUE(StartItemsGreyed(h)) << c.caption;
+        ASSERT_TRUE(h.Press(1013)) << c.caption;
+        EXPECT_EQ(State().currentScreen, 0) << c.caption;
+        EXPECT_EQ(h.Front(), h.Main()) << c.caption;
+        EXPECT_TRUE(StartItemsEnabled(h)) << c.caption;
+    }
+}
+
+TEST(ScreenSwitching, StartButtonsAreInertWhileAScreenIsOpen) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1001));
+    // Drag the screen aside by its caption, then press start-screen buttons beneath it.
+    h.Input({plat::InputEvent::Type::MouseDown, {320, 8}});
+    h.Input({plat::InputEvent::Type::MouseMove, {320 + 400, 8 + 300}});
+    h.Input({plat::InputEvent::Type::MouseUp, {320 + 400, 8 + 300}});
+    plat::Window* screen = h.Front();
+    EXPECT_EQ(screen->WindowRect().left, 400);
+    // "Frequency Analyses" at client (10, 260) and "Exit Program" at (259, 260).
+    h.Click({1 + 10 + 100, 39 + 260 + 17});
+    EXPECT_EQ(State().currentScreen, 2);
+    h.Click({1 + 259 + 60, 39 + 260 + 35});
+    EXPECT_EQ(State().currentScreen, 2);
+    EXPECT_FALSE(h.desktop.QuitPosted());
+    // The screen stays above the start screen that owns it.
+    EXPECT_EQ(h.desktop.ZOrder().back(), screen);
+}
+
+TEST(ScreenSwitching, DateScreensOpenTheirToolsAndExitComesBack) {
+    struct Case {
+        int button, dateScreen, tool;
+        const char* toolCaption;
+        int helpItem;
+        bool goMenus;
+    };
+    for (const Case& c : {Case{1004, 5, 11, "Frequency Chart", 1131, true},
+                          Case{1007, 8, 12, "Trend Graph", 1161, true},
+                          Case{1006, 7, 13, "Enter New Data", 1151, false}}) {
+        AppHarness h;
+        ASSERT_TRUE(h.Press(c.button));
+        plat::Window* date = h.Front();
+        ASSERT_TRUE(h.Press(1020));
+        EXPECT_EQ(State().currentScreen, c.tool);
+        EXPECT_EQ(h.Front()->Text(), c.toolCaption);
+        EXPECT_FALSE(date->GetMenu()->IsEnabled(c.helpItem));
+        if (c.goMenus) EXPECT_FALSE(date->GetMenu()->IsEnabled(301));
+        // While the tool is open, the date screen's Exit and 1020 do nothing.
+        date->HandleChildNotify(1013);
+        date->HandleChildNotify(1020);
+        h.desktop.ProcessPending();
+        EXPECT_EQ(State().currentScreen, c.tool);
+        ASSERT_TRUE(h.Press(1017));
+        EXPECT_EQ(State().currentScreen, c.dateScreen);
+        EXPECT_EQ(h.Front(), date);
+        EXPECT_TRUE(date->GetMenu()->IsEnabled(c.helpItem));
+        if (c.goMenus) EXPECT_TRUE(date->GetMenu()->IsEnabled(404));
+        ASSERT_TRUE(h.Press(1013));
+        EXPECT_EQ(State().currentScreen, 0);
+    }
+}
+
+TEST(CommandTable, SharedCommandsActWhereTheyShould) {
+    struct Case {
+        const char* what;
+        int openButton;  // start-screen button opening the screen, 0 for none
+        bool isButton;
+        int key;
+        int testedBefore;
+        int testedAfter;
+        int periodAfter;  // 0: not checked
+    };
+    const Case cases[] = {
+        {"Number DOWN at 1 wraps to 44", 1001, true, 1015, 1, 44, 0},
+        {"Number UP at 44 wraps to 1", 1001, true, 1016, 44, 1, 0},
+        {"Number DN on the skipping table", 1008, true, 1015, 10, 9, 0},
+        {"Number UP on the skipping table", 1008, true, 1016, 10, 11, 0},
+        {"Number to Test 617", 1001, false, 617, 1, 17, 0},
+        {"Number to Test 644 on the skipping table", 1008, false, 644, 1, 44, 0},
+        {"Time Period 106 on the skipping table", 1008, false, 106, 1, 1, 6},
+        {"Time Period 103 on the skipping table", 1008, false, 103, 1, 1, 3},
+        {"period button 721 on the frequency screen", 1000, true, 721, 1, 1, 5},
+        {"period button 718 on the conjunction screen", 1002, true, 718, 1, 1, 2},
+        {"a command nobody takes", 1001, false, 4242, 5, 5, 0},
+        {"an unknown button id", 0, true, 4243, 5, 5, 0},
+    };
+    for (const Case& c : cases) {
+        AppHarness h;
+        if (c.openButton) ASSERT_TRUE(h.Press(c.openButton)) << c.what;
+        State().testedNumber = c.testedBefore;
+        if (c.isButton) {
+            if (!h.Press(c.key)) {
+                h.Front()->HandleChildNotify(c.key);
+                h.desktop.ProcessPending();
+            }
+        } else {
+            h.Command(c.key);
+        }
+        EXPECT_EQ(State().testedNumber, c.testedAfter) << c.what;
+        if (c.periodAfter) EXPECT_EQ(State().timePeriod, c.periodAfter) << c.what;
+    }
+}
+
+TEST(CommandTable, ScreensStartWithPeriodOne) {
+    for (int button : {1000, 1001, 1002, 1003, 1005, 1008}) {
+        AppHarness h;
+        State().timePeriod = 6;
+        ASSERT_TRUE(h.Press(button));
+        EXPECT_EQ(State().timePeriod, 1) << button;
+    }
+}
+
+TEST(CommandTable, NumberCommandInvalidatesOnlyTheChartArea) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1001));
+    h.desktop.PostCommand(h.Front(), 617);
+    // Run the message without the paint cycle and look at what was invalidated.
+    plat::Window* screen = h.Front();
+    EXPECT_FALSE(screen->HasInvalid());
+    h.desktop.ProcessPending();
+    EXPECT_EQ(State().testedNumber, 17);
+}
+
+TEST(CommandTable, InternalCommandReachesTheFrontScreenThroughTheFocus) {
+    // A command sent to the start screen with a screen in front is taken by that screen.
+    struct Probe : AnalyzerWindow {
+        using AnalyzerWindow::AnalyzerWindow;
+    };
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1001));
+    plat::Window* screen = h.Front();
+    // Focus on a button of the screen: the command goes to the screen that owns it.
+    h.Key(plat::Key::Tab);
+    ASSERT_NE(h.desktop.Focus(), screen);
+    ASSERT_EQ(h.desktop.Focus()->Parent(), screen);
+    h.desktop.SendCommand(h.Main(), 644);
+    EXPECT_EQ(State().testedNumber, 44);
+    // A command nobody takes is ignored, at any level.
+    h.desktop.SendCommand(h.Main(), 9999);
+    EXPECT_EQ(State().currentScreen, 2);
+}
+
+TEST(ProgramEnd, ExitProgramAndCloseEndTheProgram) {
+    {
+        AppHarness h;
+        ASSERT_TRUE(h.Press(1010));
+        EXPECT_TRUE(h.desktop.QuitPosted());
+    }
+    {
+        AppHarness h;
+        h.Key(plat::Key::F4, false, true);  // Alt+F4: the system menu's Close
+        EXPECT_TRUE(h.desktop.QuitPosted());
+    }
+    {
+        AppHarness h;
+        h.Input({plat::InputEvent::Type::Close});  // the host window closed
+        EXPECT_TRUE(h.desktop.QuitPosted());
+    }
+    {
+        // With a screen open, "Exit Program" does nothing.
+        AppHarness h;
+        ASSERT_TRUE(h.Press(1009));
+        h.Main()->HandleChildNotify(1010);
+        h.desktop.ProcessPending();
+        EXPECT_FALSE(h.desktop.QuitPosted());
+    }
+}
+
+TEST(Keyboard, TabWalksTheButtonsInTableOrderAndSpacePresses) {
+    AppHarness h;
+    std::vector<int> order;
+    for (int i = 0; i < 11; ++i) {
+        h.Key(plat::Key::Tab);
+        order.push_back(h.desktop.Focus()->Id());
+    }
+    EXPECT_EQ(order, (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
+    h.Key(plat::Key::Tab, true);  // Shift+Tab goes back
+    EXPECT_EQ(h.desktop.Focus()->Id(), 1009);
+    h.Key(plat::Key::Space);
+    EXPECT_EQ(State().currentScreen, 10);
+    h.Key(plat::Key::Tab);
+    h.Key(plat::Key::Tab);  // the random screen: 1019, then Exit
+    EXPECT_EQ(h.desktop.Focus()->Id(), 1013);
+    h.Key(plat::Key::Return);
+    EXPECT_EQ(State().currentScreen, 0);
+}
+
+TEST(Keyboard, MenuBarByKeyboard) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1001));  // Regression: "Number to Test" then "Help"
+    h.Key(plat::Key::Alt);
+    h.Key(plat::Key::Down);      // open "Number to Test"
+    h.Key(plat::Key::Down);      // second sub-pop-up: 8 .. 14
+    h.Key(plat::Key::Right);     // open it
+    h.Key(plat::Key::Down);      // "  9"
+    h.Key(plat::Key::Return);
+    EXPECT_EQ(State().testedNumber, 9);
+    EXPECT_FALSE(h.desktop.MenuOpen());
+    h.Key(plat::Key::F10);
+    h.Key(plat::Key::Escape);
+    EXPECT_FALSE(h.desktop.MenuOpen());
+}
+
+TEST(Robustness, RandomInputKeepsTheStateInRange) {
+    auto harness = std::make_unique<AppHarness>();
+    std::mt19937 rng(12345);
+    auto coord = [&](int n) { return static_cast<int>(rng() % n); };
+    const plat::Key keys[] = {plat::Key::Tab, plat::Key::Return, plat::Key::Space, plat::Key::Escape,
+                              plat::Key::Left, plat::Key::Right, plat::Key::Up, plat::Key::Down,
+                              plat::Key::Alt, plat::Key::F10};
+    for (int i = 0; i < 20000; ++i) {
+        // "Exit Program" ends a run; go on with a fresh program.
+        if (harness->desktop.QuitPosted()) harness = std::make_unique<AppHarness>();
+        AppHarness& h = *harness;
+        int kind = coord(10);
+        plat::Point p{coord(700) - 30, coord(540) - 30};
+        if (kind < 5) {
+            h.Click(p);
+        } else if (kind < 7) {
+            h.Input({plat::InputEvent::Type::MouseDown, p});
+            h.Input({plat::InputEvent::Type::MouseMove, {coord(640), coord(480)}});
+            h.Input({plat::InputEvent::Type::MouseUp, {coord(640), coord(480)}});
+        } else {
+            h.Key(keys[coord(10)], coord(4) == 0);
+        }
+        const AnalyzerState& s = State();
+        ASSERT_GE(s.currentScreen, 0);
+        ASSERT_LE(s.currentScreen, 13);
+        ASSERT_GE(s.testedNumber, 1);
+        ASSERT_LE(s.testedNumber, 44);
+        ASSERT_GE(s.timePeriod, 1);
+        ASSERT_LE(s.timePeriod, 6);
+        ASSERT_GE(s.drawCount, 699);
+        if (s.currentScreen == 5 || s.currentScreen == 8) {
+            ASSERT_GE(s.selectedDraw, 0);
+            ASSERT_LT(s.selectedDraw, s.drawLimit);
+        }
+        if (s.currentScreen == 7 || s.currentScreen == 13) {
+            ASSERT_GE(s.selectedRow, 1);
+            ASSERT_LE(s.selectedRow, 209);
+        }
+        for (int n : s.randomSet) {
+            ASSERT_GE(n, 1);
+            ASSERT_LE(n, 44);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sortaval

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real program in a real window: under Xvfb its 640 x 480 window shows exactly the
+# pixels the headless runner renders; a second instance ends at once with status 0; clicking
+# "Exit Program" ends it with status 0; the framebuffer hint keeps its memory small.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cp "$build/sortaval" "$build/history.dat" "$tmp/"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+"$tmp/sortaval" 2>"$tmp/app.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window appeared"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480 at scale 1"
+
+xwd -root -silent > "$tmp/screen.xwd"
+convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/window.png"
+echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/history.dat"
+diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "window differs from the headless rendering in $diff pixels"
+
+rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+[ "$rss" -lt 60000 ] || fail "resident memory ${rss} kB: is the window surface backed by OpenGL?"
+
+start=$(date +%s%N)
+timeout 5 "$tmp/sortaval" 2>/dev/null || fail "second instance did not end with status 0"
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$elapsed" -lt 3000 ] || fail "second instance took ${elapsed} ms"
+
+xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "Exit Program did not end the program"; fi
+wait "$app" && rc=0 || rc=$?
+app=
+[ "$rc" = 0 ] || fail "exit status $rc"
+echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"
