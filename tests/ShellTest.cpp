@@ -54,7 +54,7 @@ TEST(StartUp, ScreenShowsPictureButtonsAndMenu) {
         int x = 1 + b.x, y = 39 + b.y;
         EXPECT_EQ(h.Pixel(x, y + b.height / 2), 0x000000u) << b.text;
         EXPECT_EQ(h.Pixel(x + b.width - 1, y + b.height / 2), 0x000000u) << b.text;
-        EXPECT_EQ(h.Pixel(x + 4, y + 4 + 1), 0xFFFFFFu) << b.text;  // raised highlight
+        EXPECT_EQ(h.Pixel(x + 4, y + 1), 0xFFFFFFu) << b.text;  // raised highlight
     }
     // Caption bar navy, menu bar white.
     EXPECT_EQ(h.Pixel(100, 5), 0x800000u);

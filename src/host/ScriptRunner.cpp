@@ -213,7 +213,7 @@ bool ScriptHost::Execute(const std::string& line) {
         return Fail("no button \"" + w[1] + "\" in the front window");
     }
     if (cmd == "menu") {
-        if (w.size() < 3) return Fail("usage: menu \"A\" \"B\" ...");
+        if (w.size() < 2) return Fail("usage: menu \"A\" \"B\" ...");
         plat::Window* front = desktop_.FrontWindow();
         if (!front || !front->GetMenu()) return Fail("the front window has no menu");
         const auto& bar = front->GetMenu()->Bar();

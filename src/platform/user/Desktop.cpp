@@ -78,7 +78,9 @@ void Desktop::Create(Window* w) {
 
 void Desktop::Destroy(Window* w) {
     if (!w || w->destroyed_) return;
-    for (const auto& o : w->owned_) Destroy(o.get());
+    std::vector<Window*> owned;
+    for (const auto& o : w->owned_) owned.push_back(o.get());
+    for (Window* o : owned) Destroy(o);
     w->destroyed_ = true;
     w->HandleMessage(WindowMessage::Destroy, {});
     for (const auto& c : w->children_) {
@@ -273,13 +275,12 @@ void Desktop::InvalidateScreenRect(Rect screen) {
         if (part.Empty()) continue;
         Point origin = w->ClientOrigin();
         w->Invalidate(part.Offset(-origin.x, -origin.y), true);
+        // Uncovered parts of the frame (caption, menu bar, border) are repainted too.
         Rect frame = part.Offset(-w->rect_.left, -w->rect_.top);
-        if (!w->ClientRectInSurface().Intersect(frame).Empty() || true) {
-            // The frame lies outside the client area; repaint it when uncovered.
-            if (frame.top < w->ClientRectInSurface().top || frame.left < w->ClientRectInSurface().left ||
-                frame.right > w->ClientRectInSurface().right || frame.bottom > w->ClientRectInSurface().bottom)
-                w->frameDirty_ = true;
-        }
+        Rect client = w->ClientRectInSurface();
+        if (frame.top < client.top || frame.left < client.left || frame.right > client.right ||
+            frame.bottom > client.bottom)
+            w->frameDirty_ = true;
     }
     dirty_ = true;
 }

@@ -1,0 +1,70 @@
+// The start screen: one full paint (erase, picture, eleven buttons) and one whole paint cycle
+// with composition of the framebuffer, against the plain fill of the client framebuffer.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/AnalyzerApplication.h"
+#include "app/AnalyzerState.h"
+#include "history/HistoryStore.h"
+#include "platform/user/Desktop.h"
+
+namespace {
+
+class QuietHost : public plat::Host {
+public:
+    bool WaitInput(plat::InputEvent&) override { return false; }
+    void Present(const plat::Surface&) override {}
+};
+
+struct Program {
+    Program() {
+        std::string error;
+        auto history = sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
+        if (!history) throw std::runtime_error(error);
+        sortaval::InstallHistory(std::move(*history), "/nonexistent/history.dat");
+        app.Run();
+        desktop.ProcessPending();
+    }
+    plat::Desktop desktop;
+    QuietHost host;
+    sortaval::AnalyzerApplication app{desktop, host};
+};
+
+void BM_ClientFillFloor(benchmark::State& state) {
+    std::vector<std::uint32_t> client(638 * 440);
+    for (auto _ : state) {
+        std::memset(client.data(), 0xC0, client.size() * 4);
+        benchmark::DoNotOptimize(client.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClientFillFloor);
+
+void BM_StartScreenPaint(benchmark::State& state) {
+    Program program;
+    plat::Window* main = program.app.MainWindow();
+    for (auto _ : state) {
+        main->InvalidateAll(true);
+        program.desktop.ProcessPending();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartScreenPaint);
+
+void BM_StartScreenPaintOnly(benchmark::State& state) {
+    Program program;
+    plat::Window* main = program.app.MainWindow();
+    plat::Surface surface(638, 440, 0xC0C0C0);
+    for (auto _ : state) {
+        plat::DeviceContext dc(surface, {0, 0}, surface.Bounds());
+        dc.FillRect(surface.Bounds(), 0xC0C0C0);
+        main->Paint(dc, plat::PaintInfo{surface.Bounds(), true});
+        benchmark::DoNotOptimize(surface.Data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartScreenPaintOnly);
+
+}  // namespace
