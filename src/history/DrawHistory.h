@@ -47,6 +47,9 @@ public:
     std::optional<DrawHistory> WithNewDraw(const DrawRecord& record, std::string& error) const;
 
 private:
+    // Header for a history whose latest draw has the given index.
+    void SetHeaderFor(int latestIndex);
+
     DrawRecord header_{};
     std::array<DrawRecord, kRingSlots> ring_{};
     std::vector<DrawRecord> archive_;

@@ -22,6 +22,12 @@ public:
 // ~/.local/share/sortaval/history.dat (home from the password database), created from the
 // installed delivered image on first start.
 std::optional<std::filesystem::path> LocateStore(std::string& error);
+// The same search with the program's directory, the home directory and the installed image
+// given; an empty programDir or home is skipped.
+std::optional<std::filesystem::path> LocateStoreIn(const std::filesystem::path& programDir,
+                                                   const std::filesystem::path& home,
+                                                   const std::filesystem::path& delivered,
+                                                   std::string& error);
 
 // Exclusive advisory lock on <store>.lock, held while the object lives. Acquired() is false
 // when another process holds it.

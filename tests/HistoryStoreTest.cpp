@@ -1,0 +1,297 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "history/HistoryStore.h"
+
+namespace sortaval {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+const fs::path kDeliveredFile = SORTAVAL_BUILD_DIR "/history.dat";
+
+DrawHistory Delivered() {
+    std::string error;
+    std::optional<DrawHistory> history = HistoryStore::Load(kDeliveredFile, error);
+    EXPECT_TRUE(history) << error;
+    return history ? *history : DrawHistory();
+}
+
+DrawHistory WithNewDraw(const DrawHistory& history, const DrawRecord& draw) {
+    std::string error;
+    std::optional<DrawHistory> next = history.WithNewDraw(draw, error);
+    EXPECT_TRUE(next) << error;
+    return next ? *next : history;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/sortaval-store-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        file = dir / "history.dat";
+    }
+    void TearDown() override {
+        ::umount2(dir.c_str(), MNT_DETACH);  // in case a child's mount leaked
+        fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(HistoryStoreTest, SaveThenLoadGivesTheSameStoreAndKeepsThePreviousImage) {
+    const DrawHistory delivered = Delivered();
+    std::string error;
+    ASSERT_TRUE(HistoryStore::Save(file, delivered, error)) << error;
+    EXPECT_EQ(ReadBytes(file), ReadBytes(kDeliveredFile));
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"history.dat"});
+
+    const DrawHistory next = WithNewDraw(delivered, {4, 8, 15, 16, 23, 42});
+    ASSERT_TRUE(HistoryStore::Save(file, next, error)) << error;
+    const std::optional<DrawHistory> loaded = HistoryStore::Load(file, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Image(), next.Image());
+    EXPECT_EQ(loaded->DrawCount(), 700);
+    EXPECT_EQ(ReadBytes(dir / "history.dat.bak"), delivered.Image());
+    EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"history.dat", "history.dat.bak"}));
+}
+
+TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
+    std::string error;
+    EXPECT_FALSE(HistoryStore::Load(file, error));
+    EXPECT_EQ(error, "cannot open " + file.string() + ": No such file or directory");
+
+    std::vector<std::uint8_t> image = ReadBytes(kDeliveredFile);
+    image[6 * (209 + 12) + 1] = image[6 * (209 + 12)];
+    WriteBytes(file, image);
+    EXPECT_FALSE(HistoryStore::Load(file, error));
+    EXPECT_EQ(
+        error,
+        file.string() + ": archive entry 12 is not six different numbers 1..44 in ascending order");
+
+    WriteBytes(file, std::vector<std::uint8_t>(10'000'000, 1));
+    EXPECT_FALSE(HistoryStore::Load(file, error));
+    EXPECT_EQ(error, file.string() +
+                         ": the file has 10000000 bytes, more than the 197856 of a full history "
+                         "of 32767 draws");
+
+    EXPECT_FALSE(HistoryStore::Load(dir, error));
+    EXPECT_EQ(error, "cannot read " + dir.string() + ": Is a directory");
+}
+
+// Runs body in a child process with a private mount namespace; the child reports through its
+// exit status and a message on the pipe.
+std::string RunInMountNamespace(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string failure;
+        if (::unshare(CLONE_NEWNS) != 0)
+            failure = std::string("unshare: ") + std::strerror(errno);
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            failure = std::string("making mounts private: ") + std::strerror(errno);
+        else
+            failure = body();
+        if (::write(pipeFds[1], failure.data(), failure.size()) < 0) _exit(3);
+        _exit(failure.empty() ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "child ended abnormally: " + message;
+    if (WEXITSTATUS(status) != 0 && message.empty()) return "child failed";
+    return message;
+}
+
+enum class Damage { Full, ReadOnly };
+
+// Saves onto a small tmpfs that is full or read-only; expects the save to fail with
+// expectedError and the old image to stay byte for byte.
+std::string SaveOntoBrokenFileSystem(const fs::path& dir, Damage damage,
+                                     const std::string& expectedError) {
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0)
+        return std::string("mount tmpfs: ") + std::strerror(errno);
+    const fs::path file = dir / "history.dat";
+    std::string error;
+    const std::optional<DrawHistory> delivered = HistoryStore::Load(kDeliveredFile, error);
+    if (!delivered) return error;
+    if (!HistoryStore::Save(file, *delivered, error)) return "first save: " + error;
+    const std::vector<std::uint8_t> before = ReadBytes(file);
+
+    if (damage == Damage::Full) {
+        const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::vector<char> block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    } else if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        return std::string("remount read-only: ") + std::strerror(errno);
+    }
+
+    const DrawHistory next = delivered->WithNewDraw({1, 2, 3, 4, 5, 6}, error).value();
+    error.clear();
+    if (HistoryStore::Save(file, next, error)) return "Save reported success";
+    if (error.find(expectedError) == std::string::npos ||
+        error.find(file.string() + ".tmp") == std::string::npos)
+        return "unexpected message: " + error;
+    if (ReadBytes(file) != before) return "history.dat changed";
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "history.dat" && name != "filler") return "left behind: " + name;
+    }
+    return {};
+}
+
+TEST_F(HistoryStoreTest, SaveOntoFullFileSystemFailsAndLeavesTheImage) {
+    EXPECT_EQ(RunInMountNamespace([&] {
+                  return SaveOntoBrokenFileSystem(dir, Damage::Full, "No space left on device");
+              }),
+              "");
+}
+
+TEST_F(HistoryStoreTest, SaveOntoReadOnlyFileSystemFailsAndLeavesTheImage) {
+    EXPECT_EQ(RunInMountNamespace([&] {
+                  return SaveOntoBrokenFileSystem(dir, Damage::ReadOnly, "Read-only file system");
+              }),
+              "");
+}
+
+TEST_F(HistoryStoreTest, KilledSaveLeavesTheOldOrTheNewImage) {
+    const DrawHistory a = Delivered();
+    const DrawHistory b = WithNewDraw(a, {2, 3, 5, 7, 11, 13});
+    const std::vector<std::uint8_t> imageA = a.Image(), imageB = b.Image();
+    std::string error;
+    ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
+
+    std::mt19937 random(20240601);
+    int sawB = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string childError;
+            for (int n = 0;; ++n)
+                if (!HistoryStore::Save(file, n % 2 == 0 ? b : a, childError)) _exit(1);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+
+        const std::optional<DrawHistory> loaded = HistoryStore::Load(file, error);
+        ASSERT_TRUE(loaded) << "round " << round << ": " << error;
+        const std::vector<std::uint8_t> image = loaded->Image();
+        ASSERT_TRUE(image == imageA || image == imageB) << "round " << round;
+        sawB += image == imageB;
+    }
+    EXPECT_GT(sawB, 0);
+}
+
+TEST_F(HistoryStoreTest, LocateStorePrefersTheFileBesideTheProgram) {
+    std::string error;
+    const std::optional<fs::path> store = LocateStore(error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_TRUE(fs::equivalent(*store, kDeliveredFile));
+}
+
+TEST_F(HistoryStoreTest, LocateStoreInFallsBackToTheHomeStoreAndCreatesIt) {
+    const fs::path programDir = dir / "bin", home = dir / "home", installed = dir / "share";
+    fs::create_directories(programDir);
+    fs::create_directories(home);
+    fs::create_directories(installed);
+    const fs::path homeStore = home / ".local/share/sortaval/history.dat";
+    std::string error;
+
+    EXPECT_FALSE(LocateStoreIn(programDir, home, installed / "history.dat", error));
+    EXPECT_EQ(error, "No draw history found: neither " + (programDir / "history.dat").string() +
+                         " nor " + homeStore.string() + " exists, and the installed history " +
+                         (installed / "history.dat").string() + " is missing.");
+
+    WriteBytes(installed / "history.dat", {1, 2, 3});
+    EXPECT_FALSE(LocateStoreIn(programDir, home, installed / "history.dat", error));
+    EXPECT_EQ(error.rfind("The installed draw history cannot be used: ", 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(homeStore));
+
+    fs::copy_file(kDeliveredFile, installed / "history.dat", fs::copy_options::overwrite_existing);
+    std::optional<fs::path> store =
+        LocateStoreIn(programDir, home, installed / "history.dat", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(*store, homeStore);
+    EXPECT_EQ(ReadBytes(homeStore), ReadBytes(kDeliveredFile));
+
+    // Once created, the home store is used as it is, not copied again.
+    const DrawHistory next = WithNewDraw(Delivered(), {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(HistoryStore::Save(homeStore, next, error)) << error;
+    store = LocateStoreIn(programDir, home, installed / "history.dat", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(ReadBytes(*store), next.Image());
+
+    fs::copy_file(kDeliveredFile, programDir / "history.dat");
+    store = LocateStoreIn(programDir, home, installed / "history.dat", error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(*store, programDir / "history.dat");
+}
+
+TEST_F(HistoryStoreTest, InstanceLockIsExclusiveWhileHeld) {
+    {
+        const InstanceLock first(file);
+        EXPECT_TRUE(first.Acquired());
+        EXPECT_TRUE(fs::exists(dir / "history.dat.lock"));
+        const InstanceLock second(file);
+        EXPECT_FALSE(second.Acquired());
+
+        const pid_t child = ::fork();
+        if (child == 0) _exit(InstanceLock(file).Acquired() ? 1 : 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "another process got the lock";
+    }
+    const InstanceLock again(file);
+    EXPECT_TRUE(again.Acquired());
+}
+
+}  // namespace
+}  // namespace sortaval
