@@ -19,7 +19,7 @@ const ResponseEntry* ResponseTable::Find(Key key, int id) const {
 }
 
 Window::Window(Window* parent, std::string caption)
-    : plat::Window(parent, std::move(caption), attr_.style, attr_.rect) {}
+    : plat::Window(parent, std::move(caption), Attributes{}.style, Attributes{}.rect) {}
 
 plat::Button* Window::AddButton(int id, std::string text, int x, int y, int width, int height,
                                 bool isDefault) {
