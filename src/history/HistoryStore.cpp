@@ -193,6 +193,7 @@ InstanceLock::InstanceLock(const std::filesystem::path& store) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return;
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        anotherHolds_ = errno == EWOULDBLOCK;
         ::close(fd_);
         fd_ = -1;
     }

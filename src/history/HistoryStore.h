@@ -38,9 +38,13 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     bool Acquired() const { return fd_ >= 0; }
+    // True only when another process holds the lock (not when the lock file cannot be made,
+    // for example in a read-only directory).
+    bool AnotherInstanceHolds() const { return anotherHolds_; }
 
 private:
     int fd_ = -1;
+    bool anotherHolds_ = false;
 };
 
 }  // namespace sortaval

@@ -205,7 +205,7 @@ int main(int, char**) {
     sortaval::InstanceLock lock(*store);
     plat::Desktop desktop;
     SdlHost host;
-    if (!lock.Acquired()) {
+    if (lock.AnotherInstanceHolds()) {
         std::cerr << "sortaval: already running\n";
         sortaval::AnalyzerApplication second(desktop, host, true);
         return second.Run();
