@@ -44,8 +44,5 @@ void RedrawSkipping(AnalyzerWindow&) {}
 std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 13); }
 void RedrawEntry(AnalyzerWindow&) {}
 void SaveEntry(AnalyzerWindow&) {}
-// --- help boxes ---
-void ShowHelpBox(AnalyzerWindow&, int) {}
-void ShowAboutBox(AnalyzerWindow&) {}
 
 }  // namespace sortaval
