@@ -147,15 +147,26 @@ int Application::Run() {
 }
 
 int Application::ExecDialog(std::unique_ptr<Dialog> dialog) {
+    plat::Window* focus = desktop_.Focus();
     Dialog* raw = static_cast<Dialog*>(MakeWindow(std::move(dialog)));
     if (plat::Window* owner = raw->Parent()) owner->TopLevel()->Enable(false);
     desktop_.PushModal(raw);
-    while (!raw->Ended() && !raw->IsDestroyed() && !inputEnded_ && PumpOnce()) {
+    // The end is checked once the queue is done and before more input is taken, so that input
+    // after the box's last message goes to the windows beneath.
+    for (;;) {
+        desktop_.ProcessPending();
+        if (raw->Ended() || raw->IsDestroyed() || inputEnded_ || !PumpOnce()) break;
     }
     const int result = raw->Result();
     desktop_.PopModal(raw);
-    if (plat::Window* owner = raw->Parent()) owner->TopLevel()->Enable(true);
+    plat::Window* owner = raw->Parent() ? raw->Parent()->TopLevel() : nullptr;
+    if (owner) owner->Enable(true);
     if (!raw->IsDestroyed()) desktop_.Destroy(raw);
+    // Back to the owner's control that had the focus before the box opened.
+    if (owner && !owner->IsDestroyed()) {
+        for (const auto& c : owner->Children())
+            if (c.get() == focus && !c->IsDestroyed()) desktop_.SetFocus(focus);
+    }
     return result;
 }
 

@@ -90,7 +90,8 @@ void Desktop::Destroy(Window* w) {
     if (pressedButton_ && IsWithin(pressedButton_, w)) pressedButton_ = nullptr;
     if (dragWindow_ == w) dragWindow_ = nullptr;
     if ((menuBarWindow_ && IsWithin(menuBarWindow_, w)) || (sysMenuWindow_ == w)) CloseMenus();
-    PopModal(w);
+    // A modal window stays on the modal stack until its loop pops it: until then the destroyed
+    // objects are kept, which the loop still reads.
 
     if (w->IsTopLevel() && w->created_) {
         RemoveFromZOrder(w);
