@@ -1,0 +1,40 @@
+// One full paint of the entry screen against the floor of a screen that clears itself.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/AnalyzerState.h"
+#include "history/DrawEntryWindow.h"
+
+namespace {
+
+constexpr int kClientWidth = 638;
+constexpr int kClientHeight = 440;
+
+void BM_EntryFloorMemset(benchmark::State& state) {
+    std::vector<std::uint32_t> buffer(kClientWidth * kClientHeight);
+    for (auto _ : state) {
+        std::memset(buffer.data(), 0xC0, buffer.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EntryFloorMemset);
+
+void BM_EntryPaint(benchmark::State& state) {
+    plat::Surface surface(kClientWidth, kClientHeight, 0xC0C0C0);
+    plat::DeviceContext dc(surface, {0, 0}, surface.Bounds());
+    sortaval::AnalyzerState s;
+    s.dateText = "Saturday February 22, 1997";
+    s.entryNumbers = {3, 9, 14, 27, 33, 41};
+    for (auto _ : state) {
+        sortaval::PaintEntryFixed(dc, s);
+        sortaval::DrawEntrySelection(dc, s);
+        benchmark::DoNotOptimize(surface.Data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EntryPaint);
+
+}  // namespace
