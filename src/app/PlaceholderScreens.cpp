@@ -22,10 +22,6 @@ std::unique_ptr<AnalyzerWindow> Placeholder(AnalyzerWindow* parent, const std::s
 }  // namespace
 
 // --- frequency, regression, conjunction, overdue ---
-std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 1); }
-std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 2); }
-std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 3); }
-std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 4); }
 // --- dates, frequency chart, trend graph ---
 std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 5); }
 std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 7); }
@@ -41,5 +37,8 @@ std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* p, const std::s
 void RedrawPattern(AnalyzerWindow&) {}
 void RedrawSkipping(AnalyzerWindow&) {}
 // --- entry ---
+std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 13); }
+void RedrawEntry(AnalyzerWindow&) {}
+void SaveEntry(AnalyzerWindow&) {}
 
 }  // namespace sortaval

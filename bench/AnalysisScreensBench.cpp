@@ -1,0 +1,81 @@
+// One full paint of each of the four analysis screens with the delivered history, against
+// the plain fill of the client framebuffer. Each paint should stay within three times it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "analyses/ConjunctionWindow.h"
+#include "analyses/FrequencyWindow.h"
+#include "analyses/OverdueWindow.h"
+#include "analyses/RegressionWindow.h"
+#include "gfx/Gfx.h"
+#include "history/HistoryStore.h"
+
+namespace {
+
+constexpr int kClientWidth = 638;
+constexpr int kClientHeight = 440;
+
+const sortaval::RecentDraws& Delivered() {
+    static const sortaval::RecentDraws recent = [] {
+        std::string error;
+        auto history = sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
+        if (!history) throw std::runtime_error(error);
+        return sortaval::RecentDraws(*history);
+    }();
+    return recent;
+}
+
+struct Client {
+    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey), dc(surface, {0, 0}, surface.Bounds()) {}
+    plat::Surface surface;
+    plat::DeviceContext dc;
+};
+
+void BM_AnalysisClientFill(benchmark::State& state) {
+    std::vector<std::uint32_t> client(kClientWidth * kClientHeight);
+    for (auto _ : state) {
+        std::memset(client.data(), 0xC0, client.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(client.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AnalysisClientFill);
+
+template <typename PaintFn>
+void RunPaint(benchmark::State& state, PaintFn paint) {
+    Client client;
+    const sortaval::RecentDraws& recent = Delivered();
+    for (auto _ : state) {
+        paint(client.dc, recent);
+        benchmark::DoNotOptimize(client.surface.Data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FrequencyPaint(benchmark::State& state) {
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintFrequency(dc, r, 1); });
+}
+BENCHMARK(BM_FrequencyPaint);
+
+void BM_RegressionPaint(benchmark::State& state) {
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintRegression(dc, r, 1); });
+}
+BENCHMARK(BM_RegressionPaint);
+
+void BM_ConjunctionPaint(benchmark::State& state) {
+    sortaval::AnalyzerState s;
+    s.testedNumber = 1;
+    s.timePeriod = 1;
+    RunPaint(state, [&s](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintConjunction(dc, r, s); });
+}
+BENCHMARK(BM_ConjunctionPaint);
+
+void BM_OverduePaint(benchmark::State& state) {
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintOverdue(dc, r); });
+}
+BENCHMARK(BM_OverduePaint);
+
+}  // namespace

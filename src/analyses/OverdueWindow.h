@@ -1,0 +1,10 @@
+#pragma once
+#include "history/DrawHistory.h"
+#include "platform/gdi/DeviceContext.h"
+
+namespace sortaval {
+
+// The whole 'OVERDUE' Chart picture: frame, axes, labels, the 0..10 rating scale and bars.
+void PaintOverdue(plat::DeviceContext& dc, const RecentDraws& recent);
+
+}  // namespace sortaval

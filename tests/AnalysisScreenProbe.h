@@ -1,0 +1,87 @@
+#pragma once
+// Probes of an analysis screen shown through AppHarness: colours in client rectangles, texts
+// compared with a reference rendering, and scribbles on the window's own surface that show
+// which part a repaint covered. Also small synthetic draw tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AppHarness.h"
+#include "gfx/Gfx.h"
+#include "history/DrawHistory.h"
+#include "history/HistoryStore.h"
+#include "platform/gdi/Font.h"
+
+namespace sortaval::testing {
+
+inline int CountColor(AppHarness& h, plat::Rect r, plat::Color c) {
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) count += h.ClientPixel(x, y) == c;
+    return count;
+}
+
+inline int TextWidth(std::string_view text) { return plat::Font::System().TextWidth(text); }
+
+// Whether the client area shows text at (x, y) in colour c on light grey, pixel for pixel.
+inline ::testing::AssertionResult ShowsText(AppHarness& h, int x, int y, std::string_view text, plat::Color c) {
+    plat::Surface reference(638, 440, gfx::color::lightGrey);
+    plat::DeviceContext dc(reference, {0, 0}, reference.Bounds());
+    dc.SetBkColor(gfx::color::lightGrey);
+    dc.SetTextColor(c);
+    dc.TextOut(x, y, text);
+    const int width = TextWidth(text);
+    for (int py = y; py < y + 16; ++py)
+        for (int px = x; px < x + width; ++px)
+            if (h.ClientPixel(px, py) != reference.GetPixel(px, py))
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" differs at (" << px << ", " << py << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The front window's own surface at a client point: a scribble there survives exactly when
+// the next repaint does not cover the point.
+inline void Scribble(AppHarness& h, plat::Point p, plat::Color c) {
+    plat::Window* w = h.Front();
+    const plat::Rect client = w->ClientRectInSurface();
+    w->BackingSurface().SetPixel(client.left + p.x, client.top + p.y, c);
+}
+inline plat::Color SurfacePixel(AppHarness& h, plat::Point p) {
+    plat::Window* w = h.Front();
+    const plat::Rect client = w->ClientRectInSurface();
+    return w->BackingSurface().GetPixel(client.left + p.x, client.top + p.y);
+}
+
+// 208 rows that never hold the numbers 1 and 2: row r is six consecutive numbers of 3..44.
+inline RecentDraws RowsWithout1And2() {
+    RecentDraws recent;
+    for (int r = 1; r <= kRingSlots; ++r) {
+        const int first = 3 + (r * 5) % 37;
+        recent.Row(r) = DrawRecord{std::uint8_t(first), std::uint8_t(first + 1), std::uint8_t(first + 2),
+                                   std::uint8_t(first + 3), std::uint8_t(first + 4), std::uint8_t(first + 5)};
+    }
+    return recent;
+}
+
+// A store image in a fresh directory holding these rows as the latest 208 draws.
+inline std::filesystem::path ImageOfRows(const RecentDraws& recent) {
+    std::vector<DrawRecord> draws;
+    for (int r = 1; r <= kRingSlots; ++r) draws.push_back(recent.Row(r));
+    std::string error;
+    auto history = DrawHistory::FromDraws(draws, error);
+    EXPECT_TRUE(history) << error;
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sortaval-analysis-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "history.dat";
+    EXPECT_TRUE(HistoryStore::Save(file, *history, error)) << error;
+    return file;
+}
+
+}  // namespace sortaval::testing
