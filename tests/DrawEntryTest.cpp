@@ -203,6 +203,7 @@ TEST(DrawEntryScreen, ClickSequencesGiveTheirSlotsMarksAndLine) {
         EXPECT_EQ(s.drawCount, 699) << c.name;
         ExpectShows(h, c.slots, c.name);
         EXPECT_EQ(FileBytes(Data().storePath), fileBefore) << c.name;
+        std::filesystem::remove_all(Data().storePath.parent_path());
     }
 }
 
@@ -222,6 +223,7 @@ TEST(DrawEntryScreen, PaintsTheFixedPartsAndTheDate) {
     EXPECT_EQ(h.ClientPixel(41, 160), 0x7F0000);     // cell of number 1
     EXPECT_EQ(h.ClientPixel(41 * 6 + 41, 39 * 2 + 160), kLightGrey);  // no cell below 44
     EXPECT_EQ(State().entryClickX, 1000);
+    std::filesystem::remove_all(Data().storePath.parent_path());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,6 +268,7 @@ TEST(DrawEntrySave, ANewDrawIsAddedEverywhereAndWrittenBack) {
     EXPECT_EQ(reread->Image(), History().Image());
     ASSERT_EQ(reread->DrawCount(), 700);
     for (int i = 0; i < 699; ++i) EXPECT_EQ(reread->Archive(i), delivered.Archive(i)) << i;
+    std::filesystem::remove_all(Data().storePath.parent_path());
 }
 
 TEST(DrawEntrySave, ACorrectionChangesOnlyThatDraw) {
@@ -302,6 +305,7 @@ TEST(DrawEntrySave, ACorrectionChangesOnlyThatDraw) {
         if (r != row) {
             EXPECT_EQ(Recent().Row(r), delivered.Archive(IndexOfRow(699, r))) << r;
         }
+    std::filesystem::remove_all(Data().storePath.parent_path());
 }
 
 // The program run with steps: whenever the program waits for input and none is queued, the
