@@ -37,8 +37,5 @@ std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* p, const std::s
 void RedrawPattern(AnalyzerWindow&) {}
 void RedrawSkipping(AnalyzerWindow&) {}
 // --- entry ---
-std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 13); }
-void RedrawEntry(AnalyzerWindow&) {}
-void SaveEntry(AnalyzerWindow&) {}
 
 }  // namespace sortaval
