@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,10 +24,20 @@ inline std::filesystem::path DeliveredImage() {
 
 // A private copy of an image in a fresh directory, so that saving never touches the original.
 inline std::filesystem::path CopyOfImage(const std::filesystem::path& image = DeliveredImage()) {
+    // The copies go when the test program ends.
+    struct Cleanup {
+        std::vector<std::filesystem::path> dirs;
+        ~Cleanup() {
+            std::error_code ec;
+            for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+        }
+    };
+    static Cleanup cleanup;
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("sortaval-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
+    cleanup.dirs.push_back(dir);
     auto copy = dir / "history.dat";
     std::filesystem::copy_file(image, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
