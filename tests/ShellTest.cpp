@@ -129,7 +129,9 @@ TEST(ScreenSwitching, DateScreensOpenTheirToolsAndExitComesBack) {
         EXPECT_EQ(State().currentScreen, c.tool);
         EXPECT_EQ(h.Front()->Text(), c.toolCaption);
         EXPECT_FALSE(date->GetMenu()->IsEnabled(c.helpItem));
-        if (c.goMenus) EXPECT_FALSE(date->GetMenu()->IsEnabled(301));
+        if (c.goMenus) {
+            EXPECT_FALSE(date->GetMenu()->IsEnabled(301));
+        }
         // While the tool is open, the date screen's Exit and 1020 do nothing.
         date->HandleChildNotify(1013);
         date->HandleChildNotify(1020);
@@ -139,7 +141,9 @@ TEST(ScreenSwitching, DateScreensOpenTheirToolsAndExitComesBack) {
         EXPECT_EQ(State().currentScreen, c.dateScreen);
         EXPECT_EQ(h.Front(), date);
         EXPECT_TRUE(date->GetMenu()->IsEnabled(c.helpItem));
-        if (c.goMenus) EXPECT_TRUE(date->GetMenu()->IsEnabled(404));
+        if (c.goMenus) {
+            EXPECT_TRUE(date->GetMenu()->IsEnabled(404));
+        }
         ASSERT_TRUE(h.Press(1013));
         EXPECT_EQ(State().currentScreen, 0);
     }
@@ -182,7 +186,9 @@ TEST(CommandTable, SharedCommandsActWhereTheyShould) {
             h.Command(c.key);
         }
         EXPECT_EQ(State().testedNumber, c.testedAfter) << c.what;
-        if (c.periodAfter) EXPECT_EQ(State().timePeriod, c.periodAfter) << c.what;
+        if (c.periodAfter) {
+            EXPECT_EQ(State().timePeriod, c.periodAfter) << c.what;
+        }
     }
 }
 
