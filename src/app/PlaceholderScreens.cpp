@@ -31,11 +31,6 @@ std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* p, const st
 void RedrawCalendar(AnalyzerWindow&) {}
 void ApplyNavigation(AnalyzerState&, int) {}
 // --- patterns, skipping, random ---
-std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 6); }
-std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 9); }
-std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 10); }
-void RedrawPattern(AnalyzerWindow&) {}
-void RedrawSkipping(AnalyzerWindow&) {}
 // --- entry ---
 
 }  // namespace sortaval
