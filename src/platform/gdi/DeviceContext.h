@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Font.h"
@@ -39,17 +41,17 @@ public:
     Rect ClientClip() const { return clip_.Offset(-origin_.x, -origin_.y); }
     void IntersectClip(Rect clientRect);
 
-    Pen SelectPen(Pen pen);
-    Brush SelectBrush(Brush brush);
+    Pen SelectPen(Pen pen) { return std::exchange(pen_, pen); }
+    Brush SelectBrush(Brush brush) { return std::exchange(brush_, brush); }
     Pen CurrentPen() const { return pen_; }
     Brush CurrentBrush() const { return brush_; }
 
-    Color SetTextColor(Color c);
-    Color SetBkColor(Color c);
+    Color SetTextColor(Color c) { return std::exchange(textColor_, c); }
+    Color SetBkColor(Color c) { return std::exchange(bkColor_, c); }
     Color TextColor() const { return textColor_; }
     Color BkColor() const { return bkColor_; }
 
-    Point MoveTo(int x, int y);
+    Point MoveTo(int x, int y) { return std::exchange(position_, Point{x, y}); }
     Point CurrentPosition() const { return position_; }
     // Draws from the current position to (x, y), which becomes the current position.
     void LineTo(int x, int y);
@@ -70,8 +72,18 @@ public:
     Color GetPixel(int x, int y) const;
 
 private:
-    void Stamp(int x, int y, int width, Color c);
+    // Surface coordinates from here on.
+    void FillSurface(int left, int top, int right, int bottom, std::uint32_t pixel);
     void Line(int x0, int y0, int x1, int y1);
+    void DottedLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+    int PenWidth() const;
+    // Text and background pixels for each 4-pixel group of a glyph row, leftmost first.
+    struct QuadTable {
+        std::uint32_t pixels[16][4];
+        std::uint32_t ink;
+        std::uint32_t paper;
+    };
+    const QuadTable& Quads();
 
     Surface* surface_;
     Point origin_;
@@ -81,6 +93,8 @@ private:
     Point position_{};
     Color textColor_ = 0x000000;
     Color bkColor_ = 0xFFFFFF;
+    QuadTable quads_{};
+    bool quadsValid_ = false;
 };
 
 }  // namespace plat

@@ -5,7 +5,8 @@
 namespace plat {
 
 // One glyph of a bitmap font: rows of the character cell, top row first; bit 15 of a row
-// is the leftmost pixel. Every glyph is as high as the font.
+// is the leftmost pixel. Every glyph is as high as the font, and its pixels lie within its
+// advance.
 struct Glyph {
     std::uint8_t advance;   // pixels the pen moves right after the character
     std::uint16_t rows[16];
@@ -24,10 +25,14 @@ public:
     // Average character width, as the window system reports it for dialog units.
     int AverageWidth() const;
 
-    explicit Font(const Glyph* glyphs) : glyphs_(glyphs) {}
+    // The average width is the mean advance of the letters, rounded, unless the font
+    // declares its own.
+    explicit Font(const Glyph* glyphs);
+    Font(const Glyph* glyphs, int averageWidth) : glyphs_(glyphs), averageWidth_(averageWidth) {}
 
 private:
     const Glyph* glyphs_;
+    int averageWidth_;
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 #include "platform/gdi/Geometry.h"
@@ -32,6 +34,18 @@ public:
     // Copies the rectangle src of from to (x, y) of this surface, clipped.
     void Blit(const Surface& from, Rect src, int x, int y);
 
+    // Stores pixel into count contiguous pixels from row. Long spans go to the C library's
+    // wide-character fill, which picks the widest stores the processor has at run time
+    // (g++ vectorises std::fill_n for the baseline instruction set only).
+    static void FillSpan(std::uint32_t* row, int count, std::uint32_t pixel) {
+        if (count >= kLongSpan) {
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel),
+                         static_cast<std::size_t>(count));
+            return;
+        }
+        for (int i = 0; i < count; ++i) row[i] = pixel;
+    }
+
     static constexpr std::uint32_t ToPixel(Color c) {
         return (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
     }
@@ -40,6 +54,9 @@ public:
     }
 
 private:
+    static constexpr int kLongSpan = 32;
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

@@ -1,0 +1,292 @@
+#include "platform/gdi/DeviceContext.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+template <int Width>
+void FillColumns(std::uint32_t* row, int height, std::ptrdiff_t stride, std::uint32_t pixel) {
+    for (int y = 0; y < height; ++y, row += stride)
+        for (int x = 0; x < Width; ++x) row[x] = pixel;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(Surface& surface, Point origin, Rect clip)
+    : surface_(&surface), origin_(origin), clip_(clip.Intersect(surface.Bounds())) {}
+
+void DeviceContext::IntersectClip(Rect clientRect) {
+    clip_ = clip_.Intersect(clientRect.Offset(origin_));
+}
+
+void DeviceContext::LineTo(int x, int y) {
+    Line(position_.x + origin_.x, position_.y + origin_.y, x + origin_.x, y + origin_.y);
+    position_ = {x, y};
+}
+
+void DeviceContext::Polyline(const Point* points, int count) {
+    for (int i = 1; i < count; ++i)
+        Line(points[i - 1].x + origin_.x, points[i - 1].y + origin_.y, points[i].x + origin_.x,
+             points[i].y + origin_.y);
+}
+
+int DeviceContext::PenWidth() const {
+    switch (pen_.style) {
+        case PenStyle::Null: return 0;
+        case PenStyle::Dot: return 1;
+        case PenStyle::Solid: break;
+    }
+    return std::max(1, pen_.width);
+}
+
+void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::uint32_t pixel) {
+    // Plain integers, not a Rect: small structs passed around here cost more than the fill.
+    left = std::max(left, clip_.left);
+    top = std::max(top, clip_.top);
+    right = std::min(right, clip_.right);
+    bottom = std::min(bottom, clip_.bottom);
+    if (left >= right || top >= bottom) return;
+    const int width = right - left;
+    const int height = bottom - top;
+    const std::ptrdiff_t stride = surface_->Width();
+    std::uint32_t* row = surface_->Row(top) + left;
+    switch (width) {  // the narrow columns of pens, bars, ticks and marks
+        case 1: return FillColumns<1>(row, height, stride, pixel);
+        case 2: return FillColumns<2>(row, height, stride, pixel);
+        case 3: return FillColumns<3>(row, height, stride, pixel);
+        case 4: return FillColumns<4>(row, height, stride, pixel);
+        case 5: return FillColumns<5>(row, height, stride, pixel);
+        default: break;
+    }
+    for (int y = 0; y < height; ++y, row += stride) Surface::FillSpan(row, width, pixel);
+}
+
+// A pen of width w covers the w x w square from (x - w/2, y - w/2) for every point (x, y) of
+// the line. Horizontal and vertical lines are one rectangle; other lines are walked with
+// Bresenham's algorithm and each run of points on one row (or column) is filled as the
+// rectangle its squares cover.
+void DeviceContext::Line(int x0, int y0, int x1, int y1) {
+    const int w = PenWidth();
+    if (w == 0 || (x0 == x1 && y0 == y1)) return;
+    const int lo = w / 2;
+    if (std::max(x0, x1) - lo + w <= clip_.left || std::min(x0, x1) - lo >= clip_.right ||
+        std::max(y0, y1) - lo + w <= clip_.top || std::min(y0, y1) - lo >= clip_.bottom)
+        return;
+    const std::uint32_t pixel = Surface::ToPixel(pen_.color);
+    if (pen_.style == PenStyle::Dot) {
+        DottedLine(x0, y0, x1, y1, pixel);
+        return;
+    }
+    if (y0 == y1) {
+        const int first = x0 < x1 ? x0 : x1 + 1;
+        const int last = x0 < x1 ? x1 - 1 : x0;
+        FillSurface(first - lo, y0 - lo, last - lo + w, y0 - lo + w, pixel);
+        return;
+    }
+    if (x0 == x1) {
+        const int first = y0 < y1 ? y0 : y1 + 1;
+        const int last = y0 < y1 ? y1 - 1 : y0;
+        FillSurface(x0 - lo, first - lo, x0 - lo + w, last - lo + w, pixel);
+        return;
+    }
+
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+    const long long dy = -std::llabs(static_cast<long long>(y1) - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    const bool xMajor = dx >= -dy;
+    long long err = dx + dy;
+    int x = x0;
+    int y = y0;
+    // The run of points gathered so far, inclusive bounds.
+    int runLeft = x, runTop = y, runRight = x, runBottom = y;
+    for (;;) {
+        const long long e2 = 2 * err;
+        const bool stepX = e2 >= dy;
+        const bool stepY = e2 <= dx;
+        if (stepX) {
+            err += dy;
+            x += sx;
+        }
+        if (stepY) {
+            err += dx;
+            y += sy;
+        }
+        if (x == x1 && y == y1) break;
+        // Past the clip rectangle in the direction of travel nothing more can show.
+        if ((sx > 0 ? x - lo >= clip_.right : x - lo + w <= clip_.left) ||
+            (sy > 0 ? y - lo >= clip_.bottom : y - lo + w <= clip_.top))
+            break;
+        if (xMajor ? stepY : stepX) {
+            FillSurface(runLeft - lo, runTop - lo, runRight - lo + w, runBottom - lo + w, pixel);
+            runLeft = runRight = x;
+            runTop = runBottom = y;
+        } else {
+            runLeft = std::min(runLeft, x);
+            runRight = std::max(runRight, x);
+            runTop = std::min(runTop, y);
+            runBottom = std::max(runBottom, y);
+        }
+    }
+    FillSurface(runLeft - lo, runTop - lo, runRight - lo + w, runBottom - lo + w, pixel);
+}
+
+void DeviceContext::DottedLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+    if (y0 == y1) {
+        if (y0 < clip_.top || y0 >= clip_.bottom) return;
+        int first = std::max(x0 < x1 ? x0 : x1 + 1, clip_.left);
+        const int end = std::min(x0 < x1 ? x1 : x0 + 1, clip_.right);
+        if ((first - x0) & 1) ++first;
+        std::uint32_t* row = surface_->Row(y0);
+        for (int x = first; x < end; x += 2) row[x] = pixel;
+        return;
+    }
+    if (x0 == x1) {
+        if (x0 < clip_.left || x0 >= clip_.right) return;
+        int first = std::max(y0 < y1 ? y0 : y1 + 1, clip_.top);
+        const int end = std::min(y0 < y1 ? y1 : y0 + 1, clip_.bottom);
+        if ((first - y0) & 1) ++first;
+        for (int y = first; y < end; y += 2) surface_->Row(y)[x0] = pixel;
+        return;
+    }
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+    const long long dy = -std::llabs(static_cast<long long>(y1) - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    long long err = dx + dy;
+    bool on = true;
+    for (int x = x0, y = y0; x != x1 || y != y1; on = !on) {
+        if (on && clip_.Contains({x, y})) surface_->Row(y)[x] = pixel;
+        const long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    if (left == right || top == bottom) return;
+    const int l = left + origin_.x;
+    const int t = top + origin_.y;
+    const int r = right + origin_.x - 1;   // the border's last column
+    const int b = bottom + origin_.y - 1;  // the border's last row
+    const int w = PenWidth();
+    const int lo = w / 2;
+    // Inside the border; without a pen, the whole rectangle.
+    const int il = w == 0 ? l : l - lo + w;
+    const int it = w == 0 ? t : t - lo + w;
+    const int ir = w == 0 ? r + 1 : r - lo;
+    const int ib = w == 0 ? b + 1 : b - lo;
+    if (!brush_.hollow) FillSurface(il, it, ir, ib, Surface::ToPixel(brush_.color));
+    if (w == 0) return;
+    const std::uint32_t pixel = Surface::ToPixel(pen_.color);
+    if (pen_.style == PenStyle::Solid && (il >= ir || it >= ib)) {
+        // The four sides meet: the border covers the whole rectangle, as in the patterns' marks.
+        FillSurface(l - lo, t - lo, r - lo + w, b - lo + w, pixel);
+        return;
+    }
+    if (pen_.style == PenStyle::Dot) {
+        Line(l, t, r, t);
+        Line(r, t, r, b);
+        Line(r, b, l, b);
+        Line(l, b, l, t);
+        return;
+    }
+    FillSurface(l - lo, t - lo, r - lo + w, t - lo + w, pixel);
+    if (b != t) FillSurface(l - lo, b - lo, r - lo + w, b - lo + w, pixel);
+    FillSurface(l - lo, t - lo + w, l - lo + w, b - lo, pixel);
+    if (r != l) FillSurface(r - lo, t - lo + w, r - lo + w, b - lo, pixel);
+}
+
+void DeviceContext::FillRect(Rect r, Color c) {
+    FillSurface(r.left + origin_.x, r.top + origin_.y, r.right + origin_.x, r.bottom + origin_.y,
+                Surface::ToPixel(c));
+}
+
+const DeviceContext::QuadTable& DeviceContext::Quads() {
+    const std::uint32_t ink = Surface::ToPixel(textColor_);
+    const std::uint32_t paper = Surface::ToPixel(bkColor_);
+    if (!quadsValid_ || quads_.ink != ink || quads_.paper != paper) {
+        for (int q = 0; q < 16; ++q)
+            for (int k = 0; k < 4; ++k) quads_.pixels[q][k] = (q & (8 >> k)) ? ink : paper;
+        quads_.ink = ink;
+        quads_.paper = paper;
+        quadsValid_ = true;
+    }
+    return quads_;
+}
+
+void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
+    text = text.substr(0, static_cast<std::size_t>(std::max(0, count)));
+    if (text.empty()) return;
+    const Font& font = Font::System();
+    const int sx = x + origin_.x;
+    const int sy = y + origin_.y;
+    const int firstRow = std::max(0, clip_.top - sy);
+    const int endRow = std::min(font.Height(), clip_.bottom - sy);
+    if (firstRow >= endRow) return;
+    const QuadTable& quads = Quads();
+    const std::uint32_t contrast = quads.ink ^ quads.paper;
+    // Cells are written whole, left to right: glyph pixels in the text colour, the rest of the
+    // cell in the background colour (a glyph lies within its advance). A cell is written four
+    // pixels at a time and may run up to three pixels into the next cell, which is written
+    // after it; nothing is written past the text or the clip.
+    const int limit = std::min(clip_.right, sx + font.TextWidth(text));
+    const std::ptrdiff_t stride = surface_->Width();
+    int pen = sx;
+    for (char ch : text) {
+        if (pen >= clip_.right) break;
+        const Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(ch));
+        const int from = std::max(0, clip_.left - pen);
+        const int to = std::min<int>(glyph.advance, clip_.right - pen);
+        if (from < to) {
+            const int groups = from > 0 ? 0 : std::min((to + 3) / 4, (limit - pen) / 4);
+            const int single = std::max(from, 4 * groups);
+            std::uint32_t* cell = surface_->Row(sy + firstRow) + pen;
+            for (int row = firstRow; row < endRow; ++row, cell += stride) {
+                const unsigned bits = glyph.rows[row];
+                for (int g = 0; g < groups; ++g)
+                    std::memcpy(cell + 4 * g, quads.pixels[(bits >> (12 - 4 * g)) & 15u],
+                                sizeof quads.pixels[0]);
+                for (int column = single; column < to; ++column) {
+                    const std::uint32_t on = (bits >> (15 - column)) & 1u;
+                    cell[column] = quads.paper ^ (contrast & (0u - on));
+                }
+            }
+        }
+        pen += glyph.advance;
+    }
+}
+
+void DeviceContext::BitBlt(int x, int y, const Bitmap& bitmap) {
+    assert(bitmap.pixels.size() == static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    const int sx = x + origin_.x;
+    const int sy = y + origin_.y;
+    const Rect r = Rect::FromSize(sx, sy, bitmap.width, bitmap.height).Intersect(clip_);
+    for (int row = r.top; row < r.bottom; ++row) {
+        std::uint32_t* line = surface_->Row(row);
+        for (int column = r.left; column < r.right; ++column)
+            line[column] = Surface::ToPixel(bitmap.At(column - sx, row - sy));
+    }
+}
+
+Color DeviceContext::GetPixel(int x, int y) const {
+    const Point p{x + origin_.x, y + origin_.y};
+    if (!clip_.Contains(p)) return 0xFFFFFFFF;
+    return surface_->GetPixel(p.x, p.y);
+}
+
+}  // namespace plat
