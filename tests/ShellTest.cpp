@@ -175,7 +175,9 @@ TEST(CommandTable, SharedCommandsActWhereTheyShould) {
     };
     for (const Case& c : cases) {
         AppHarness h;
-        if (c.openButton) ASSERT_TRUE(h.Press(c.openButton)) << c.what;
+        if (c.openButton) {
+            ASSERT_TRUE(h.Press(c.openButton)) << c.what;
+        }
         State().testedNumber = c.testedBefore;
         if (c.isButton) {
             if (!h.Press(c.key)) {
