@@ -23,13 +23,6 @@ std::unique_ptr<AnalyzerWindow> Placeholder(AnalyzerWindow* parent, const std::s
 
 // --- frequency, regression, conjunction, overdue ---
 // --- dates, frequency chart, trend graph ---
-std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 5); }
-std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 7); }
-std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 8); }
-std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 11); }
-std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* p, const std::string& c) { return Placeholder(p, c, 12); }
-void RedrawCalendar(AnalyzerWindow&) {}
-void ApplyNavigation(AnalyzerState&, int) {}
 // --- patterns, skipping, random ---
 // --- entry ---
 
