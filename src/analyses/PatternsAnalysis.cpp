@@ -20,8 +20,10 @@ void TakePatternClick(AnalyzerState& state) {
 
 std::string IndicatedNumberText(int number) {
     assert(number >= 1 && number <= 44);
-    if (number < 10) return " " + std::to_string(number) + " ";
-    return std::to_string(number) + " ";
+    std::string text = number < 10 ? " " : "";
+    text += std::to_string(number);
+    text += ' ';
+    return text;
 }
 
 }  // namespace sortaval
