@@ -121,8 +121,7 @@ BENCHMARK(BM_FrequencyChartPaint)->Arg(0)->Arg(1);
 void BM_FrequencyChartCounting(benchmark::State& state) {
     const DrawHistory& history = HistoryOfArg(state);
     for (auto _ : state) {
-        std::array<int, 45> count{};
-        CountDrawnNumbers(history.Draws(), count);
+        std::array<int, 45> count = history.CountsThrough(history.DrawCount() - 1);
         benchmark::DoNotOptimize(count);
     }
 }

@@ -125,7 +125,9 @@ void ExpectAxis(AppHarness& h, const ConjunctionAnalysis& a) {
         const int y = k * a.scale;
         const bool labelled = (a.min + k) % a.labelStep == 0 && y < 340;
         EXPECT_EQ(h.ClientPixel(37, 355 - y) == color::purple, labelled) << k;
-        if (labelled) EXPECT_TRUE(ShowsText(h, 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple)) << k;
+        if (labelled) {
+            EXPECT_TRUE(ShowsText(h, 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple)) << k;
+        }
     }
 }
 

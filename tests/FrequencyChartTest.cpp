@@ -104,20 +104,26 @@ TEST(FrequencyChart, EqualCountsGiveAFlatChart) {
     }
 }
 
-TEST(FrequencyChart, CountingAgreesWithAPlainCountForAnyLength) {
-    const std::vector<DrawRecord> draws = RandomDraws(30000, 17);
-    for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 127u, 128u, 699u, 4095u, 30000u}) {
-        std::array<int, 45> expected{}, counted{};
-        for (std::size_t i = 0; i < n; ++i)
-            for (auto x : draws[i]) ++expected[x];
-        CountDrawnNumbers(std::span(draws).first(n), counted);
-        EXPECT_EQ(counted, expected) << n;
-    }
-    // Every draw holding the same numbers: counts of the full length in single bits.
-    std::vector<DrawRecord> same(32767, DrawRecord{1, 2, 3, 42, 43, 44});
-    std::array<int, 45> counted{};
-    CountDrawnNumbers(same, counted);
-    for (int n = 1; n <= 44; ++n) EXPECT_EQ(counted[n], n <= 3 || n >= 42 ? 32767 : 0) << n;
+TEST(FrequencyChart, CountingAgreesWithAPlainCountAtAnyDraw) {
+    std::string error;
+    auto history = DrawHistory::FromDraws(RandomDraws(30000, 17), error);
+    ASSERT_TRUE(history) << error;
+    auto plain = [](const DrawHistory& h, int last) {
+        std::array<int, 45> count{};
+        for (int i = 0; i <= last; ++i)
+            for (auto x : h.Archive(i)) ++count[x];
+        return count;
+    };
+    // Around the stride of the running counts, and the ends of the history.
+    for (int last : {0, 1, 510, 511, 512, 513, 1023, 1024, 4095, 29999})
+        EXPECT_EQ(history->CountsThrough(last), plain(*history, last)) << last;
+    // A corrected or grown history counts its own draws, not those of the one it came from.
+    auto corrected = history->WithCorrection(29990, DrawRecord{1, 2, 3, 4, 5, 6}, error);
+    ASSERT_TRUE(corrected) << error;
+    EXPECT_EQ(corrected->CountsThrough(29999), plain(*corrected, 29999));
+    auto grown = corrected->WithNewDraw(DrawRecord{39, 40, 41, 42, 43, 44}, error);
+    ASSERT_TRUE(grown) << error;
+    EXPECT_EQ(grown->CountsThrough(30000), plain(*grown, 30000));
 }
 
 // Pixels of the bar of number n: its top row is purple, the row above it is not. (Its own

@@ -33,7 +33,4 @@ struct FrequencyChart {
 // flat: every bar one pixel high, the axis as for a range of one count.
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int lastDraw);
 
-// Adds to count[n] the draws of draws that contain n.
-void CountDrawnNumbers(std::span<const DrawRecord> draws, std::array<int, 45>& count);
-
 }  // namespace sortaval

@@ -154,6 +154,7 @@ std::optional<DrawHistory> DrawHistory::WithCorrection(int index, const DrawReco
     }
     DrawHistory corrected = *this;
     corrected.archive_[static_cast<std::size_t>(index)] = record;
+    corrected.runningCounts_.clear();
     corrected.ring_[static_cast<std::size_t>(SlotOfIndex(index) - 1)] = record;
     return corrected;
 }
@@ -172,9 +173,27 @@ std::optional<DrawHistory> DrawHistory::WithNewDraw(const DrawRecord& record,
     DrawHistory extended = *this;
     const int index = DrawCount();
     extended.archive_.push_back(record);
+    extended.runningCounts_.clear();
     extended.ring_[static_cast<std::size_t>(SlotOfIndex(index) - 1)] = record;
     extended.SetHeaderFor(index);
     return extended;
+}
+
+std::array<int, 45> DrawHistory::CountsThrough(int lastIndex) const {
+    assert(lastIndex >= 0 && lastIndex < DrawCount());
+    if (runningCounts_.empty()) {
+        std::array<std::uint16_t, 45> running{};
+        for (std::size_t i = 0; i < archive_.size(); ++i) {
+            if (i % kCountStride == 0) runningCounts_.push_back(running);
+            for (std::uint8_t n : archive_[i]) ++running[n];
+        }
+    }
+    const std::size_t block = static_cast<std::size_t>(lastIndex) / kCountStride;
+    std::array<int, 45> count{};
+    std::copy(runningCounts_[block].begin(), runningCounts_[block].end(), count.begin());
+    for (std::size_t i = block * kCountStride; i <= static_cast<std::size_t>(lastIndex); ++i)
+        for (std::uint8_t n : archive_[i]) ++count[n];
+    return count;
 }
 
 void RecentDraws::Rebuild(const DrawHistory& history) {

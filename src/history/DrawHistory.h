@@ -40,6 +40,10 @@ public:
 
     std::vector<std::uint8_t> Image() const;
 
+    // For each number n (entry n, 1..44), how many of the draws 0 .. lastIndex contain it.
+    // Running counts kept every kCountStride draws make this cheap on any history size.
+    std::array<int, 45> CountsThrough(int lastIndex) const;
+
     // The history with draw index (one of the latest 208) replaced by record.
     std::optional<DrawHistory> WithCorrection(int index, const DrawRecord& record,
                                               std::string& error) const;
@@ -53,6 +57,11 @@ private:
     DrawRecord header_{};
     std::array<DrawRecord, kRingSlots> ring_{};
     std::vector<DrawRecord> archive_;
+
+    static constexpr int kCountStride = 512;
+    // Counts of the draws before index k * kCountStride, made on first use; a changed
+    // history starts without them.
+    mutable std::vector<std::array<std::uint16_t, 45>> runningCounts_;
 };
 
 // The latest 208 draws in chronological order (row 1 oldest, row 208 latest) and the
