@@ -276,10 +276,11 @@ void DeviceContext::BitBlt(int x, int y, const Bitmap& bitmap) {
     const int sx = x + origin_.x;
     const int sy = y + origin_.y;
     const Rect r = Rect::FromSize(sx, sy, bitmap.width, bitmap.height).Intersect(clip_);
+    const int width = r.right - r.left;
     for (int row = r.top; row < r.bottom; ++row) {
-        std::uint32_t* line = surface_->Row(row);
-        for (int column = r.left; column < r.right; ++column)
-            line[column] = Surface::ToPixel(bitmap.At(column - sx, row - sy));
+        std::uint32_t* out = surface_->Row(row) + r.left;
+        const Color* in = &bitmap.pixels[static_cast<std::size_t>(row - sy) * bitmap.width + (r.left - sx)];
+        for (int i = 0; i < width; ++i) out[i] = Surface::ToPixel(in[i]);
     }
 }
 
