@@ -34,16 +34,6 @@ struct Client {
     plat::DeviceContext dc;
 };
 
-void BM_AnalysisClientFill(benchmark::State& state) {
-    std::vector<std::uint32_t> client(kClientWidth * kClientHeight);
-    for (auto _ : state) {
-        std::memset(client.data(), 0xC0, client.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(client.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_AnalysisClientFill);
-
 template <typename PaintFn>
 void RunPaint(benchmark::State& state, PaintFn paint) {
     Client client;

@@ -61,16 +61,6 @@ struct Client {
     plat::DeviceContext dc;
 };
 
-void BM_DateScreensFillFloor(benchmark::State& state) {
-    std::vector<std::uint32_t> client(kClientWidth * kClientHeight);
-    for (auto _ : state) {
-        std::memset(client.data(), 0xC0, client.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(client.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_DateScreensFillFloor);
-
 // The date screen's paint: frames, ruling and the calendar view of the latest draw, with the
 // texts it leaves for the tools.
 void BM_DateScreenPaint(benchmark::State& state) {

@@ -12,16 +12,6 @@ namespace {
 constexpr int kClientWidth = 638;
 constexpr int kClientHeight = 440;
 
-void BM_EntryFloorMemset(benchmark::State& state) {
-    std::vector<std::uint32_t> buffer(kClientWidth * kClientHeight);
-    for (auto _ : state) {
-        std::memset(buffer.data(), 0xC0, buffer.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_EntryFloorMemset);
-
 void BM_EntryPaint(benchmark::State& state) {
     plat::Surface surface(kClientWidth, kClientHeight, 0xC0C0C0);
     plat::DeviceContext dc(surface, {0, 0}, surface.Bounds());

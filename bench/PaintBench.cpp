@@ -22,6 +22,8 @@ struct Client {
     plat::DeviceContext dc;
 };
 
+// The floor every screen's full paint is measured against (budget: 3 x this): memset of the
+// 638 x 440 client framebuffer.
 void BM_MemsetFloor(benchmark::State& state) {
     std::vector<std::uint32_t> buffer(kClientWidth * kClientHeight);
     for (auto _ : state) {

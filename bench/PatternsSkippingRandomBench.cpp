@@ -37,16 +37,6 @@ const DrawHistory& Delivered() {
     return history;
 }
 
-void BM_PsrClientFillFloor(benchmark::State& state) {
-    std::vector<std::uint32_t> client(kClientWidth * kClientHeight);
-    for (auto _ : state) {
-        std::memset(client.data(), 0xC0, client.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(client.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_PsrClientFillFloor);
-
 // Frame, ticks, captions and the 1,248 marks, each mark with a pen and brush of its own.
 void BM_PatternsFullPaint(benchmark::State& state) {
     Client client;

@@ -32,16 +32,6 @@ struct Program {
     sortaval::AnalyzerApplication app{desktop, host};
 };
 
-void BM_ClientFillFloor(benchmark::State& state) {
-    std::vector<std::uint32_t> client(638 * 440);
-    for (auto _ : state) {
-        std::memset(client.data(), 0xC0, client.size() * 4);
-        benchmark::DoNotOptimize(client.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ClientFillFloor);
-
 void BM_StartScreenPaint(benchmark::State& state) {
     Program program;
     plat::Window* main = program.app.MainWindow();

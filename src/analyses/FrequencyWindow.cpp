@@ -1,6 +1,7 @@
 #include "analyses/FrequencyWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
+#include "analyses/PeriodButtons.h"
 #include "analyses/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -52,12 +53,7 @@ class FrequencyWindow : public AnalyzerWindow {
 public:
     FrequencyWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
         State().currentScreen = kFrequencyScreen;
-        AddButton(717, "2 Years", 7, 395, 104, 40);
-        AddButton(718, "1 Year", 111, 395, 104, 40);
-        AddButton(719, "6 Months", 215, 395, 104, 40);
-        AddButton(720, "3 Months", 319, 395, 104, 40);
-        AddButton(721, "6 Weeks", 423, 395, 104, 40);
-        AddButton(1013, "Exit", 527, 395, 105, 40);
+        AddPeriodButtons(*this);
         SetScreenAttributes();
         LoadMenu("menu1");
         State().timePeriod = kPastTwoYears;
