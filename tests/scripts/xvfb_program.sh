@@ -47,4 +47,33 @@ if kill -0 "$app" 2>/dev/null; then fail "Exit Program did not end the program";
 wait "$app" && rc=0 || rc=$?
 app=
 [ "$rc" = 0 ] || fail "exit status $rc"
+# A damaged store: a message box names the file, OK ends the program with status 1, and the
+# file is left as it was.
+mkdir "$tmp/damaged"
+cp "$build/sortaval" "$tmp/damaged/"
+head -c 700 "$build/history.dat" > "$tmp/damaged/history.dat"
+cp "$tmp/damaged/history.dat" "$tmp/damaged.orig"
+"$tmp/damaged/sortaval" 2>"$tmp/damaged.log" &
+bad=$!
+# SDL's box: the visible window that is not the whole screen. Without a window manager it has
+# no keyboard focus, so its OK button is clicked, centred 28 pixels above its bottom edge.
+box=
+for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ "$WIDTH" -lt 800 ] && box=$w && break
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no message box for a damaged store"
+sleep 0.5
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
+for _ in $(seq 50); do kill -0 "$bad" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$bad" 2>/dev/null; then kill "$bad"; fail "OK did not end the program"; fi
+wait "$bad" && rc=0 || rc=$?
+[ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
+grep -q "damaged/history.dat" "$tmp/damaged.log" || fail "damaged store: message does not name the file"
+cmp -s "$tmp/damaged/history.dat" "$tmp/damaged.orig" || fail "damaged store was written"
+
 echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"
