@@ -56,20 +56,23 @@ cp "$tmp/damaged/history.dat" "$tmp/damaged.orig"
 "$tmp/damaged/sortaval" 2>"$tmp/damaged.log" &
 bad=$!
 # SDL's box: the visible window that is not the whole screen. Without a window manager it has
-# no keyboard focus, so its OK button is clicked, centred 28 pixels above its bottom edge.
-box=
+# no keyboard focus, so its OK button is clicked, centred 28 pixels above its bottom edge
+# (again, should the box not have been ready for the click).
+seen=
 for _ in $(seq 100); do
+    kill -0 "$bad" 2>/dev/null || break
     for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        [ "$WIDTH" -lt 800 ] && box=$w && break
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+        if [ "$WIDTH" -lt 800 ]; then
+            seen=1
+            sleep 0.3
+            xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
+            break
+        fi
     done
-    [ -n "$box" ] && break
-    sleep 0.1
+    sleep 0.2
 done
-[ -n "$box" ] || fail "no message box for a damaged store"
-sleep 0.5
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
-for _ in $(seq 50); do kill -0 "$bad" 2>/dev/null || break; sleep 0.1; done
+[ -n "$seen" ] || fail "no message box for a damaged store: $(cat "$tmp/damaged.log")"
 if kill -0 "$bad" 2>/dev/null; then kill "$bad"; fail "OK did not end the program"; fi
 wait "$bad" && rc=0 || rc=$?
 [ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
