@@ -203,14 +203,26 @@ TEST(CommandTable, ScreensStartWithPeriodOne) {
     }
 }
 
-TEST(CommandTable, NumberCommandInvalidatesOnlyTheChartArea) {
+TEST(CommandTable, NumberButtonsAndItemsRepaintOnlyTheChartArea) {
+    // A marker between the chart area (3, 3)-(637, 394) and the buttons survives a press of
+    // "Number UP" and a 'Number to Test' item; one inside the chart area does not.
     AppHarness h;
     ASSERT_TRUE(h.Press(1001));
-    h.desktop.PostCommand(h.Front(), 617);
-    // Run the message without the paint cycle and look at what was invalidated.
     plat::Window* screen = h.Front();
-    EXPECT_FALSE(screen->HasInvalid());
-    h.desktop.ProcessPending();
+    plat::Surface& surface = screen->BackingSurface();
+    const plat::Point client = screen->ClientRectInSurface().TopLeft();
+    auto mark = [&](int x, int y) { surface.SetPixel(client.x + x, client.y + y, 0x123456); };
+    auto marked = [&](int x, int y) { return surface.GetPixel(client.x + x, client.y + y) == 0x123456u; };
+    for (int step = 0; step < 2; ++step) {
+        mark(300, 394);
+        mark(300, 393);
+        if (step == 0)
+            ASSERT_TRUE(h.Press(1016));
+        else
+            h.Command(617);
+        EXPECT_TRUE(marked(300, 394)) << step;
+        EXPECT_FALSE(marked(300, 393)) << step;
+    }
     EXPECT_EQ(State().testedNumber, 17);
 }
 

@@ -36,7 +36,7 @@ Button::Button(Window* parent, int id, std::string text, Rect rect, bool isDefau
 void Button::SetPressed(bool pressed) {
     if (pressed_ == pressed) return;
     pressed_ = pressed;
-    Parent()->Invalidate(WindowRect(), false);
+    InvalidateControl();
 }
 
 void Button::PaintControl(DeviceContext& dc) {
