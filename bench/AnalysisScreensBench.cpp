@@ -2,6 +2,8 @@
 // the plain fill of the client framebuffer. Each paint should stay within three times it.
 #include <benchmark/benchmark.h>
 
+#include "BenchClient.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -15,8 +17,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 638;
-constexpr int kClientHeight = 440;
+using bench::Client;
 
 const sortaval::RecentDraws& Delivered() {
     static const sortaval::RecentDraws recent = [] {
@@ -27,12 +28,6 @@ const sortaval::RecentDraws& Delivered() {
     }();
     return recent;
 }
-
-struct Client {
-    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey), dc(surface, {0, 0}, surface.Bounds()) {}
-    plat::Surface surface;
-    plat::DeviceContext dc;
-};
 
 template <typename PaintFn>
 void RunPaint(benchmark::State& state, PaintFn paint) {

@@ -3,6 +3,8 @@
 // client framebuffer. Each paint should stay within three times the fill.
 #include <benchmark/benchmark.h>
 
+#include "BenchClient.h"
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -20,8 +22,7 @@ namespace {
 
 using namespace sortaval;
 
-constexpr int kClientWidth = 638;
-constexpr int kClientHeight = 440;
+using bench::Client;
 
 const DrawHistory& Delivered() {
     static const DrawHistory history = [] {
@@ -54,12 +55,6 @@ const DrawHistory& ThirtyThousand() {
 
 // Argument 0: the delivered history; 1: 30,000 draws.
 const DrawHistory& HistoryOfArg(const benchmark::State& state) { return state.range(0) ? ThirtyThousand() : Delivered(); }
-
-struct Client {
-    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey), dc(surface, {0, 0}, surface.Bounds()) {}
-    plat::Surface surface;
-    plat::DeviceContext dc;
-};
 
 // The date screen's paint: frames, ruling and the calendar view of the latest draw, with the
 // texts it leaves for the tools.

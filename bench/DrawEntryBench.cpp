@@ -1,6 +1,8 @@
 // One full paint of the entry screen against the floor of a screen that clears itself.
 #include <benchmark/benchmark.h>
 
+#include "BenchClient.h"
+
 #include <cstring>
 #include <vector>
 
@@ -9,8 +11,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 638;
-constexpr int kClientHeight = 440;
+using bench::kClientHeight;
+using bench::kClientWidth;
 
 void BM_EntryPaint(benchmark::State& state) {
     plat::Surface surface(kClientWidth, kClientHeight, 0xC0C0C0);

@@ -2,6 +2,8 @@
 // A screen's full paint should stay within three times the floor.
 #include <benchmark/benchmark.h>
 
+#include "BenchClient.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,15 +14,9 @@
 
 namespace {
 
-constexpr int kClientWidth = 638;
-constexpr int kClientHeight = 440;
-
-struct Client {
-    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey),
-               dc(surface, {0, 0}, surface.Bounds()) {}
-    plat::Surface surface;
-    plat::DeviceContext dc;
-};
+using bench::Client;
+using bench::kClientHeight;
+using bench::kClientWidth;
 
 // The floor every screen's full paint is measured against (budget: 3 x this): memset of the
 // 638 x 440 client framebuffer.

@@ -3,6 +3,8 @@
 // times the fill.
 #include <benchmark/benchmark.h>
 
+#include "BenchClient.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -17,15 +19,7 @@ namespace {
 
 using namespace sortaval;
 
-constexpr int kClientWidth = 638;
-constexpr int kClientHeight = 440;
-
-struct Client {
-    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey),
-               dc(surface, {0, 0}, surface.Bounds()) {}
-    plat::Surface surface;
-    plat::DeviceContext dc;
-};
+using bench::Client;
 
 const DrawHistory& Delivered() {
     static const DrawHistory history = [] {
