@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "AppHarness.h"
+#include "ScreenProbe.h"
 #include "gfx/Gfx.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
@@ -28,20 +29,10 @@ inline int CountColor(AppHarness& h, plat::Rect r, plat::Color c) {
 
 inline int TextWidth(std::string_view text) { return plat::Font::System().TextWidth(text); }
 
-// Whether the client area shows text at (x, y) in colour c on light grey, pixel for pixel.
+// Whether the front window's client area shows text at (x, y) in colour c on light grey,
+// pixel for pixel.
 inline ::testing::AssertionResult ShowsText(AppHarness& h, int x, int y, std::string_view text, plat::Color c) {
-    plat::Surface reference(638, 440, gfx::color::lightGrey);
-    plat::DeviceContext dc(reference, {0, 0}, reference.Bounds());
-    dc.SetBkColor(gfx::color::lightGrey);
-    dc.SetTextColor(c);
-    dc.TextOut(x, y, text);
-    const int width = TextWidth(text);
-    for (int py = y; py < y + 16; ++py)
-        for (int px = x; px < x + width; ++px)
-            if (h.ClientPixel(px, py) != reference.GetPixel(px, py))
-                return ::testing::AssertionFailure()
-                       << "\"" << text << "\" differs at (" << px << ", " << py << ")";
-    return ::testing::AssertionSuccess();
+    return ShowsText([&h](int px, int py) { return h.ClientPixel(px, py); }, x, y, text, c);
 }
 
 // The front window's own surface at a client point: a scribble there survives exactly when
