@@ -288,6 +288,8 @@ TEST(Keyboard, TabWalksTheButtonsInTableOrderAndSpacePresses) {
     EXPECT_EQ(h.desktop.Focus()->Id(), 1013);
     h.Key(plat::Key::Return);
     EXPECT_EQ(State().currentScreen, 0);
+    // Back on the start screen, the focus is on the button that opened the screen.
+    EXPECT_EQ(h.desktop.Focus()->Id(), 1009);
 }
 
 TEST(Keyboard, MenuBarByKeyboard) {

@@ -104,7 +104,10 @@ void Desktop::Destroy(Window* w) {
             focus_ = nullptr;
             if (next) {
                 Activate(next);
-                SetFocus(next);
+                Window* back = next->lastFocus_;
+                bool alive = false;
+                for (const auto& c : next->children_) alive = alive || (c.get() == back && !back->destroyed_);
+                SetFocus(alive ? back : next);
             }
         }
     }
@@ -160,6 +163,7 @@ void Desktop::SetFocus(Window* w) {
     if (focus_ == w) return;
     Window* old = focus_;
     focus_ = w;
+    if (w && !w->IsTopLevel()) w->TopLevel()->lastFocus_ = w;
     if (old && !old->IsTopLevel() && !old->destroyed_) old->InvalidateControl();
     if (w && !w->IsTopLevel()) w->InvalidateControl();
 }

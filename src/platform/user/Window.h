@@ -125,7 +125,10 @@ private:
     std::vector<std::unique_ptr<Window>> owned_;
     Rect invalid_{};
     bool eraseInvalid_ = false;
+    // Top-level windows: the frame needs painting. Controls: the control needs painting.
     bool frameDirty_ = true;
+    // Top-level windows: the control that held the focus last, given it back on return.
+    Window* lastFocus_ = nullptr;
     Surface surface_;
     Desktop* desktop_ = nullptr;
     Color background_ = 0xC0C0C0;
