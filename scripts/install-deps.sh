@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xfonts-75dpi
   xvfb xdotool x11-apps x11-utils imagemagick
-  clang
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
