@@ -4,6 +4,7 @@
 
 #include "AppHarness.h"
 #include "app/MainWindow.h"
+#include "app/StartupError.h"
 #include "resources/Resources.h"
 
 namespace sortaval {
@@ -268,6 +269,40 @@ TEST(ProgramEnd, ExitProgramAndCloseEndTheProgram) {
         h.Main()->HandleChildNotify(1010);
         h.desktop.ProcessPending();
         EXPECT_FALSE(h.desktop.QuitPosted());
+    }
+}
+
+TEST(ProgramEnd, StartupErrorShowsItsMessageUntilOk) {
+    // A host that gives one key and records the frame shown before it.
+    struct OneKeyHost : plat::Host {
+        plat::Key key;
+        plat::Surface shown;
+        int asked = 0;
+        bool WaitInput(plat::InputEvent& e) override {
+            if (asked++ > 0) return false;
+            e = {plat::InputEvent::Type::KeyDown};
+            e.key = key;
+            return true;
+        }
+        void Present(const plat::Surface& frame) override {
+            if (asked == 0) shown = frame;
+        }
+    };
+    for (plat::Key key : {plat::Key::Return, plat::Key::Escape}) {
+        plat::Desktop desktop;
+        OneKeyHost host;
+        host.key = key;
+        ShowStartupError(desktop, host, "history.dat: the file is damaged");
+        EXPECT_EQ(host.asked, 1) << "the key closed the box";
+        ASSERT_EQ(host.shown.Width(), 640);
+        // The box stands in the middle of the screen: a navy caption and black text.
+        int navy = 0, ink = 0;
+        for (int y = 150; y < 330; ++y) {
+            navy += host.shown.GetPixel(320, y) == 0x800000u;
+            for (int x = 200; x < 440; ++x) ink += host.shown.GetPixel(x, y) == 0x000000u;
+        }
+        EXPECT_GT(navy, 10);
+        EXPECT_GT(ink, 300);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/AnalyzerApplication.h"
 #include "app/AnalyzerState.h"
+#include "app/StartupError.h"
 #include "history/HistoryStore.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
@@ -187,34 +188,30 @@ private:
     bool altAlone_ = false;
 };
 
-void ShowError(const std::string& message) {
+// A failure before the start screen: the message on standard error and in a box of ours.
+int ShowError(SdlHost& host, const std::string& message) {
     std::cerr << "sortaval: " << message << "\n";
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sortaval", message.c_str(), nullptr);
+    plat::Desktop desktop;
+    sortaval::ShowStartupError(desktop, host, message);
+    return 1;
 }
 
 }  // namespace
 
 int main(int, char**) {
     std::string error;
+    SdlHost host;
     std::optional<std::filesystem::path> store = sortaval::LocateStore(error);
-    if (!store) {
-        ShowError(error);
-        return 1;
-    }
+    if (!store) return ShowError(host, error);
     sortaval::InstanceLock lock(*store);
     plat::Desktop desktop;
-    SdlHost host;
     if (lock.AnotherInstanceHolds()) {
         std::cerr << "sortaval: already running\n";
         sortaval::AnalyzerApplication second(desktop, host, true);
         return second.Run();
     }
     std::optional<sortaval::DrawHistory> history = sortaval::HistoryStore::Load(*store, error);
-    if (!history) {
-        ShowError(error);
-        return 1;
-    }
+    if (!history) return ShowError(host, error);
     sortaval::InstallHistory(std::move(*history), *store);
     sortaval::AnalyzerApplication app(desktop, host);
     return app.Run();

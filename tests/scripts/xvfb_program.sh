@@ -47,33 +47,19 @@ if kill -0 "$app" 2>/dev/null; then fail "Exit Program did not end the program";
 wait "$app" && rc=0 || rc=$?
 app=
 [ "$rc" = 0 ] || fail "exit status $rc"
-# A damaged store: a message box names the file, OK ends the program with status 1, and the
-# file is left as it was.
+# A damaged store: a message box names the file, its default OK ends the program with status
+# 1, and the file is left as it was.
 mkdir "$tmp/damaged"
 cp "$build/sortaval" "$tmp/damaged/"
 head -c 700 "$build/history.dat" > "$tmp/damaged/history.dat"
 cp "$tmp/damaged/history.dat" "$tmp/damaged.orig"
 "$tmp/damaged/sortaval" 2>"$tmp/damaged.log" &
 bad=$!
-# SDL's box: the visible window that is not the whole screen. Without a window manager it has
-# no keyboard focus, so its OK button is clicked, centred 28 pixels above its bottom edge
-# (again, should the box not have been ready for the click).
-seen=
-for _ in $(seq 100); do
-    kill -0 "$bad" 2>/dev/null || break
-    for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
-        if [ "$WIDTH" -lt 800 ]; then
-            seen=1
-            sleep 0.3
-            xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
-            break
-        fi
-    done
-    sleep 0.2
-done
-[ -n "$seen" ] || fail "no message box for a damaged store: $(cat "$tmp/damaged.log")"
-if kill -0 "$bad" 2>/dev/null; then kill "$bad"; fail "OK did not end the program"; fi
+box=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no message box for a damaged store"
+sleep 0.5
+xdotool key --window "$box" Return 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$bad" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$bad" 2>/dev/null; then kill -9 "$bad"; fail "Return on the message box did not end the program"; fi
 wait "$bad" && rc=0 || rc=$?
 [ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
 grep -q "damaged/history.dat" "$tmp/damaged.log" || fail "damaged store: message does not name the file"
