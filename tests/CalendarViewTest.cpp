@@ -167,17 +167,24 @@ void ExpectCalendarOf(const DateShot& s, const DrawRecord& numbers) {
     }
 }
 
+std::string ShotName(std::size_t i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".png";
+    return name;
+}
+
 std::vector<DateShot> RunShots(HeadlessSession& session, const std::vector<std::string>& steps) {
     std::string script;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        script += steps[i] + "\nshot " + session.File("s" + std::to_string(i) + ".png") + "\nstate\n";
+        script += steps[i] + "\nshot " + session.File(ShotName(i)) + "\nstate\n";
     const auto out = session.Run(script);
     std::vector<DateShot> shots;
     if (!out) return shots;
     const auto lines = Lines(*out);
     EXPECT_EQ(lines.size(), steps.size());
     for (std::size_t i = 0; i < steps.size() && i < lines.size(); ++i) {
-        auto shot = session.Shot("s" + std::to_string(i) + ".png");
+        auto shot = session.Shot(ShotName(i));
         EXPECT_TRUE(shot);
         if (shot) shots.push_back({std::move(*shot), lines[i]});
     }

@@ -142,7 +142,10 @@ std::string Table(const DrawHistory& history) {
     std::string table = std::string(kCsvHeader) + "\n";
     for (int i = 0; i < history.DrawCount(); ++i) {
         table += std::to_string(i) + "," + IsoDate(DateOfDraw(i));
-        for (const std::uint8_t n : history.Archive(i)) table += "," + std::to_string(n);
+        for (const std::uint8_t n : history.Archive(i)) {
+            table += ',';
+            table += std::to_string(n);
+        }
         table += "\n";
     }
     return table;
