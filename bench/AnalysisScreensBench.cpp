@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analyses/ConjunctionWindow.h"
-#include "analyses/FrequencyWindow.h"
-#include "analyses/OverdueWindow.h"
-#include "analyses/RegressionWindow.h"
+#include "screens/ConjunctionWindow.h"
+#include "screens/FrequencyWindow.h"
+#include "screens/OverdueWindow.h"
+#include "screens/RegressionWindow.h"
 #include "gfx/Gfx.h"
 #include "history/HistoryStore.h"
 

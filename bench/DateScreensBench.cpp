@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analyses/FrequencyChartWindow.h"
-#include "analyses/TrendGraphWindow.h"
-#include "app/AnalyzerState.h"
+#include "screens/FrequencyChartWindow.h"
+#include "screens/TrendGraphWindow.h"
+#include "shell/AnalyzerState.h"
 #include "gfx/Gfx.h"
-#include "history/CalendarView.h"
+#include "screens/CalendarView.h"
 #include "history/HistoryStore.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/AnalyzerState.h"
-#include "history/DrawEntryWindow.h"
+#include "shell/AnalyzerState.h"
+#include "screens/DrawEntryWindow.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analyses/PatternsWindow.h"
-#include "analyses/RandomWindow.h"
-#include "analyses/SkippingWindow.h"
+#include "screens/PatternsWindow.h"
+#include "screens/RandomWindow.h"
+#include "screens/SkippingWindow.h"
 #include "gfx/Gfx.h"
 #include "history/HistoryStore.h"
 

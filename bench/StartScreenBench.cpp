@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AnalyzerApplication.h"
-#include "app/AnalyzerState.h"
+#include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
 #include "platform/user/Desktop.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/AnalyzerApplication.h"
-#include "app/AnalyzerState.h"
+#include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
 #include "platform/user/Desktop.h"
 

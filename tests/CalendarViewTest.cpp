@@ -3,7 +3,7 @@
 #include "HistoryFixtures.h"
 #include "ScreenProbe.h"
 #include "gfx/Gfx.h"
-#include "history/CalendarView.h"
+#include "screens/CalendarView.h"
 
 namespace sortaval {
 namespace {

@@ -1,5 +1,6 @@
 // The Conjunction Analyzer: co-occurrence counts, the click rule and its paint.
 #include "analyses/ConjunctionAnalysis.h"
+#include "screens/ConjunctionWindow.h"
 
 #include <algorithm>
 

@@ -11,9 +11,10 @@
 
 #include "AppHarness.h"
 #include "ScreenProbe.h"
-#include "analyses/Screens.h"
-#include "app/MessageBox.h"
-#include "history/DrawEntryLogic.h"
+#include "app/ScreenTable.h"
+#include "screens/Screens.h"
+#include "shell/MessageBox.h"
+#include "screens/DrawEntryLogic.h"
 
 namespace sortaval {
 namespace {

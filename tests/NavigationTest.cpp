@@ -4,9 +4,9 @@
 
 #include "AppHarness.h"
 #include "HistoryFixtures.h"
-#include "analyses/Screens.h"
+#include "screens/Screens.h"
 #include "gfx/Gfx.h"
-#include "history/Navigation.h"
+#include "screens/Navigation.h"
 
 namespace sortaval {
 namespace {

@@ -7,7 +7,7 @@
 #include "AppHarness.h"
 #include "ScreenProbe.h"
 #include "analyses/PatternsAnalysis.h"
-#include "analyses/Screens.h"
+#include "screens/Screens.h"
 
 namespace sortaval {
 namespace {

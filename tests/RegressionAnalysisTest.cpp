@@ -38,7 +38,7 @@ struct RowCase {
     const char* correlation;
     const char* square;
     const char* frequency;
-    plat::Point from;
+    PlotPoint from;
 };
 constexpr RowCase kDelivered[] = {
     {1, 1, "   0.01", "  0.0024", "{ 0.001%}", "15.38%", {9, 297}},
@@ -57,7 +57,7 @@ void ExpectRow(const PeriodFit& fit, const RowCase& c) {
     EXPECT_EQ(Visible(texts[7]), c.frequency) << c.number << "/" << c.period;
     const RegressionLine line = LineOfFit(fit, c.period);
     EXPECT_EQ(line.from, c.from) << c.number << "/" << c.period;
-    EXPECT_EQ(line.to, (plat::Point{629, 331 - 34 * c.period})) << c.number << "/" << c.period;
+    EXPECT_EQ(line.to, (PlotPoint{629, 331 - 34 * c.period})) << c.number << "/" << c.period;
 }
 
 TEST(RegressionAnalysis, DeliveredHistoryGivesTheKnownRows) {

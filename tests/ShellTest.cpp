@@ -3,7 +3,7 @@
 #include <set>
 
 #include "AppHarness.h"
-#include "app/MainWindow.h"
+#include "screens/StartScreen.h"
 #include "app/StartupError.h"
 #include "resources/Resources.h"
 

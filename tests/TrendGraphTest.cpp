@@ -14,7 +14,7 @@ namespace {
 
 using namespace testing;
 namespace color = gfx::color;
-using Points = std::vector<plat::Point>;
+using Points = std::vector<PlotPoint>;
 
 TEST(TrendGraph, HeaderAndLineOfTheDeliveredHistory) {
     const DrawHistory history = DeliveredHistory();
@@ -40,7 +40,7 @@ TEST(TrendGraph, HeaderAndLineOfTheDeliveredHistory) {
         EXPECT_EQ(g.countText, c.countText) << c.first;
         EXPECT_EQ(g.lastDateText, c.lastDate) << c.first;
         ASSERT_EQ(g.points.size(), static_cast<std::size_t>(c.last - c.first + 2)) << c.first;
-        EXPECT_EQ(g.points.front(), (plat::Point{7, 220}));
+        EXPECT_EQ(g.points.front(), (PlotPoint{7, 220}));
         EXPECT_EQ(g.points.back().x, 8 + c.last - c.first);
     }
     EXPECT_EQ(ComputeTrendGraph(history, 0, 699, 1).points.back().x, 607);
@@ -93,7 +93,7 @@ void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::stri
     EXPECT_EQ(pixel(609, 220), color::blue);
     int red = 0;
     for (std::size_t i = 0; i + 1 < g.points.size(); ++i) {
-        const plat::Point p = g.points[i];
+        const PlotPoint p = g.points[i];
         if (p.y >= 3 && p.y < 394) {
             EXPECT_EQ(pixel(p.x, p.y), color::red) << i;
             ++red;

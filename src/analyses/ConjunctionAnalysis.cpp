@@ -4,12 +4,6 @@
 
 namespace sortaval {
 
-int ConjunctionNumberAt(int clickX) { return static_cast<int>((clickX - 50) / 13.0) + 1; }
-
-void ApplyConjunctionClick(AnalyzerState& state) {
-    if (state.conjunctionClickX < 622) state.testedNumber = ConjunctionNumberAt(state.conjunctionClickX);
-}
-
 ConjunctionAnalysis AnalyzeConjunction(const RecentDraws& recent, int testedNumber, int timePeriod) {
     assert(testedNumber >= 1 && testedNumber <= 44);
     assert(timePeriod >= kPastTwoYears && timePeriod <= kSinceFirstDraw);

@@ -3,19 +3,11 @@
 #include <cassert>
 #include <cmath>
 
-#include "app/AnalyzerState.h"
-
 namespace sortaval {
 
 int PatternNumberAt(int y) {
     assert(y >= kPatternRowsTop);
     return static_cast<int>(std::trunc((y - kPatternRowsTop) / 7.0)) + 1;
-}
-
-void TakePatternClick(AnalyzerState& state) {
-    if (state.patternClickY < kPatternRowsTop) return;
-    state.testedNumber = PatternNumberAt(state.patternClickY);
-    state.patternClickY = -1;
 }
 
 std::string IndicatedNumberText(int number) {

@@ -3,8 +3,6 @@
 
 namespace sortaval {
 
-struct AnalyzerState;
-
 // The picture's rows: number n covers client y = 7n + 31 .. 7n + 37, 1 at the top.
 constexpr int kPatternRowsTop = 38;
 constexpr int kPatternRowsBottom = 345;
@@ -13,8 +11,6 @@ constexpr int kPatternRowsBottom = 345;
 constexpr bool InPatternRows(int y) { return y >= kPatternRowsTop && y <= kPatternRowsBottom; }
 // The number whose row holds client y (y >= 38).
 int PatternNumberAt(int y);
-// Turns a pending click (patternClickY) into testedNumber and clears it.
-void TakePatternClick(AnalyzerState& state);
 // The indicated number as the header writes it, three characters: " 7 ", "12 ".
 std::string IndicatedNumberText(int number);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "history/DrawHistory.h"
-#include "platform/gdi/Geometry.h"
+#include "analyses/PlotPoint.h"
 
 namespace sortaval {
 
@@ -55,8 +55,8 @@ const char* RegressionRowLabel(int period);
 // The chart line of period p: it carries the fit's rise over the period, its right end at
 // the period's base level.
 struct RegressionLine {
-    plat::Point from;
-    plat::Point to;
+    PlotPoint from;
+    PlotPoint to;
 };
 RegressionLine LineOfFit(const PeriodFit& fit, int period);
 

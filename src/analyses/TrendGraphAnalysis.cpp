@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
-#include "gfx/Gfx.h"
 #include "history/Calendar.h"
 
 namespace sortaval {
 
 std::string TrendDateText(int drawIndex) {
     const DrawDate d = DateOfDraw(drawIndex);
-    return std::string(WeekdayNames[d.weekday]) + "  " + MonthNames[d.month] + " " + gfx::RightAligned(d.day, 2) +
+    return std::string(WeekdayNames[d.weekday]) + "  " + MonthNames[d.month] + " " + (d.day < 10 ? " " : "") +
+           std::to_string(d.day) +
            ", " + std::to_string(d.year);
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "history/DrawHistory.h"
-#include "platform/gdi/Geometry.h"
+#include "analyses/PlotPoint.h"
 
 namespace sortaval {
 
@@ -15,7 +15,7 @@ struct TrendGraph {
     int last = 0;   // index of the last draw shown
     std::string countText;     // "600  Draws", "17  Draws", "1 Draw"
     std::string lastDateText;  // "Wednesday  February 19, 1997"
-    std::vector<plat::Point> points;  // from (7, 220), one more per draw shown
+    std::vector<PlotPoint> points;  // from (7, 220), one more per draw shown
 };
 
 constexpr int kTrendDraws = 600;

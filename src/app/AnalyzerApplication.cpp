@@ -1,18 +1,24 @@
 #include "app/AnalyzerApplication.h"
 
-#include "app/MainWindow.h"
+#include "app/CommandTable.h"
+#include "app/ScreenTable.h"
 #include "resources/Resources.h"
+#include "screens/StartScreen.h"
 
 namespace sortaval {
 
 AnalyzerApplication::AnalyzerApplication(plat::Desktop& desktop, plat::Host& host, bool anotherInstanceRuns)
     : fw::Application("VA", desktop, host), anotherInstanceRuns_(anotherInstanceRuns) {
     fw::SetMenuLoader(&LoadMenuResource);
+    AnalyzerWindow::InstallCommonTable(BuildCommandTable());
 }
 
 void AnalyzerApplication::InitMainWindow() {
     if (anotherInstanceRuns_) return;
-    SetMainWindow(std::make_unique<sortaval::MainWindow>());
+    const ScreenRow& start = Screen(kStartScreen);
+    auto window = std::make_unique<StartScreen>(start.caption);
+    window->LoadMenu(start.menu);
+    SetMainWindow(std::move(window));
 }
 
 }  // namespace sortaval

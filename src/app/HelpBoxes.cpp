@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analyses/Screens.h"
 #include "gfx/Gfx.h"
 #include "platform/user/Desktop.h"
 
@@ -19,10 +18,14 @@ struct HelpCommand {
     std::string_view dialog;
 };
 constexpr HelpCommand kHelpCommands[] = {
-    {109, "DIALOG_1"},   {110, "DIALOG_2"},   {111, "DIALOG_3"},   {112, "DIALOG_4"},
-    {113, "DIALOG_5"},   {114, "DIALOG_6"},   {115, "DIALOG_7"},   {116, "DIALOG_8"},
-    {117, "DIALOG_9"},   {118, "DIALOG_0"},   {1131, "DIALOG_5A"}, {1132, "DIALOG_5B"},
-    {1151, "DIALOG_7A"}, {1152, "DIALOG_7B"}, {1161, "DIALOG_8A"}, {1162, "DIALOG_8B"},
+    {cmFirstStartHelp, "DIALOG_1"},     {cmFirstStartHelp + 1, "DIALOG_2"},
+    {cmFirstStartHelp + 2, "DIALOG_3"}, {cmFirstStartHelp + 3, "DIALOG_4"},
+    {cmFirstStartHelp + 4, "DIALOG_5"}, {cmFirstStartHelp + 5, "DIALOG_6"},
+    {cmFirstStartHelp + 6, "DIALOG_7"}, {cmFirstStartHelp + 7, "DIALOG_8"},
+    {cmFirstStartHelp + 8, "DIALOG_9"}, {cmLastStartHelp, "DIALOG_0"},
+    {cmChartDateHelp, "DIALOG_5A"},     {cmFrequencyChartHelp, "DIALOG_5B"},
+    {cmEntryDateHelp, "DIALOG_7A"},     {cmEntryHelp, "DIALOG_7B"},
+    {cmArchiveDateHelp, "DIALOG_8A"},   {cmTrendGraphHelp, "DIALOG_8B"},
 };
 
 // Layout of a help box, in dialog units.
@@ -33,8 +36,6 @@ constexpr int kButtonGap = 3;
 constexpr int kMarginBottom = 3;
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 12;
-
-constexpr int kOk = 1;
 
 // Items of one row of a text, such as a list of choices, stand apart by two spaces.
 constexpr std::string_view kItemSeparator = "  ";
@@ -140,7 +141,7 @@ HelpDialog::HelpDialog(fw::Window* parent, const DialogTemplate& resource)
     const int needed = y + DialogUnitsY(kButtonGap) + buttonHeight + DialogUnitsY(kMarginBottom);
     const int height = std::max(statedHeight, needed);
     growth_ = height - statedHeight;
-    AddButton(kOk, "OK", (width - buttonWidth) / 2, height - DialogUnitsY(kMarginBottom) - buttonHeight,
+    AddButton(idOk, "OK", (width - buttonWidth) / 2, height - DialogUnitsY(kMarginBottom) - buttonHeight,
               buttonWidth, buttonHeight, true);
 
     // Placed as the stated size would be, then grown downwards.
@@ -188,7 +189,7 @@ AboutDialog::AboutDialog(fw::Window* parent, const DialogTemplate& resource)
             this, *text, plat::Rect::FromSize(textLeft, DialogUnitsY(y), textWidth, lineHeight), true));
     }
     const int buttonWidth = DialogUnitsX(kButtonWidth);
-    AddButton(kOk, "OK", (width - buttonWidth) / 2, DialogUnitsY(kAboutButtonY), buttonWidth,
+    AddButton(idOk, "OK", (width - buttonWidth) / 2, DialogUnitsY(kAboutButtonY), buttonWidth,
               DialogUnitsY(kButtonHeight), true);
     Attr().rect = CentredDialogRect(parent, width, height);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/framework/Framework.h"
 #include "resources/Resources.h"
+#include "shell/AnalyzerWindow.h"
 
 namespace sortaval {
 
@@ -49,5 +50,10 @@ private:
 // Where a box whose client area has this size goes: centred on the parent's window and kept
 // on the screen.
 plat::Rect CentredDialogRect(const fw::Window* parent, int clientWidth, int clientHeight);
+
+// A help command (the start screen's 109..118 or a screen's own) or About: a modal box with
+// window as parent.
+void ShowHelpBox(AnalyzerWindow& window, int command);
+void ShowAboutBox(AnalyzerWindow& window);
 
 }  // namespace sortaval

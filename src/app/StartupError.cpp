@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/MessageBox.h"
+#include "shell/MessageBox.h"
 
 namespace sortaval {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/AnalyzerApplication.h"
-#include "app/AnalyzerState.h"
+#include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
 #include "host/Png.h"
 

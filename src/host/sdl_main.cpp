@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/AnalyzerApplication.h"
-#include "app/AnalyzerState.h"
+#include "shell/AnalyzerState.h"
 #include "app/StartupError.h"
 #include "history/HistoryStore.h"
 #include "platform/user/Desktop.h"

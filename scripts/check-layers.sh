@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Fails when a source includes a layer it does not stand on. The layers, bottom up:
+#   platform <- gfx, resources;  history <- analyses;  all of those <- shell <- screens <- app
+#   <- host. tools/sortaval-data stands on history and analyses only. Only src/host includes
+#   SDL, and the platform layer knows nothing of lotteries.
+set -uo pipefail
+root=${1:-$(dirname "$0")/..}
+cd "$root" || exit 2
+
+declare -A allowed=(
+  [platform]="platform"
+  [gfx]="gfx platform"
+  [resources]="resources platform"
+  [history]="history"
+  [analyses]="analyses history"
+  [shell]="shell analyses history gfx resources platform"
+  [screens]="screens shell analyses history gfx resources platform"
+  [app]="app screens shell analyses history gfx resources platform"
+  [host]="host app screens shell analyses history gfx resources platform"
+  [tools/sortaval-data]="history analyses"
+)
+
+status=0
+check() {  # dir layer
+  local dir=$1 layer=$2 file line target
+  while IFS=: read -r file line target; do
+    target=${target#*\"}
+    target=${target%%/*}
+    case " ${allowed[$layer]} " in
+      *" $target "*) ;;
+      *)
+        echo "$file:$line: $layer includes \"$target/...\", which is not below it" >&2
+        status=1
+        ;;
+    esac
+  done < <(grep -rnE '^\s*#\s*include\s+"[a-z]+/' "$dir" --include='*.h' --include='*.cpp' |
+    sed -E 's/^([^:]+):([0-9]+):.*#\s*include\s+"/\1:\2:"/')
+}
+
+for layer in platform gfx resources history analyses shell screens app host; do
+  [ -d "src/$layer" ] || { echo "src/$layer is missing" >&2; status=1; continue; }
+  check "src/$layer" "$layer"
+done
+check tools/sortaval-data tools/sortaval-data
+
+if sdl=$(grep -rlE '#\s*include\s*[<"]SDL' src --include='*.h' --include='*.cpp' | grep -v '^src/host/'); then
+  echo "SDL included outside src/host: $sdl" >&2
+  status=1
+fi
+if words=$(grep -rniE 'lotter|lotto' src/platform); then
+  echo "the platform layer names lottery terms:" >&2
+  echo "$words" >&2
+  status=1
+fi
+[ $status -eq 0 ] && echo "layers ok"
+exit $status

@@ -1,0 +1,11 @@
+#pragma once
+#include <vector>
+
+#include "platform/framework/Framework.h"
+
+namespace sortaval {
+
+// The entries of the command table every window of the program shares.
+std::vector<fw::ResponseEntry> BuildCommandTable();
+
+}  // namespace sortaval

@@ -1,0 +1,89 @@
+#include "app/ScreenTable.h"
+
+#include <array>
+#include <cassert>
+
+#include "screens/Screens.h"
+
+namespace sortaval {
+
+namespace {
+
+// What opening a screen of the start screen greys there: "About" and the help items.
+constexpr MenuItems kStartItems[] = {{cmAbout, cmAbout}, {cmFirstStartHelp, cmLastStartHelp}};
+constexpr MenuItems kChartDateItems[] = {
+    {cmChartDateHelp, cmChartDateHelp}, {cmGoBack100, cmGoBack1000}, {cmGoForward100, cmGoForward1000}};
+constexpr MenuItems kArchiveDateItems[] = {
+    {cmArchiveDateHelp, cmArchiveDateHelp}, {cmGoBack100, cmGoBack1000}, {cmGoForward100, cmGoForward1000}};
+constexpr MenuItems kEntryDateItems[] = {{cmEntryDateHelp, cmEntryDateHelp}};
+
+// Indexed by screen number.
+const std::array<ScreenRow, 14> kScreens = {{
+    {kStartScreen, "Sortaval", "menum", kStartScreen, 0, {}, 0, nullptr},
+    {kFrequencyScreen, "Frequency Analyzer", "menu1", kStartScreen, idFrequencyAnalyses, kStartItems,
+     kPastTwoYears, &MakeFrequencyWindow},
+    {kRegressionScreen, "Regression Analyzer", "menu2", kStartScreen, idRegressionAnalyses, kStartItems,
+     kPastTwoYears, &MakeRegressionWindow},
+    {kConjunctionScreen, "Conjunction Analyzer", "menu3", kStartScreen, idConjunctionAnalyses, kStartItems,
+     kPastTwoYears, &MakeConjunctionWindow},
+    {kOverdueScreen, "'OVERDUE' Chart", "menu4", kStartScreen, idOverdueChart, kStartItems, kPastTwoYears,
+     &MakeOverdueWindow},
+    {kChartDateScreen, "Frequency Chart - Select Date", "menu5", kStartScreen, idFrequencyChart, kStartItems, 0,
+     &MakeChartDateWindow},
+    {kPatternsScreen, "Patterns", "menu6", kStartScreen, idPatterns, kStartItems, kPastTwoYears,
+     &MakePatternsWindow},
+    {kEntryDateScreen, "Enter New or Change Old Data - Select Date", "menu7", kStartScreen, idEnterOrChangeData,
+     kStartItems, 0, &MakeEntryDateWindow},
+    {kArchiveDateScreen, "Archives - Trend Graph Select Date", "menu8", kStartScreen, idArchivesAndTrend,
+     kStartItems, 0, &MakeArchiveDateWindow},
+    {kSkippingScreen, "Skipping Habit Table", "menu9", kStartScreen, idSkippingHabitTable, kStartItems,
+     kPastTwoYears, &MakeSkippingWindow},
+    {kRandomScreen, "Random Numbers Generator", "menu0", kStartScreen, idRandomGenerator, kStartItems, 0,
+     &MakeRandomWindow},
+    {kFrequencyChartScreen, "Frequency Chart", "menu_1", kChartDateScreen, idOpenTool, kChartDateItems, 0,
+     &MakeFrequencyChartWindow},
+    {kTrendGraphScreen, "Trend Graph", "menu_2", kArchiveDateScreen, idOpenTool, kArchiveDateItems, 0,
+     &MakeTrendGraphWindow},
+    {kDrawEntryScreen, "Enter New Data", "menu_3", kEntryDateScreen, idOpenTool, kEntryDateItems, 0,
+     &MakeDrawEntryWindow},
+}};
+
+void EnableItems(AnalyzerWindow& owner, std::span<const MenuItems> items, bool enabled) {
+    for (const MenuItems& m : items) owner.EnableMenuRange(m.first, m.last, enabled);
+}
+
+}  // namespace
+
+const ScreenRow& Screen(int number) {
+    assert(number >= 0 && number < static_cast<int>(kScreens.size()));
+    return kScreens[static_cast<std::size_t>(number)];
+}
+
+const ScreenRow* ScreenOpenedBy(int owner, int opener) {
+    for (const ScreenRow& row : kScreens)
+        if (row.make && row.owner == owner && row.opener == opener) return &row;
+    return nullptr;
+}
+
+fw::Window* OpenScreen(AnalyzerWindow* owner, int screen) {
+    const ScreenRow& row = Screen(screen);
+    assert(owner && row.make);
+    EnableItems(*owner, row.greyed, false);
+    AnalyzerState& s = State();
+    s.currentScreen = row.number;
+    if (row.period != 0) s.timePeriod = row.period;
+    std::unique_ptr<AnalyzerWindow> window = row.make(owner, row.caption);
+    window->SetScreenAttributes();
+    window->LoadMenu(row.menu);
+    return fw::Window::App()->MakeWindow(std::move(window));
+}
+
+void CloseScreen(AnalyzerWindow& window) {
+    AnalyzerState& s = State();
+    const ScreenRow& row = Screen(s.currentScreen);
+    if (AnalyzerWindow* owner = window.Parent()) EnableItems(*owner, row.greyed, true);
+    s.currentScreen = row.owner;
+    window.CloseWindow();
+}
+
+}  // namespace sortaval

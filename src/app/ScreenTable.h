@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+
+#include "shell/AnalyzerWindow.h"
+
+namespace sortaval {
+
+// Menu items first..last.
+struct MenuItems {
+    int first;
+    int last;
+};
+
+// One screen of the program: how it is made, opened and left.
+struct ScreenRow {
+    ScreenId number;
+    const char* caption;
+    const char* menu;
+    ScreenId owner;   // the screen it opens from and returns to
+    int opener;       // the owner's button that opens it
+    std::span<const MenuItems> greyed;  // owner's items its opening greys and its closing enables
+    int period;       // the timePeriod its opening sets, 0 for none
+    std::unique_ptr<AnalyzerWindow> (*make)(AnalyzerWindow* owner, const std::string& caption);
+};
+
+// The row of a screen number; the start screen is row 0.
+const ScreenRow& Screen(int number);
+// The screen that button opener opens from the screen owner, or nullptr.
+const ScreenRow* ScreenOpenedBy(int owner, int opener);
+
+// Opens a screen from its owner: greys the owner's items, sets currentScreen (and timePeriod
+// where the screen resets it), then makes and shows the screen's window.
+fw::Window* OpenScreen(AnalyzerWindow* owner, int screen);
+// Leaves the screen in front for its owner: enables the owner's items, sets currentScreen to
+// the owner and closes the window.
+void CloseScreen(AnalyzerWindow& window);
+
+}  // namespace sortaval

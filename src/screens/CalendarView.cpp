@@ -1,0 +1,142 @@
+#include "screens/CalendarView.h"
+
+#include <cassert>
+
+#include "shell/AnalyzerState.h"
+#include "gfx/Gfx.h"
+
+namespace sortaval {
+
+namespace {
+
+namespace color = gfx::color;
+
+// Day k (1..31) is the two characters at 2k - 1 and 2k.
+constexpr std::string_view kDayStrip = " 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031";
+
+std::string CentredIn(std::string text, std::size_t width) {
+    while (text.size() < width) {
+        text.insert(text.begin(), ' ');
+        text.push_back(' ');
+    }
+    return text;
+}
+
+// A text with one space before and one after it.
+std::string Spaced(std::string_view text) {
+    std::string s(1, ' ');
+    s.append(text);
+    s.push_back(' ');
+    return s;
+}
+
+// Text kept inside the area it belongs to: the texts are padded with spaces for the classic
+// system font, and wider spaces must not run over the ruling and the frames around them.
+void TextWithin(plat::DeviceContext& dc, plat::Rect area, int x, int y, const std::string& text) {
+    plat::DeviceContext clipped = dc;
+    clipped.IntersectClip(area);
+    gfx::TextComposed(clipped, x, y, text);
+}
+
+constexpr plat::Rect kRightPanel{315, 7, 631, 433};
+constexpr plat::Rect kMonthBand{21, 15, 299, 49};
+
+}  // namespace
+
+CalendarView ComputeCalendarView(int selectedDraw, const DrawRecord& numbers) {
+    assert(selectedDraw >= 0);
+    CalendarView v;
+    v.date = DateOfDraw(selectedDraw);
+    v.dayText = gfx::RightAligned(v.date.day, 2);
+    v.dateText = std::string(WeekdayNames[v.date.weekday]) + " " + MonthNames[v.date.month] + " " +
+                 v.dayText + ", " + std::to_string(v.date.year);
+    v.dateLine = CentredIn(v.dateText, 50);
+    v.dateCountText = gfx::PadRight(v.dateText, 29) + " (" + std::to_string(selectedDraw + 1) +
+                      (selectedDraw == 0 ? " Draw)" : " Draws)");
+    v.monthCaption = CentredIn(std::string(MonthNames[v.date.month]) + "  " + std::to_string(v.date.year), 30);
+    v.firstColumn = FirstWeekdayColumn(v.date.month, v.date.year);
+    v.monthLength = MonthLength(v.date.month, v.date.year);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const int k = 7 * r + c - v.firstColumn - 6;
+            v.cellDay[r][c] = k >= 1 && k <= v.monthLength ? k : 0;
+        }
+    for (int k = 0; k < 6; ++k) v.numbers[k] = numbers[k];
+    return v;
+}
+
+const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory& history,
+                                  const RecentDraws& recent) {
+    if (state.currentScreen == kEntryDateScreen || state.currentScreen == kDrawEntryScreen) {
+        assert(state.selectedRow >= 1 && state.selectedRow <= kNewDrawRow);
+        return recent.Row(state.selectedRow);
+    }
+    assert(state.selectedDraw >= 0 && state.selectedDraw < history.DrawCount());
+    return history.Archive(state.selectedDraw);
+}
+
+void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view) {
+    dc.SetBkColor(color::lightGrey);
+    dc.SetTextColor(color::yellow);
+    TextWithin(dc, kRightPanel, 320, 96, view.dateLine);
+    dc.SetTextColor(color::black);
+    TextWithin(dc, kMonthBand, 82, 24, view.monthCaption);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const int day = view.cellDay[r][c];
+            const plat::Rect f = CalendarCellFrame(r, c);
+            gfx::DrawFrame(dc, f.left, f.top, f.right, f.bottom, 3,
+                           day == view.date.day ? color::red : color::lightGrey);
+            const std::string text = day == 0 ? "     " : Spaced(kDayStrip.substr(2 * day - 2, 2));
+            TextWithin(dc, {f.left + 2, f.top + 2, f.right - 1, f.bottom - 1}, 40 * c - 12, 36 * r + 60, text);
+        }
+    dc.SetTextColor(color::blue);
+    for (int k = 1; k <= 6; ++k) {
+        const plat::Rect b = NumberBoxFrame(k);
+        TextWithin(dc, {b.left + 2, b.top + 2, b.right - 1, b.bottom - 1}, 48 * k + 294, 168,
+                   Spaced(gfx::RightAligned(view.numbers[k - 1], 2)));
+    }
+}
+
+void PaintDateScreenFrame(plat::DeviceContext& dc, int currentScreen) {
+    using gfx::DrawFrame;
+    using gfx::DrawLine;
+    using gfx::kSolid;
+    dc.SetBkColor(color::lightGrey);
+    DrawFrame(dc, 1, 1, 636, 438, 3, color::red);
+    DrawFrame(dc, 5, 5, 313, 434, 3, color::magenta);
+    DrawFrame(dc, 313, 5, 632, 434, 3, color::magenta);
+    dc.SetTextColor(color::navy);
+    gfx::TextFixed(dc, 345, 60, "Virginia 'Lotto 6/44' Numbers Drawn on:");
+    switch (currentScreen) {
+        case kChartDateScreen:
+        case kFrequencyChartScreen:
+            gfx::TextFixed(dc, 330, 276, "Select End-Date for the Chart using Calendar");
+            break;
+        case kEntryDateScreen:
+        case kDrawEntryScreen:
+            gfx::TextFixed(dc, 350, 276, "Please use Calendar to Select the Date");
+            break;
+        case kArchiveDateScreen:
+        case kTrendGraphScreen:
+            gfx::TextFixed(dc, 324, 276, "Select Start-Date for the Graph using Calendar");
+            break;
+        default:
+            break;
+    }
+    for (int i = -1; i <= 7; ++i) {
+        if (i == 0 || i == 7)
+            DrawLine(dc, 40 * i + 20, 14, 40 * i + 20, 301, kSolid, 2, color::blue);
+        else if (i >= 1)
+            DrawLine(dc, 40 * i + 20, 50, 40 * i + 20, 300, kSolid, 2, color::blue);
+        if (i >= 1 && i <= 6) {
+            const plat::Rect box = NumberBoxFrame(i);
+            DrawFrame(dc, box.left, box.top, box.right, box.bottom, 3, color::magenta);
+        }
+        DrawLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, kSolid, 2, color::blue);
+    }
+    dc.SetTextColor(color::yellow);
+    for (int i = 0; i <= 6; ++i) gfx::TextFixed(dc, 40 * i + 27, 60, std::string_view(WeekdayNames[i], 3));
+}
+
+}  // namespace sortaval

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "shell/AnalyzerWindow.h"
+#include "history/Calendar.h"
+#include "history/DrawHistory.h"
+#include "platform/gdi/DeviceContext.h"
+
+namespace sortaval {
+
+// What the calendar view of a date screen shows for one draw: the date line, the month grid
+// with the draw's day framed, and the six numbers; with the two texts the tool screens show.
+struct CalendarView {
+    DrawDate date;
+    std::string dayText;        // the day in two characters, " 3" or "27"
+    std::string dateText;       // "Saturday November  3, 1990"
+    std::string dateLine;       // dateText centred in at least 50 characters
+    std::string dateCountText;  // dateText in 29 characters, then " (count Draws)"
+    std::string monthCaption;   // "November  1990" centred in at least 30 characters
+    int firstColumn = 1;        // column of the first of the month, 1 Sunday .. 7 Saturday
+    int monthLength = 31;
+    std::array<std::array<int, 8>, 7> cellDay{};  // [row 1..6][column 1..7]: the day, 0 blank
+    std::array<int, 6> numbers{};
+};
+
+CalendarView ComputeCalendarView(int selectedDraw, const DrawRecord& numbers);
+
+// The numbers the date screen shows: the entry row on the entry screens, else the archive's.
+const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory& history,
+                                  const RecentDraws& recent);
+
+// Cell (row, column) of the month grid: its frame and where its text starts.
+constexpr plat::Rect CalendarCellFrame(int row, int column) {
+    return {40 * column - 15, 36 * row + 55, 40 * column + 14, 36 * row + 80};
+}
+// Box k (1..6) of the six numbers.
+constexpr plat::Rect NumberBoxFrame(int k) { return {48 * k + 288, 158, 48 * k + 323, 194}; }
+
+// The date line, month caption, grid and numbers of view.
+void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view);
+// The fixed part of a date screen: frames, captions, the instruction of the screen in front
+// and the calendar ruling.
+void PaintDateScreenFrame(plat::DeviceContext& dc, int currentScreen);
+// The paint of the three date screens: the fixed part, then the calendar view.
+void PaintDateScreen(plat::DeviceContext& dc, AnalyzerWindow& window);
+
+}  // namespace sortaval

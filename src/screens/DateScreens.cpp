@@ -1,0 +1,92 @@
+#include "screens/Screens.h"
+#include "screens/CalendarView.h"
+
+namespace sortaval {
+
+namespace {
+
+// The three date screens share their paint; each has its own buttons, menu and start draw.
+class DateScreenWindow : public AnalyzerWindow {
+public:
+    using AnalyzerWindow::AnalyzerWindow;
+    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintDateScreen(dc, *this); }
+
+protected:
+    // The buttons in table order, which is the tab order; screen 7 has no "First Entered Draw"
+    // and a wide "Last Entered Draw".
+    void AddDateButtons(const std::string& toolText, bool archive) {
+        AddButton(idOpenTool, toolText, 318, 310, 310, 60);
+        AddButton(idExitToStart, "Exit", 318, 370, 310, 60);
+        AddButton(idOneDrawBack, "1 Draw Back", 10, 310, 150, 40);
+        AddButton(idEightDrawsBack, "8 Draws Back", 10, 350, 150, 40);
+        if (archive) AddButton(idFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40);
+        AddButton(idOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40);
+        AddButton(idEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40);
+        if (archive)
+            AddButton(idLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40);
+        else
+            AddButton(idLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40);
+    }
+};
+
+// Screens 5 and 8 reach every draw of the store as it stands when they open.
+class ChartDateWindow : public DateScreenWindow {
+public:
+    ChartDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+        AnalyzerState& s = State();
+        AddDateButtons("View Chart", true);
+        s.drawLimit = s.drawCount;
+        s.selectedDraw = s.drawLimit - 1;
+    }
+};
+
+class EntryDateWindow : public DateScreenWindow {
+public:
+    EntryDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+        AnalyzerState& s = State();
+        AddDateButtons("Enter/Change Data", false);
+        s.selectedRow = kRingSlots;
+        s.entryDrawCount = s.drawCount;
+        s.selectedDraw = s.drawCount - 1;
+    }
+};
+
+class ArchiveDateWindow : public DateScreenWindow {
+public:
+    ArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+        AnalyzerState& s = State();
+        AddDateButtons("View Graph", true);
+        s.drawLimit = s.drawCount;
+        s.selectedDraw = 0;
+    }
+};
+
+}  // namespace
+
+void PaintDateScreen(plat::DeviceContext& dc, AnalyzerWindow& window) {
+    PaintDateScreenFrame(dc, State().currentScreen);
+    RedrawCalendar(window);
+}
+
+// The command reaches the screen in front; only a date screen has a calendar to redraw.
+void RedrawCalendar(AnalyzerWindow& window) {
+    if (!dynamic_cast<DateScreenWindow*>(&window)) return;
+    AnalyzerState& s = State();
+    const CalendarView view = ComputeCalendarView(s.selectedDraw, SelectedNumbers(s, History(), Recent()));
+    s.dateText = view.dateText;
+    s.dateCountText = view.dateCountText;
+    DeviceContext dc = window.GetDC();
+    DrawCalendarView(dc, view);
+}
+
+std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<ChartDateWindow>(parent, caption);
+}
+std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<EntryDateWindow>(parent, caption);
+}
+std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<ArchiveDateWindow>(parent, caption);
+}
+
+}  // namespace sortaval

@@ -1,0 +1,67 @@
+#include "screens/FrequencyWindow.h"
+
+#include "analyses/FrequencyAnalysis.h"
+#include "screens/PeriodButtons.h"
+#include "screens/Screens.h"
+#include "gfx/Gfx.h"
+
+namespace sortaval {
+
+namespace color = gfx::color;
+using gfx::DrawLine;
+using gfx::kDotted;
+using gfx::kSolid;
+
+void PaintFrequency(plat::DeviceContext& dc, const RecentDraws& recent, int timePeriod) {
+    dc.SetBkColor(color::lightGrey);
+    gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
+    DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
+    gfx::DrawNumberLabels(dc, [](int, int) { return color::yellow; }, 0);
+    DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
+    dc.SetTextColor(color::maroon);
+    gfx::TextFixed(dc, 450, 5, PeriodCaption(timePeriod));
+
+    const FrequencyAnalysis a = AnalyzeFrequency(recent, timePeriod);
+
+    dc.SetTextColor(color::navy);
+    for (int k = 1; k * a.scale < 350; ++k) {
+        const int h = k * a.scale;
+        if (h >= 335) continue;
+        const int v = a.min + k;
+        if (v % a.step == 0) {
+            gfx::TextNumber(dc, 8, 347 - h, v, 3);
+            DrawLine(dc, 35, 355 - h, 39, 355 - h, kSolid, 1, color::purple);
+        } else {
+            DrawLine(dc, 37, 355 - h, 39, 355 - h, kSolid, 1, color::purple);
+        }
+    }
+    gfx::TextNumber(dc, 8, 350, a.min, 3);
+
+    // Right to left: each guide line runs under the bars to its left, drawn after it.
+    for (int n = 44; n >= 1; --n) {
+        const int x = 13 * n + 44;
+        const int h = (a.count[n] - a.min) * a.scale;
+        const int top = h == 0 ? 356 : 355 - h;
+        DrawLine(dc, x, 355, x, top, kSolid, 3, color::purple);
+        if (a.count[n] != a.min) DrawLine(dc, 41, top, x, top, kDotted, 1, color::magenta);
+    }
+}
+
+namespace {
+
+class FrequencyWindow : public AnalyzerWindow {
+public:
+    FrequencyWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+        AddPeriodButtons(*this);
+    }
+
+    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintFrequency(dc, Recent(), State().timePeriod); }
+};
+
+}  // namespace
+
+std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<FrequencyWindow>(parent, caption);
+}
+
+}  // namespace sortaval

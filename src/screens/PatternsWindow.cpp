@@ -1,0 +1,81 @@
+#include "screens/PatternsWindow.h"
+
+#include "analyses/PatternsAnalysis.h"
+#include "screens/Screens.h"
+#include "gfx/Gfx.h"
+
+namespace sortaval {
+
+namespace {
+
+class PatternsWindow : public AnalyzerWindow {
+public:
+    PatternsWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+        State().patternClickY = -1;
+        AddButton(idExitToStart, "Exit", 7, 395, 625, 40);
+    }
+
+    const fw::ResponseTable& Responses() const override {
+        static const fw::ResponseTable table{&AnalyzerWindow::CommonTable(), {
+            {fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
+             [](fw::Window&, const fw::Event& e) {
+                 if (!InPatternRows(e.point.y)) return;
+                 State().patternClickY = e.point.y;
+                 SendRedraw(cmRedrawPattern);
+             }}}};
+        return table;
+    }
+
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        PaintPatternsFixed(dc);
+        RedrawPattern(*this);
+    }
+};
+
+}  // namespace
+
+void PaintPatternsFixed(plat::DeviceContext& dc) {
+    using namespace gfx;
+    dc.SetBkColor(color::lightGrey);
+    DrawFrame(dc, 1, 1, 636, 438, 3, color::violet);
+    for (int c = 1; c <= kRingSlots; ++c) DrawLine(dc, 3 * c + 5, 357, 3 * c + 5, 363, kSolid, 1, color::maroon);
+    dc.SetTextColor(color::navy);
+    TextFixed(dc, 7, 370, "<-Two Years Back");
+    TextFixed(dc, 569, 370, "Present->");
+    dc.SetTextColor(color::blue);
+    TextFixed(dc, 270, 370, "Two Year Draws");
+    dc.SetTextColor(color::maroon);
+    TextFixed(dc, 480, 5, "Indicated Number:");
+}
+
+void TakePatternClick(AnalyzerState& state) {
+    if (state.patternClickY < kPatternRowsTop) return;
+    state.testedNumber = PatternNumberAt(state.patternClickY);
+    state.patternClickY = -1;
+}
+
+void DrawPatternMarks(plat::DeviceContext& dc, AnalyzerState& state, const RecentDraws& recent) {
+    using namespace gfx;
+    dc.SetBkColor(color::lightGrey);
+    TakePatternClick(state);
+    dc.SetTextColor(color::yellow);
+    TextComposed(dc, 604, 5, IndicatedNumberText(state.testedNumber), 3);
+    for (int r = 1; r <= kRingSlots; ++r) {
+        for (int k = 1; k <= 6; ++k) {
+            const int n = recent.Number(r, k);
+            DrawBox(dc, 3 * r + 5, 7 * n + 30, 3 * r + 6, 7 * n + 36, 1,
+                    n == state.testedNumber ? color::yellow : color::purple);
+        }
+    }
+}
+
+void RedrawPattern(AnalyzerWindow& window) {
+    DeviceContext dc = window.GetDC();
+    DrawPatternMarks(dc, State(), Recent());
+}
+
+std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<PatternsWindow>(parent, caption);
+}
+
+}  // namespace sortaval

@@ -1,0 +1,65 @@
+#include "screens/RegressionWindow.h"
+
+#include "analyses/RegressionAnalysis.h"
+#include "screens/Screens.h"
+#include "gfx/Gfx.h"
+
+namespace sortaval {
+
+namespace color = gfx::color;
+using gfx::DrawLine;
+using gfx::kSolid;
+
+namespace {
+constexpr plat::Color kPeriodColors[6] = {0, color::blue, color::green, color::grey, color::red,
+                                          color::magenta};
+}  // namespace
+
+void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int testedNumber) {
+    dc.SetBkColor(color::lightGrey);
+    gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
+    dc.SetTextColor(color::maroon);
+    gfx::TextFixed(dc, 230, 375, "Frequency and Regression Chart");
+    dc.SetTextColor(color::navy);
+    gfx::TextFixed(dc, 10, 3, "Tested Time-Period");
+    gfx::TextFixed(dc, 7, 375, "<-Two Years Back");
+    gfx::TextFixed(dc, 569, 375, "Present->");
+    gfx::TextFixed(dc, 500, 3, "Tested Number:");
+    for (int i = 1; i <= kRingSlots; ++i) DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
+    dc.SetTextColor(color::yellow);
+    gfx::TextNumber(dc, 610, 3, testedNumber, 2);
+
+    const RegressionAnalysis a = AnalyzeRegression(recent, testedNumber);
+    for (int i = 1; i <= kRingSlots; ++i)
+        if (a.drawn[i]) DrawLine(dc, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
+
+    for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
+        const plat::Color c = kPeriodColors[p];
+        dc.SetTextColor(c);
+        for (const RowText& t : RegressionRowTexts(a.fits[p], p))
+            gfx::TextComposed(dc, t.x, RegressionRowY(p), t.text, t.count);
+        const RegressionLine line = LineOfFit(a.fits[p], p);
+        DrawLine(dc, line.from.x, line.from.y, line.to.x, line.to.y, kSolid, 3, c);
+    }
+}
+
+namespace {
+
+class RegressionWindow : public AnalyzerWindow {
+public:
+    RegressionWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+        AddButton(idNumberDown, "Number DOWN", 7, 395, 208, 40);
+        AddButton(idNumberUp, "Number UP", 215, 395, 208, 40);
+        AddButton(idExitToStart, "Exit", 423, 395, 209, 40);
+    }
+
+    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintRegression(dc, Recent(), State().testedNumber); }
+};
+
+}  // namespace
+
+std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<RegressionWindow>(parent, caption);
+}
+
+}  // namespace sortaval

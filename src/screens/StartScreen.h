@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "shell/AnalyzerWindow.h"
+
+namespace sortaval {
+
+// The start screen: the picture, ten feature buttons in a V and "Exit Program".
+class StartScreen : public AnalyzerWindow {
+public:
+    explicit StartScreen(const std::string& caption);
+};
+
+struct StartButton {
+    int id;
+    const char* text;
+    int x, y, width, height;
+};
+
+// The start screen's buttons in creation (and tab) order.
+extern const StartButton kStartButtons[11];
+
+}  // namespace sortaval

@@ -1,0 +1,67 @@
+#include "screens/TrendGraphWindow.h"
+
+#include "screens/Screens.h"
+#include "gfx/Gfx.h"
+
+namespace sortaval {
+
+namespace color = gfx::color;
+using gfx::DrawLine;
+using gfx::kDotted;
+using gfx::kSolid;
+
+void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph, const std::string& firstDateText,
+                     int testedNumber) {
+    dc.SetBkColor(color::lightGrey);
+    gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
+    dc.SetTextColor(color::navy);
+    gfx::TextFixed(dc, 500, 5, "Tested Number:");
+    gfx::TextFixed(dc, 94, 5, "From:");
+    gfx::TextFixed(dc, 111, 20, "To:");
+    dc.SetTextColor(color::purple);
+    gfx::TextComposed(dc, 10, 5, graph.countText);
+    gfx::TextComposed(dc, 140, 5, firstDateText);
+    gfx::TextComposed(dc, 140, 20, graph.lastDateText);
+    dc.SetTextColor(color::blue);
+    gfx::TextNumber(dc, 610, 5, testedNumber, 2, 2);
+    DrawLine(dc, 10, 220, 610, 220, kSolid, 1, color::blue);
+    gfx::TextFixed(dc, 624, 212, "0");
+    for (int g = 1; g <= 9; ++g) {
+        DrawLine(dc, 8, 220 + 18 * g, 610, 220 + 18 * g, kDotted, 1, color::yellow);
+        DrawLine(dc, 8, 220 - 18 * g, 610, 220 - 18 * g, kDotted, 1, color::yellow);
+        std::string label(1, '+');
+        label += gfx::RightAligned(g, 2);
+        gfx::TextComposed(dc, 613, 212 - 18 * g, label);
+        label[0] = '-';
+        gfx::TextComposed(dc, 616, 212 + 18 * g, label);
+    }
+    const plat::Pen previous = dc.SelectPen({plat::PenStyle::Solid, 4, color::red});
+    dc.MoveTo(graph.points.front().x, graph.points.front().y);
+    for (std::size_t i = 1; i < graph.points.size(); ++i) dc.LineTo(graph.points[i].x, graph.points[i].y);
+    dc.SelectPen(previous);
+}
+
+namespace {
+
+class TrendGraphWindow : public AnalyzerWindow {
+public:
+    TrendGraphWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+        AddButton(idNumberDown, "Number DN", 7, 395, 208, 40);
+        AddButton(idNumberUp, "Number UP", 215, 395, 208, 40);
+        AddButton(idExitToDateScreen, "Exit", 423, 395, 209, 40);
+    }
+
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        const AnalyzerState& s = State();
+        PaintTrendGraph(dc, ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber), s.dateText,
+                        s.testedNumber);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* parent, const std::string& caption) {
+    return std::make_unique<TrendGraphWindow>(parent, caption);
+}
+
+}  // namespace sortaval

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "history/DrawHistory.h"
+#include "resources/Ids.h"
+
+namespace sortaval {
+
+// Screen numbers held in currentScreen.
+enum ScreenId : int {
+    kStartScreen = 0,
+    kFrequencyScreen = 1,
+    kRegressionScreen = 2,
+    kConjunctionScreen = 3,
+    kOverdueScreen = 4,
+    kChartDateScreen = 5,
+    kPatternsScreen = 6,
+    kEntryDateScreen = 7,
+    kArchiveDateScreen = 8,
+    kSkippingScreen = 9,
+    kRandomScreen = 10,
+    kFrequencyChartScreen = 11,
+    kTrendGraphScreen = 12,
+    kDrawEntryScreen = 13,
+};
+
+// The variables the screens share. One instance, read and written directly by the screens.
+struct AnalyzerState {
+    int currentScreen = 0;
+    int testedNumber = 1;
+    int timePeriod = 1;
+    int selectedDraw = 0;
+    int drawCount = 0;
+    int latestSlot = 0;
+    int ringTurns = 0;
+    std::array<std::uint8_t, 6> randomSet{};
+    std::string dateText;
+    std::string dateCountText;
+    int drawLimit = 0;
+    int selectedRow = 0;
+    int entryDrawCount = 0;
+    std::array<std::uint8_t, 6> entryNumbers{};
+    int entryInvalid = 1;
+    int entryClickX = 0;
+    int entryClickY = 0;
+    int conjunctionClickX = 1000;
+    int patternClickY = -1;
+};
+
+AnalyzerState& State();
+
+// The draw history as loaded, the table of the latest draws and where the store lives.
+struct ProgramData {
+    DrawHistory history;
+    RecentDraws recentDraws;
+    std::filesystem::path storePath;
+};
+
+ProgramData& Data();
+inline const RecentDraws& Recent() { return Data().recentDraws; }
+inline const DrawHistory& History() { return Data().history; }
+
+// Installs history as the program's store: sets drawCount, latestSlot, ringTurns and
+// rebuilds RecentDraws (row 209 cleared).
+void InstallHistory(DrawHistory history, std::filesystem::path storePath);
+
+// The pseudo-random generator: seeded from the time of day, or, when a fixed seed was given,
+// from that seed and the number of seedings so far (reproducible runs).
+void SetFixedSeed(std::uint64_t seed);
+void SeedRandom();
+int RandomBelow(int range);  // 0 .. range - 1, each equally likely
+// Fills randomSet with six different numbers 1..44, drawing a position again until it
+// differs from all earlier positions.
+void drawRandomSet();
+
+}  // namespace sortaval
