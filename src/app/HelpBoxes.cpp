@@ -18,11 +18,11 @@ struct HelpCommand {
     std::string_view dialog;
 };
 constexpr HelpCommand kHelpCommands[] = {
-    {cmFirstStartHelp, "DIALOG_1"},     {cmFirstStartHelp + 1, "DIALOG_2"},
-    {cmFirstStartHelp + 2, "DIALOG_3"}, {cmFirstStartHelp + 3, "DIALOG_4"},
-    {cmFirstStartHelp + 4, "DIALOG_5"}, {cmFirstStartHelp + 5, "DIALOG_6"},
-    {cmFirstStartHelp + 6, "DIALOG_7"}, {cmFirstStartHelp + 7, "DIALOG_8"},
-    {cmFirstStartHelp + 8, "DIALOG_9"}, {cmLastStartHelp, "DIALOG_0"},
+    {cmFrequencyHelp, "DIALOG_1"},   {cmRegressionHelp, "DIALOG_2"},
+    {cmConjunctionHelp, "DIALOG_3"}, {cmOverdueHelp, "DIALOG_4"},
+    {cmChartHelp, "DIALOG_5"},       {cmPatternsHelp, "DIALOG_6"},
+    {cmDataEntryHelp, "DIALOG_7"},   {cmArchivesHelp, "DIALOG_8"},
+    {cmSkippingHelp, "DIALOG_9"},    {cmRandomHelp, "DIALOG_0"},
     {cmChartDateHelp, "DIALOG_5A"},     {cmFrequencyChartHelp, "DIALOG_5B"},
     {cmEntryDateHelp, "DIALOG_7A"},     {cmEntryHelp, "DIALOG_7B"},
     {cmArchiveDateHelp, "DIALOG_8A"},   {cmTrendGraphHelp, "DIALOG_8B"},

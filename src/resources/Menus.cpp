@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace sortaval {
@@ -11,7 +12,7 @@ using plat::Item;
 using plat::MenuItem;
 using plat::Popup;
 
-// "Number to Test": seven pop-ups of up to seven numbers; item 600 + n selects n.
+// "Number to Test": seven pop-ups of up to seven numbers; item cmFirstNumberToTest - 1 + n selects n.
 MenuItem NumberToTest() {
     static const char* const kTitles[] = {"   1    2    3    4    5    6    7",
                                           "   8    9  10  11  12  13  14",
@@ -25,13 +26,13 @@ MenuItem NumberToTest() {
         std::vector<MenuItem> items;
         for (int n = 7 * g + 1; n <= std::min(7 * g + 7, 44); ++n)
             items.push_back(
-                Item(n < 8 || n > 9 ? std::to_string(n) : "  " + std::to_string(n), 600 + n));
+                Item(n < 8 || n > 9 ? std::to_string(n) : "  " + std::to_string(n), cmFirstNumberToTest - 1 + n));
         groups.push_back(Popup(kTitles[g], std::move(items)));
     }
     return Popup("Number to Test", std::move(groups));
 }
 
-// "Go Back" (301..304) or "Go Forward" (401..404).
+// "Go Back" (cmGoBack100..) or "Go Forward" (cmGoForward100..).
 MenuItem GoMenu(std::string title, int first) {
     return Popup(std::move(title), {Item("  100 Draws", first), Item("  200 Draws", first + 1),
                                     Item("  500 Draws", first + 2), Item("1000 Draws", first + 3)});
@@ -44,35 +45,35 @@ MenuItem Help(std::vector<MenuItem> items) {
 std::vector<plat::Menu> BuildMenus() {
     return {
         {"menum",
-         {Popup("About", {Item("About Sortaval", 12)}),
-          Help({Item("Frequency Analyzer Help", 109), Item("Regression Analyzer Help", 110),
-                Item("Conjunction Analyzer Help", 111), Item("'OVERDUE' Chart Help", 112),
-                Item("Frequency Chart Help", 113), Item("'Patterns' Help", 114),
-                Item("Skipping Habit Table Help", 117), Item("Archives and Trend Graph Help", 116),
-                Item("Enter New or Change Old Data Help", 115),
-                Item("Random Generator Help", 118)})}},
-        {"menu1", {Help({Item("Frequency Analyzer Help", 109)})}},
-        {"menu2", {NumberToTest(), Help({Item("Regression Analyzer Help", 110)})}},
-        {"menu3", {Help({Item("Conjunction Analyzer Help", 111)})}},
-        {"menu4", {Help({Item("'OVERDUE' Chart Help", 112)})}},
+         {Popup("About", {Item("About Sortaval", cmAbout)}),
+          Help({Item("Frequency Analyzer Help", cmFrequencyHelp), Item("Regression Analyzer Help", cmRegressionHelp),
+                Item("Conjunction Analyzer Help", cmConjunctionHelp), Item("'OVERDUE' Chart Help", cmOverdueHelp),
+                Item("Frequency Chart Help", cmChartHelp), Item("'Patterns' Help", cmPatternsHelp),
+                Item("Skipping Habit Table Help", cmSkippingHelp), Item("Archives and Trend Graph Help", cmArchivesHelp),
+                Item("Enter New or Change Old Data Help", cmDataEntryHelp),
+                Item("Random Generator Help", cmRandomHelp)})}},
+        {"menu1", {Help({Item("Frequency Analyzer Help", cmFrequencyHelp)})}},
+        {"menu2", {NumberToTest(), Help({Item("Regression Analyzer Help", cmRegressionHelp)})}},
+        {"menu3", {Help({Item("Conjunction Analyzer Help", cmConjunctionHelp)})}},
+        {"menu4", {Help({Item("'OVERDUE' Chart Help", cmOverdueHelp)})}},
         {"menu5",
-         {GoMenu("Go Back", 301), GoMenu("Go Forward", 401),
-          Help({Item("Frequency Chart - Select Date Help", 1131)})}},
-        {"menu6", {Help({Item("Patterns Help", 114)})}},
-        {"menu7", {Help({Item("Entering New or Changing Old Data Help", 1151)})}},
+         {GoMenu("Go Back", cmGoBack100), GoMenu("Go Forward", cmGoForward100),
+          Help({Item("Frequency Chart - Select Date Help", cmChartDateHelp)})}},
+        {"menu6", {Help({Item("Patterns Help", cmPatternsHelp)})}},
+        {"menu7", {Help({Item("Entering New or Changing Old Data Help", cmEntryDateHelp)})}},
         {"menu8",
-         {GoMenu("Go Back", 301), GoMenu("Go Forward", 401),
-          Help({Item("Archives and Trend Graph - Select Date Help", 1161)})}},
+         {GoMenu("Go Back", cmGoBack100), GoMenu("Go Forward", cmGoForward100),
+          Help({Item("Archives and Trend Graph - Select Date Help", cmArchiveDateHelp)})}},
         {"menu9",
          {NumberToTest(),
-          Popup("Time Period", {Item("Past 2 Years", 101), Item("Past Year", 102),
-                                Item("Past 6 Months", 103), Item("Past 3 Months", 104),
-                                Item("Past 6 Weeks", 105), Item("Since January 27, 1990", 106)}),
-          Help({Item("Skipping Habit Table Help", 117)})}},
-        {"menu0", {Help({Item("Random Number Generator Help", 118)})}},
-        {"menu_1", {Help({Item("Frequency Chart Help", 1132)})}},
-        {"menu_2", {NumberToTest(), Help({Item("Trend Graph Help", 1162)})}},
-        {"menu_3", {Help({Item("Enter New or Change Old Data Help", 1152)})}},
+          Popup("Time Period", {Item("Past 2 Years", cmFirstTimePeriod), Item("Past Year", cmFirstTimePeriod + 1),
+                                Item("Past 6 Months", cmFirstTimePeriod + 2), Item("Past 3 Months", cmFirstTimePeriod + 3),
+                                Item("Past 6 Weeks", cmFirstTimePeriod + 4), Item("Since January 27, 1990", cmLastTimePeriod)}),
+          Help({Item("Skipping Habit Table Help", cmSkippingHelp)})}},
+        {"menu0", {Help({Item("Random Number Generator Help", cmRandomHelp)})}},
+        {"menu_1", {Help({Item("Frequency Chart Help", cmFrequencyChartHelp)})}},
+        {"menu_2", {NumberToTest(), Help({Item("Trend Graph Help", cmTrendGraphHelp)})}},
+        {"menu_3", {Help({Item("Enter New or Change Old Data Help", cmEntryHelp)})}},
     };
 }
 
