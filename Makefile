@@ -18,10 +18,11 @@ run: build
 	@$(BUILD)/sortaval
 
 test: build
+	@scripts/check-layers.sh .
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSORTAVAL_SANITIZE=ON -DSORTAVAL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE nosan
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
 bench: build
 	@$(BUILD)/sortaval_bench
