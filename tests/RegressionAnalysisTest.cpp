@@ -2,6 +2,7 @@
 #include "analyses/RegressionAnalysis.h"
 
 #include "AnalysisScreenProbe.h"
+#include "HistoryFixtures.h"
 
 namespace sortaval {
 namespace {
@@ -47,6 +48,8 @@ constexpr RowCase kDelivered[] = {
     {1, 4, " -17.44", " -0.4093", "{16.754%}", "11.54%", {555, 74}},
     {1, 5, "   0.00", "  --.---", "{--.---%}", " 0.00%", {597, 161}},
     {7, 5, "  31.47", "  0.3930", "{15.448%}", " 8.33%", {597, 262}},
+    // A level fit: Sxy is exactly zero, so nothing shows a minus sign.
+    {24, 3, "   0.00", "  0.0000", "{ 0.000%}", " 3.85%", {477, 229}},
 };
 
 void ExpectRow(const PeriodFit& fit, const RowCase& c) {
@@ -63,6 +66,34 @@ void ExpectRow(const PeriodFit& fit, const RowCase& c) {
 TEST(RegressionAnalysis, DeliveredHistoryGivesTheKnownRows) {
     AppHarness h;
     for (const RowCase& c : kDelivered) ExpectRow(AnalyzeRegression(Recent(), c.number).fits[c.period], c);
+}
+
+TEST(RegressionAnalysis, FactorAndCorrelationAgreeInSignAndALevelFitIsExactlyZero) {
+    AppHarness h;
+    std::vector<RecentDraws> histories{Recent()};
+    for (unsigned seed : {1u, 2u, 3u, 4u}) histories.emplace_back(testing::HistoryOf(testing::RandomDraws(300, seed)));
+    int level = 0;
+    for (const RecentDraws& recent : histories)
+        for (int number = 1; number <= 44; ++number) {
+            const RegressionAnalysis a = AnalyzeRegression(recent, number);
+            for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
+                const PeriodFit& fit = a.fits[p];
+                const auto texts = RegressionRowTexts(fit, p);
+                const bool factorNegative = Visible(texts[5]).find('-') != std::string::npos;
+                if (fit.hasCorrelation) {
+                    EXPECT_EQ(factorNegative, Visible(texts[2]).find('-') != std::string::npos)
+                        << number << "/" << p << ":" << Visible(texts[5]) << Visible(texts[2]);
+                }
+                if (fit.sxy == 0) {
+                    ++level;
+                    EXPECT_EQ(Visible(texts[5]), "   0.00") << number << "/" << p;
+                    if (fit.hasCorrelation) {
+                        EXPECT_EQ(Visible(texts[2]), "  0.0000") << number << "/" << p;
+                    }
+                }
+            }
+        }
+    EXPECT_GT(level, 0);
 }
 
 TEST(RegressionAnalysis, RowTextsStandAtTheirPlacesWithTheirCounts) {
@@ -160,6 +191,16 @@ TEST(RegressionAnalysis, NumberCommandsWrapAndRepaintOnlyTheChartArea) {
     EXPECT_TRUE(ShowsText(h, 205, 78, "  31.47", color::magenta));
     EXPECT_TRUE(ShowsText(h, 610, 3, " 7", color::yellow));
     EXPECT_EQ(h.ClientPixel(597, 262), color::magenta);
+}
+
+TEST(RegressionAnalysis, LevelFitShowsZeroWithoutASign) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1001));
+    h.Command(624);
+    const int y = RegressionRowY(3);
+    EXPECT_TRUE(ShowsText(h, 205, y, "   0.00", color::grey));
+    EXPECT_TRUE(ShowsText(h, 310, y, "  0.0000", color::grey));
+    EXPECT_TRUE(ShowsText(h, 370, y, "{ 0.000%}", color::grey));
 }
 
 TEST(RegressionAnalysis, DrawnInEveryRecentDrawShowsOneHundredWithoutItsPercentSign) {

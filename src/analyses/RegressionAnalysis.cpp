@@ -18,19 +18,23 @@ PeriodFit FitPeriod(const DrawnFlags& drawn, int period) {
     const int n = PeriodTables::length[static_cast<std::size_t>(period)];
     assert(s + n - 1 == kRingSlots);
 
+    // The sums of squares and products come from whole numbers: with x = j and y a 0/1 flag,
+    // 12 Sxx, 2 Sxy and n Syy are integers, so a level fit gives an Sxy of exactly zero
+    // instead of a rounding residue that would print as "-0.00".
+    long long hits = 0, weightedHits = 0;
+    for (int j = 1; j <= n; ++j) {
+        const int y = drawn[static_cast<std::size_t>(s + j - 1)];
+        hits += y;
+        weightedHits += static_cast<long long>(j) * y;
+    }
+    const long long nn = n;
     PeriodFit f;
     f.n = n;
     f.meanX = (n + 1) / 2.0;
-    int hits = 0;
-    for (int i = s; i <= kRingSlots; ++i) hits += drawn[i];
     f.meanY = static_cast<double>(hits) / n;
-    for (int j = 1; j <= n; ++j) {
-        const double dx = j - f.meanX;
-        const double dy = drawn[s + j - 1] - f.meanY;
-        f.sxx += dx * dx;
-        f.sxy += dx * dy;
-        f.syy += dy * dy;
-    }
+    f.sxx = static_cast<double>(nn * (nn * nn - 1)) / 12;
+    f.sxy = static_cast<double>(2 * weightedHits - (nn + 1) * hits) / 2;
+    f.syy = static_cast<double>(nn * hits - hits * hits) / n;
     f.slope = f.sxy / f.sxx;
     f.intercept = f.meanY - f.slope * f.meanX;
     f.covariance = f.sxy / n;
