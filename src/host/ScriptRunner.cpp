@@ -1,10 +1,12 @@
 #include "host/ScriptRunner.h"
 
+#include <charconv>
 #include <sstream>
 
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
+#include "host/ClampToScreen.h"
 #include "host/Png.h"
 
 namespace sortaval {
@@ -58,7 +60,7 @@ constexpr KeyName kKeys[] = {
 
 }  // namespace
 
-std::vector<std::string> SplitWords(const std::string& line) {
+std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -73,6 +75,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
                 if (line[i] == '\\' && i + 1 < line.size()) ++i;
                 word += line[i++];
             }
+            if (i == line.size()) return std::nullopt;  // no closing quote
             ++i;
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
@@ -80,6 +83,14 @@ std::vector<std::string> SplitWords(const std::string& line) {
         words.push_back(word);
     }
     return words;
+}
+
+std::optional<int> ParseInt(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || stop != end || word.empty()) return std::nullopt;
+    return value;
 }
 
 std::string StateJson() {
@@ -156,16 +167,17 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
 }
 
 bool ScriptHost::Execute(const std::string& line) {
-    std::vector<std::string> w = SplitWords(line);
+    const std::optional<std::vector<std::string>> words = SplitWords(line);
+    if (!words) return Fail("a quoted word has no closing quote");
+    const std::vector<std::string>& w = *words;
     if (w.empty() || w[0][0] == '#') return true;
     const std::string& cmd = w[0];
     auto point = [&](plat::Point& p) {
         if (w.size() != 3) return false;
-        try {
-            p = {std::stoi(w[1]), std::stoi(w[2])};
-        } catch (...) {
-            return false;
-        }
+        const std::optional<int> x = ParseInt(w[1]);
+        const std::optional<int> y = ParseInt(w[2]);
+        if (!x || !y) return false;
+        p = ClampToScreen({*x, *y});
         return true;
     };
     using Type = plat::InputEvent::Type;

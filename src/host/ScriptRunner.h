@@ -57,7 +57,10 @@ struct RunOptions {
 // Runs the program headless on script; returns the exit status (0 when the whole script ran).
 int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// Splits a script line into words; double-quoted words may hold spaces.
-std::vector<std::string> SplitWords(const std::string& line);
+// Splits a script line into words; double-quoted words may hold spaces, and a backslash in
+// them takes the next character as it is. Nothing when a quote is not closed.
+std::optional<std::vector<std::string>> SplitWords(const std::string& line);
+// The whole word as a decimal int: nothing for "10x", "", or a number out of range.
+std::optional<int> ParseInt(const std::string& word);
 
 }  // namespace sortaval

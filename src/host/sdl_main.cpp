@@ -11,6 +11,7 @@
 #include "shell/AnalyzerState.h"
 #include "app/StartupError.h"
 #include "history/HistoryStore.h"
+#include "host/ClampToScreen.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
 
@@ -108,7 +109,7 @@ private:
         return true;
     }
 
-    plat::Point Map(int x, int y) const { return {x / scale_, y / scale_}; }
+    plat::Point Map(int x, int y) const { return sortaval::ClampToScreen({x / scale_, y / scale_}); }
 
     bool Translate(const SDL_Event& e, plat::InputEvent& out) {
         using Type = plat::InputEvent::Type;

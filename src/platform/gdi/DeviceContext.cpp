@@ -56,7 +56,7 @@ void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::u
     const int height = bottom - top;
     const std::ptrdiff_t stride = surface_->Width();
     std::uint32_t* row = surface_->Row(top) + left;
-    switch (width) {  // the narrow columns of pens, bars, ticks and marks
+    switch (width) {  // narrow columns: wide-pen lines and thin filled rectangles
         case 1: return FillColumns<1>(row, height, stride, pixel);
         case 2: return FillColumns<2>(row, height, stride, pixel);
         case 3: return FillColumns<3>(row, height, stride, pixel);
@@ -194,7 +194,8 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     if (w == 0) return;
     const std::uint32_t pixel = Surface::ToPixel(pen_.color);
     if (pen_.style == PenStyle::Solid && (il >= ir || it >= ib)) {
-        // The four sides meet: the border covers the whole rectangle, as in the patterns' marks.
+        // The four sides meet: the border covers the whole rectangle, as for a small box drawn
+        // with a wide pen.
         FillSurface(l - lo, t - lo, r - lo + w, b - lo + w, pixel);
         return;
     }
