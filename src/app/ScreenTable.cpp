@@ -19,33 +19,33 @@ constexpr MenuItems kEntryDateItems[] = {{cmEntryDateHelp, cmEntryDateHelp}};
 
 // Indexed by screen number.
 const std::array<ScreenRow, 14> kScreens = {{
-    {kStartScreen, "Sortaval", "menum", kStartScreen, 0, {}, 0, nullptr},
+    {kStartScreen, "Sortaval", "menum", kStartScreen, 0, {}, 0, nullptr, Background::Erased},
     {kFrequencyScreen, "Frequency Analyzer", "menu1", kStartScreen, idFrequencyAnalyses, kStartItems,
-     kPastTwoYears, &MakeFrequencyWindow},
+     kPastTwoYears, &MakeFrequencyWindow, Background::Painted},
     {kRegressionScreen, "Regression Analyzer", "menu2", kStartScreen, idRegressionAnalyses, kStartItems,
-     kPastTwoYears, &MakeRegressionWindow},
+     kPastTwoYears, &MakeRegressionWindow, Background::Painted},
     {kConjunctionScreen, "Conjunction Analyzer", "menu3", kStartScreen, idConjunctionAnalyses, kStartItems,
-     kPastTwoYears, &MakeConjunctionWindow},
+     kPastTwoYears, &MakeConjunctionWindow, Background::Painted},
     {kOverdueScreen, "'OVERDUE' Chart", "menu4", kStartScreen, idOverdueChart, kStartItems, kPastTwoYears,
-     &MakeOverdueWindow},
+     &MakeOverdueWindow, Background::Painted},
     {kChartDateScreen, "Frequency Chart - Select Date", "menu5", kStartScreen, idFrequencyChart, kStartItems, 0,
-     &MakeChartDateWindow},
+     &MakeChartDateWindow, Background::Erased},
     {kPatternsScreen, "Patterns", "menu6", kStartScreen, idPatterns, kStartItems, kPastTwoYears,
-     &MakePatternsWindow},
+     &MakePatternsWindow, Background::Erased},
     {kEntryDateScreen, "Enter New or Change Old Data - Select Date", "menu7", kStartScreen, idEnterOrChangeData,
-     kStartItems, 0, &MakeEntryDateWindow},
+     kStartItems, 0, &MakeEntryDateWindow, Background::Erased},
     {kArchiveDateScreen, "Archives - Trend Graph Select Date", "menu8", kStartScreen, idArchivesAndTrend,
-     kStartItems, 0, &MakeArchiveDateWindow},
+     kStartItems, 0, &MakeArchiveDateWindow, Background::Erased},
     {kSkippingScreen, "Skipping Habit Table", "menu9", kStartScreen, idSkippingHabitTable, kStartItems,
-     kPastTwoYears, &MakeSkippingWindow},
+     kPastTwoYears, &MakeSkippingWindow, Background::Erased},
     {kRandomScreen, "Random Numbers Generator", "menu0", kStartScreen, idRandomGenerator, kStartItems, 0,
-     &MakeRandomWindow},
+     &MakeRandomWindow, Background::Erased},
     {kFrequencyChartScreen, "Frequency Chart", "menu_1", kChartDateScreen, idOpenTool, kChartDateItems, 0,
-     &MakeFrequencyChartWindow},
+     &MakeFrequencyChartWindow, Background::Painted},
     {kTrendGraphScreen, "Trend Graph", "menu_2", kArchiveDateScreen, idOpenTool, kArchiveDateItems, 0,
-     &MakeTrendGraphWindow},
+     &MakeTrendGraphWindow, Background::Painted},
     {kDrawEntryScreen, "Enter New Data", "menu_3", kEntryDateScreen, idOpenTool, kEntryDateItems, 0,
-     &MakeDrawEntryWindow},
+     &MakeDrawEntryWindow, Background::Erased},
 }};
 
 void EnableItems(AnalyzerWindow& owner, std::span<const MenuItems> items, bool enabled) {
@@ -73,7 +73,7 @@ fw::Window* OpenScreen(AnalyzerWindow* owner, int screen) {
     s.currentScreen = row.number;
     if (row.period != 0) s.timePeriod = row.period;
     std::unique_ptr<AnalyzerWindow> window = row.make(owner, row.caption);
-    window->SetScreenAttributes();
+    window->SetScreenAttributes(row.background == Background::Painted);
     window->LoadMenu(row.menu);
     return fw::Window::App()->MakeWindow(std::move(window));
 }

@@ -13,6 +13,12 @@ struct MenuItems {
     int last;
 };
 
+// What a screen's client area holds when its paint begins.
+enum class Background {
+    Erased,   // the desktop erases it to the window's background first
+    Painted,  // nothing: the paint itself begins with an opaque box over the whole client area
+};
+
 // One screen of the program: how it is made, opened and left.
 struct ScreenRow {
     ScreenId number;
@@ -23,6 +29,7 @@ struct ScreenRow {
     std::span<const MenuItems> greyed;  // owner's items its opening greys and its closing enables
     int period;       // the timePeriod its opening sets, 0 for none
     std::unique_ptr<AnalyzerWindow> (*make)(AnalyzerWindow* owner, const std::string& caption);
+    Background background;
 };
 
 // The row of a screen number; the start screen is row 0.
@@ -31,7 +38,8 @@ const ScreenRow& Screen(int number);
 const ScreenRow* ScreenOpenedBy(int owner, int opener);
 
 // Opens a screen from its owner: greys the owner's items, sets currentScreen (and timePeriod
-// where the screen resets it), then makes and shows the screen's window.
+// where the screen resets it), then makes and shows the screen's window; a screen whose paint
+// covers its client area is not erased before it.
 fw::Window* OpenScreen(AnalyzerWindow* owner, int screen);
 // Leaves the screen in front for its owner: enables the owner's items, sets currentScreen to
 // the owner and closes the window.

@@ -44,8 +44,9 @@ void AnalyzerWindow::Paint(DeviceContext& dc, const PaintInfo&) {
     if (bitmap) dc.BitBlt(240, 45, *bitmap);
 }
 
-void AnalyzerWindow::SetScreenAttributes() {
+void AnalyzerWindow::SetScreenAttributes(bool opaquePaint) {
     Attr().style = plat::kPopup | plat::kVisible | plat::kCaption;
+    if (opaquePaint) Attr().style |= plat::kOpaquePaint;
     Attr().rect = {0, 0, 640, 480};
 }
 

@@ -29,8 +29,9 @@ public:
     AnalyzerWindow* Parent() const { return static_cast<AnalyzerWindow*>(fw::Window::Parent()); }
 
     // Creates a screen window the common way: visible pop-up with a caption, at (0, 0),
-    // 640 x 480, no system menu.
-    void SetScreenAttributes();
+    // 640 x 480, no system menu; opaquePaint when its paint covers the whole client area, so
+    // that the desktop skips the erase before it.
+    void SetScreenAttributes(bool opaquePaint = false);
     // Enables or greys the items first..last of this window's menu.
     void EnableMenuRange(int first, int last, bool enabled);
 

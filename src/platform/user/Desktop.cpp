@@ -210,7 +210,7 @@ void Desktop::ProcessPending() {
 
 void Desktop::PaintWindow(Window* w) {
     Rect inv = w->invalid_;
-    bool erase = w->eraseInvalid_;
+    const bool erase = w->eraseInvalid_ && !w->HasStyle(kOpaquePaint);
     w->invalid_ = {};
     w->eraseInvalid_ = false;
     Rect client = w->ClientRectInSurface();

@@ -26,6 +26,9 @@ enum Style : std::uint32_t {
     kTabStop = 1u << 7,
     kGroup = 1u << 8,
     kDefaultButton = 1u << 9,
+    // The window's paint covers its whole client area opaquely, so the desktop does not erase
+    // the background before it.
+    kOpaquePaint = 1u << 10,
 };
 
 struct PaintInfo {
