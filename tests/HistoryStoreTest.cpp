@@ -109,7 +109,7 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
                          "of 32767 draws");
 
     EXPECT_FALSE(HistoryStore::Load(dir, error));
-    EXPECT_EQ(error, "cannot read " + dir.string() + ": Is a directory");
+    EXPECT_EQ(error, dir.string() + " is a directory, not a history file.");
 }
 
 // Runs body in a child process with a private mount namespace; the child reports through its
@@ -172,13 +172,15 @@ std::string SaveOntoBrokenFileSystem(const fs::path& dir, Damage damage,
     const DrawHistory next = delivered->WithNewDraw({1, 2, 3, 4, 5, 6}, error).value();
     error.clear();
     if (HistoryStore::Save(file, next, error)) return "Save reported success";
-    if (error.find(expectedError) == std::string::npos ||
-        error.find(file.string() + ".tmp") == std::string::npos)
+    if (error.find(expectedError) == std::string::npos || error.find(file.string()) == std::string::npos ||
+        error.find(".tmp") != std::string::npos)
         return "unexpected message: " + error;
     if (ReadBytes(file) != before) return "history.dat changed";
+    if (fs::exists(dir / "history.dat.bak") && ReadBytes(dir / "history.dat.bak") != before)
+        return "history.dat.bak is not the previous image";
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name != "history.dat" && name != "filler") return "left behind: " + name;
+        if (name != "history.dat" && name != "filler" && name != "history.dat.bak") return "left behind: " + name;
     }
     return {};
 }
@@ -227,70 +229,6 @@ TEST_F(HistoryStoreTest, KilledSaveLeavesTheOldOrTheNewImage) {
         sawB += image == imageB;
     }
     EXPECT_GT(sawB, 0);
-}
-
-TEST_F(HistoryStoreTest, LocateStorePrefersTheFileBesideTheProgram) {
-    std::string error;
-    const std::optional<fs::path> store = LocateStore(error);
-    ASSERT_TRUE(store) << error;
-    EXPECT_TRUE(fs::equivalent(*store, kDeliveredFile));
-}
-
-TEST_F(HistoryStoreTest, LocateStoreInFallsBackToTheHomeStoreAndCreatesIt) {
-    const fs::path programDir = dir / "bin", home = dir / "home", installed = dir / "share";
-    fs::create_directories(programDir);
-    fs::create_directories(home);
-    fs::create_directories(installed);
-    const fs::path homeStore = home / ".local/share/sortaval/history.dat";
-    std::string error;
-
-    EXPECT_FALSE(LocateStoreIn(programDir, home, installed / "history.dat", error));
-    EXPECT_EQ(error, "No draw history found: neither " + (programDir / "history.dat").string() +
-                         " nor " + homeStore.string() + " exists, and the installed history " +
-                         (installed / "history.dat").string() + " is missing.");
-
-    WriteBytes(installed / "history.dat", {1, 2, 3});
-    EXPECT_FALSE(LocateStoreIn(programDir, home, installed / "history.dat", error));
-    EXPECT_EQ(error.rfind("The installed draw history cannot be used: ", 0), 0u) << error;
-    EXPECT_FALSE(fs::exists(homeStore));
-
-    fs::copy_file(kDeliveredFile, installed / "history.dat", fs::copy_options::overwrite_existing);
-    std::optional<fs::path> store =
-        LocateStoreIn(programDir, home, installed / "history.dat", error);
-    ASSERT_TRUE(store) << error;
-    EXPECT_EQ(*store, homeStore);
-    EXPECT_EQ(ReadBytes(homeStore), ReadBytes(kDeliveredFile));
-
-    // Once created, the home store is used as it is, not copied again.
-    const DrawHistory next = WithNewDraw(Delivered(), {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(HistoryStore::Save(homeStore, next, error)) << error;
-    store = LocateStoreIn(programDir, home, installed / "history.dat", error);
-    ASSERT_TRUE(store) << error;
-    EXPECT_EQ(ReadBytes(*store), next.Image());
-
-    fs::copy_file(kDeliveredFile, programDir / "history.dat");
-    store = LocateStoreIn(programDir, home, installed / "history.dat", error);
-    ASSERT_TRUE(store) << error;
-    EXPECT_EQ(*store, programDir / "history.dat");
-}
-
-TEST_F(HistoryStoreTest, InstanceLockIsExclusiveWhileHeld) {
-    {
-        const InstanceLock first(file);
-        EXPECT_TRUE(first.Acquired());
-        EXPECT_TRUE(fs::exists(dir / "history.dat.lock"));
-        const InstanceLock second(file);
-        EXPECT_FALSE(second.Acquired());
-
-        const pid_t child = ::fork();
-        if (child == 0) _exit(InstanceLock(file).Acquired() ? 1 : 0);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "another process got the lock";
-    }
-    const InstanceLock again(file);
-    EXPECT_TRUE(again.Acquired());
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 #include "history/HistoryStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
+#include "history/StoreLocation.h"
+
 namespace sortaval {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,33 +43,102 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+// Reads up to limit bytes; false with errno on a read error.
+bool ReadAll(int fd, std::vector<std::uint8_t>& data, std::size_t limit) {
+    data.resize(limit);
+    std::size_t size = 0;
+    while (size < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    data.resize(size);
+    return true;
 }
 
-// Keeps the current image as file.bak. A hard link costs no space and never leaves file
-// missing; where links are refused, the backup is a copy.
-bool KeepBackup(const std::filesystem::path& file, std::string& error) {
-    const std::string bak = file.string() + ".bak";
-    if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
-        error = "cannot replace " + bak + ": " + ErrnoText(errno);
+fs::path DirectoryOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Writes bytes to a new temp file with the given mode (0 keeps the creation mode
+// 0666 & ~umask) and owner, flushed. On failure the temp file is gone and errno says why.
+bool WriteTemp(const fs::path& temp, const std::uint8_t* data, std::size_t size,
+               const struct stat* like) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          like ? 0600 : 0666);
+    if (fd < 0) return false;
+    int err = 0;
+    if (like) {
+        // Owner first: changing it clears set-id bits that the mode then restores. A user
+        // who may not give the file away still keeps the mode.
+        if (::fchown(fd, like->st_uid, like->st_gid) != 0) {
+            // not an error: the image is then the saving user's
+        }
+        if (::fchmod(fd, like->st_mode & 07777) != 0) err = errno;
+    }
+    if (err == 0 && !WriteAll(fd, data, size)) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        errno = err;
         return false;
     }
-    if (::link(file.c_str(), bak.c_str()) == 0) return true;
-    if (errno == ENOENT) return true;  // no previous image
-    std::error_code ec;
-    if (std::filesystem::copy_file(file, bak, std::filesystem::copy_options::overwrite_existing,
-                                   ec))
-        return true;
-    error = "cannot keep the previous image as " + bak + ": " + ec.message();
-    return false;
+    return true;
+}
+
+// Makes file.bak the current image, whole, and replaces the old backup in one rename: a hard
+// link under the temp name where the file system allows it, else a flushed copy.
+bool KeepBackup(const fs::path& file, const fs::path& temp, const struct stat& current,
+                std::string& error) {
+    const fs::path bak = file.string() + ".bak";
+    const std::string refused = RefusePlainFile(bak, true);
+    if (!refused.empty()) {
+        error = "cannot keep the previous image: " + refused;
+        return false;
+    }
+    if (::link(file.c_str(), temp.c_str()) != 0) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        std::vector<std::uint8_t> image;
+        if (fd < 0 || !ReadAll(fd, image, kReadLimit)) {
+            error = "cannot read " + file.string() + " to keep it as " + bak.string() + ": " +
+                    ErrnoText(errno);
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        ::close(fd);
+        if (!WriteTemp(temp, image.data(), image.size(), &current)) {
+            error = "cannot keep the previous image as " + bak.string() + ": " + ErrnoText(errno);
+            return false;
+        }
+    }
+    if (::rename(temp.c_str(), bak.c_str()) != 0) {
+        error = "cannot keep the previous image as " + bak.string() + ": " + ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // When the old backup already was this very file, the rename did nothing and the temp
+    // name still stands.
+    ::unlink(temp.c_str());
+    return true;
 }
 
 }  // namespace
 
-std::optional<DrawHistory> HistoryStore::Load(const std::filesystem::path& file,
-                                              std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+fs::path HistoryStore::TempFileOf(const fs::path& file) {
+    return file.string() + ".tmp";
+}
+
+std::optional<DrawHistory> HistoryStore::Load(const fs::path& file, std::string& error) {
+    error = RefusePlainFile(file, false);
+    if (!error.empty()) return std::nullopt;
+    // Not blocking: should the file turn into a named pipe after the check, opening does not
+    // wait for a writer, and fstat below refuses it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot open " + file.string() + ": " + ErrnoText(errno);
         return std::nullopt;
@@ -76,9 +149,13 @@ std::optional<DrawHistory> HistoryStore::Load(const std::filesystem::path& file,
         ::close(fd);
         return std::nullopt;
     }
-    const bool regular = S_ISREG(info.st_mode);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = file.string() + " is not a regular file, not a history file.";
+        return std::nullopt;
+    }
     const auto fileSize = static_cast<std::size_t>(info.st_size);
-    if (regular && fileSize >= kReadLimit) {
+    if (fileSize >= kReadLimit) {
         ::close(fd);
         error = file.string() + ": the file has " + std::to_string(fileSize) +
                 " bytes, more than the " + std::to_string(kReadLimit - 1) +
@@ -86,121 +163,81 @@ std::optional<DrawHistory> HistoryStore::Load(const std::filesystem::path& file,
         return std::nullopt;
     }
     // One byte more than expected, so that a file that grows while read is seen as changed.
-    std::vector<std::uint8_t> image(regular ? fileSize + 1 : kReadLimit);
-    std::size_t size = 0;
-    while (size < image.size()) {
-        const ssize_t n = ::read(fd, image.data() + size, image.size() - size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot read " + file.string() + ": " + ErrnoText(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
+    std::vector<std::uint8_t> image;
+    if (!ReadAll(fd, image, fileSize + 1)) {
+        error = "cannot read " + file.string() + ": " + ErrnoText(errno);
+        ::close(fd);
+        return std::nullopt;
     }
     ::close(fd);
-    image.resize(size);
     return DrawHistory::FromImage(image, file.string(), error);
 }
 
-bool HistoryStore::Save(const std::filesystem::path& file, const DrawHistory& history,
-                        std::string& error) {
-    const std::vector<std::uint8_t> image = history.Image();
-    std::string temp = file.string() + ".tmpXXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + ErrnoText(errno);
+bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::string& error) {
+    error = RefusePlainFile(given, true);
+    if (!error.empty()) return false;
+    // A link is saved through: the file it names is replaced in its own directory.
+    struct stat link {};
+    std::error_code ec;
+    const bool linked = ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    const fs::path file = linked ? fs::canonical(given, ec) : given;
+    if (ec) {
+        error = "cannot save " + given.string() + ": " + ec.message();
         return false;
     }
-    auto fail = [&](const std::string& message) {
-        error = message;
+    const fs::path temp = TempFileOf(file);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EROFS) {
+        error = "cannot save " + file.string() + ": cannot remove " + temp.filename().string() +
+                ": " + ErrnoText(errno);
+        return false;
+    }
+    struct stat current {};
+    const bool exists = ::stat(file.c_str(), &current) == 0;
+    if (exists && !KeepBackup(file, temp, current, error)) return false;
+
+    const std::vector<std::uint8_t> image = history.Image();
+    if (!WriteTemp(temp, image.data(), image.size(), exists ? &current : nullptr)) {
+        error = "cannot save " + file.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        error = "cannot save " + file.string() + ": " + ErrnoText(errno);
         ::unlink(temp.c_str());
         return false;
-    };
-    struct stat old {};
-    const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, image.data(), image.size()) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot write " + temp + ": " + ErrnoText(err));
     }
-    if (::close(fd) != 0) return fail("cannot write " + temp + ": " + ErrnoText(errno));
-
-    std::string backupError;
-    if (!KeepBackup(file, backupError)) return fail(backupError);
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        return fail("cannot replace " + file.string() + ": " + ErrnoText(errno));
-
-    // The new image is in place; flushing the directory makes the rename durable. Some file
-    // systems refuse fsync on a directory, which does not undo the save.
-    const int dir = ::open(DirectoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // The new image is in place; only a flushed directory makes the renames last. A failure
+    // here is a failed save: the next save writes the image again.
+    const fs::path dir = DirectoryOf(file);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        error = "cannot save " + file.string() +
+                ": its directory cannot be flushed: " + ErrnoText(errno);
+        if (dirFd >= 0) ::close(dirFd);
+        return false;
     }
+    ::close(dirFd);
     return true;
 }
 
-std::optional<std::filesystem::path> LocateStoreIn(const std::filesystem::path& programDir,
-                                                   const std::filesystem::path& home,
-                                                   const std::filesystem::path& delivered,
-                                                   std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path beside = programDir / "history.dat";
-    if (!programDir.empty() && fs::is_regular_file(beside, ec)) return beside;
-    if (home.empty()) {
-        error = "No draw history found: " + beside.string() +
-                " does not exist and the user has no home directory.";
-        return std::nullopt;
+void HistoryStore::RemoveLeftovers(const fs::path& file) {
+    const fs::path temp = TempFileOf(file);
+    if (KindOf(temp) == FileKind::Regular) ::unlink(temp.c_str());
+    // Earlier versions named their temporary files <store>.tmpXXXXXX.
+    const std::string prefix = temp.filename().string();
+    DIR* dir = ::opendir(DirectoryOf(file).c_str());
+    if (dir == nullptr) return;
+    std::vector<fs::path> old;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const bool ours =
+            name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        if (ours) old.push_back(DirectoryOf(file) / name);
     }
-    const fs::path store = home / ".local/share/sortaval/history.dat";
-    if (fs::is_regular_file(store, ec)) return store;
-
-    if (!fs::is_regular_file(delivered, ec)) {
-        error = "No draw history found: neither " + beside.string() + " nor " + store.string() +
-                " exists, and the installed history " + delivered.string() + " is missing.";
-        return std::nullopt;
-    }
-    std::string loadError;
-    const std::optional<DrawHistory> history = HistoryStore::Load(delivered, loadError);
-    if (!history) {
-        error = "The installed draw history cannot be used: " + loadError;
-        return std::nullopt;
-    }
-    fs::create_directories(store.parent_path(), ec);
-    if (ec) {
-        error = "cannot create " + store.parent_path().string() + ": " + ec.message();
-        return std::nullopt;
-    }
-    if (!HistoryStore::Save(store, *history, error)) return std::nullopt;
-    return store;
-}
-
-std::optional<std::filesystem::path> LocateStore(std::string& error) {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path programDir = ec ? std::filesystem::path() : program.parent_path();
-    const passwd* user = ::getpwuid(::getuid());
-    const std::filesystem::path home =
-        user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-    return LocateStoreIn(programDir, home, SORTAVAL_DATADIR "/history.dat", error);
-}
-
-InstanceLock::InstanceLock(const std::filesystem::path& store) {
-    const std::string lockFile = store.string() + ".lock";
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        anotherHolds_ = errno == EWOULDBLOCK;
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-InstanceLock::~InstanceLock() {
-    if (fd_ >= 0) ::close(fd_);
+    ::closedir(dir);
+    for (const fs::path& path : old)
+        if (KindOf(path) == FileKind::Regular) ::unlink(path.c_str());
 }
 
 }  // namespace sortaval

@@ -5,7 +5,8 @@
 
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
-#include "history/HistoryStore.h"
+#include "history/StoreLocation.h"
+#include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
 #include "host/Png.h"
 
@@ -265,23 +266,16 @@ bool ScriptHost::Execute(const std::string& line) {
 }
 
 int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err) {
-    std::string error;
-    std::filesystem::path store;
-    if (options.historyFile) {
-        store = *options.historyFile;
-    } else if (auto located = LocateStore(error)) {
-        store = *located;
-    } else {
-        err << error << "\n";
+    // The runner may save, so it holds the store's lock for the whole run like the program.
+    StoreSession session = options.historyFile ? OpenStoreFile(*options.historyFile)
+                                               : OpenUserStore(ProgramDirectory());
+    if (!session.Ready()) {
+        err << session.Error() << "\n";
         return 1;
     }
-    std::optional<DrawHistory> history = HistoryStore::Load(store, error);
-    if (!history) {
-        err << error << "\n";
-        return 1;
-    }
+    std::optional<DrawHistory>& history = session.history;
     State() = AnalyzerState{};
-    InstallHistory(std::move(*history), store);
+    InstallHistory(std::move(*history), session.store.file);
     if (options.seed) SetFixedSeed(*options.seed);
 
     plat::Desktop desktop;

@@ -10,7 +10,8 @@
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "app/StartupError.h"
-#include "history/HistoryStore.h"
+#include "history/StoreLocation.h"
+#include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
@@ -200,20 +201,16 @@ int ShowError(SdlHost& host, const std::string& message) {
 }  // namespace
 
 int main(int, char**) {
-    std::string error;
     SdlHost host;
-    std::optional<std::filesystem::path> store = sortaval::LocateStore(error);
-    if (!store) return ShowError(host, error);
-    sortaval::InstanceLock lock(*store);
+    sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
     plat::Desktop desktop;
-    if (lock.AnotherInstanceHolds()) {
+    if (session.InUse()) {
         std::cerr << "sortaval: already running\n";
         sortaval::AnalyzerApplication second(desktop, host, true);
         return second.Run();
     }
-    std::optional<sortaval::DrawHistory> history = sortaval::HistoryStore::Load(*store, error);
-    if (!history) return ShowError(host, error);
-    sortaval::InstallHistory(std::move(*history), *store);
+    if (!session.Ready()) return ShowError(host, session.Error());
+    sortaval::InstallHistory(std::move(*session.history), session.store.file);
     sortaval::AnalyzerApplication app(desktop, host);
     return app.Run();
 }

@@ -30,6 +30,8 @@ if [ "${3:-}" = "--read-only" ]; then
   dir=$4
   mount -t tmpfs -o size=1m sortaval-test "$dir"
   cp "$build/history.dat" "$dir/history.dat"
+  # The lock file stays lockable on a read-only file system once it exists.
+  touch "$dir/history.dat.lock"
   mount -o remount,ro "$dir"
   coproc program { "$headless" --history "$dir/history.dat"; }
   to=${program[1]}
@@ -48,7 +50,7 @@ if [ "${3:-}" = "--read-only" ]; then
     [ "$(numbers $row "$after")" = "$(numbers $row "$before")" ] || fail "$row changed: $after"
   done
   cmp -s "$dir/history.dat" "$build/history.dat" || fail "the read-only store changed"
-  [ "$(ls -A "$dir")" = history.dat ] || fail "files left behind: $(ls -A "$dir")"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "history.dat history.dat.lock " ] || fail "files left behind: $(ls -A "$dir")"
   # The box was on the screen and is gone again; beneath it the screen is as it was.
   ! cmp -s "$dir.box.png" "$dir.after.png" || fail "no message box was shown"
 

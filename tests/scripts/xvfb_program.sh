@@ -14,6 +14,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$build/sortaval" "$build/history.dat" "$tmp/"
+# The user's store in a directory of the test's own, present already: not a first start.
+export XDG_DATA_HOME=$tmp/data
+mkdir -p "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
@@ -49,11 +53,10 @@ app=
 [ "$rc" = 0 ] || fail "exit status $rc"
 # A damaged store: a message box names the file, its default OK ends the program with status
 # 1, and the file is left as it was.
-mkdir "$tmp/damaged"
-cp "$build/sortaval" "$tmp/damaged/"
-head -c 700 "$build/history.dat" > "$tmp/damaged/history.dat"
-cp "$tmp/damaged/history.dat" "$tmp/damaged.orig"
-"$tmp/damaged/sortaval" 2>"$tmp/damaged.log" &
+mkdir -p "$tmp/damaged/sortaval"
+head -c 700 "$build/history.dat" > "$tmp/damaged/sortaval/history.dat"
+cp "$tmp/damaged/sortaval/history.dat" "$tmp/damaged.orig"
+XDG_DATA_HOME=$tmp/damaged "$tmp/sortaval" 2>"$tmp/damaged.log" &
 bad=$!
 box=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no message box for a damaged store"
 sleep 0.5
@@ -62,7 +65,7 @@ for _ in $(seq 50); do kill -0 "$bad" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$bad" 2>/dev/null; then kill -9 "$bad"; fail "Return on the message box did not end the program"; fi
 wait "$bad" && rc=0 || rc=$?
 [ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
-grep -q "damaged/history.dat" "$tmp/damaged.log" || fail "damaged store: message does not name the file"
-cmp -s "$tmp/damaged/history.dat" "$tmp/damaged.orig" || fail "damaged store was written"
+grep -q "damaged/sortaval/history.dat" "$tmp/damaged.log" || fail "damaged store: message does not name the file"
+cmp -s "$tmp/damaged/sortaval/history.dat" "$tmp/damaged.orig" || fail "damaged store was written"
 
 echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +12,8 @@
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
+#include "history/StoreLocation.h"
+#include "history/StoreLock.h"
 
 using namespace sortaval;
 
@@ -108,6 +111,10 @@ std::string ParseRow(std::string_view line, int expectedIndex, DrawRecord& recor
 }
 
 int Import(const std::string& csvFile, const std::string& imageFile) {
+    // The image is locked before anything is read, so that a running program's store is
+    // refused at once and nothing is written.
+    const WritableStore image = OpenForWriting(imageFile, true);
+    if (!image.Ready()) return Fail(image.error);
     std::ifstream in(csvFile, std::ios::binary);
     if (!in) return Fail("cannot open " + csvFile + ": " + std::strerror(errno));
     std::vector<DrawRecord> draws;
@@ -134,7 +141,7 @@ int Import(const std::string& csvFile, const std::string& imageFile) {
     std::string error;
     const std::optional<DrawHistory> history = DrawHistory::FromDraws(draws, error);
     if (!history) return Fail(csvFile + ": " + error);
-    if (!HistoryStore::Save(imageFile, *history, error)) return Fail(error);
+    if (!HistoryStore::Save(image.file, *history, error)) return Fail(error);
     return 0;
 }
 
@@ -160,6 +167,11 @@ int Export(const std::string& imageFile, const std::string* csvFile) {
         std::cout << table << std::flush;
         return std::cout ? 0 : Fail("cannot write the table to standard output");
     }
+    const std::string refused = RefusePlainFile(*csvFile, true);
+    if (!refused.empty()) return Fail(refused);
+    std::error_code ec;
+    if (std::filesystem::equivalent(imageFile, *csvFile, ec))
+        return Fail(*csvFile + " is the image itself; write the table to another file.");
     std::FILE* out = std::fopen(csvFile->c_str(), "wb");
     if (out == nullptr) return Fail("cannot create " + *csvFile + ": " + std::strerror(errno));
     const bool written = std::fwrite(table.data(), 1, table.size(), out) == table.size();
