@@ -83,7 +83,10 @@ std::optional<fs::path> FindDeliveredImage(const fs::path& programDir, std::stri
     for (const fs::path& candidate : candidates)
         if (KindOf(candidate) == FileKind::Regular) return candidate;
     error = "The delivered draw history is missing: none of";
-    for (const fs::path& candidate : candidates) error += " " + candidate.string();
+    for (const fs::path& candidate : candidates) {
+        error += ' ';
+        error += candidate.string();
+    }
     error += " exists.";
     return std::nullopt;
 }
