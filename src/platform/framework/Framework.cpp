@@ -60,8 +60,20 @@ bool Window::HandleChildNotify(int id) {
     return false;
 }
 
+namespace {
+// The response-table number of a window message. Every message is listed: a new one that is
+// left out here makes the compiler warn instead of being answered as another.
+int MessageNumber(plat::WindowMessage message) {
+    switch (message) {
+        case plat::WindowMessage::LButtonDown: return kMsgLButtonDown;
+        case plat::WindowMessage::Destroy: return kMsgDestroy;
+    }
+    return 0;  // not a valid message: no entry has this number
+}
+}  // namespace
+
 bool Window::HandleMessage(plat::WindowMessage message, Point clientPoint) {
-    const int id = message == plat::WindowMessage::LButtonDown ? kMsgLButtonDown : kMsgDestroy;
+    const int id = MessageNumber(message);
     if (const ResponseEntry* e = Responses().Find(Key::Message, id)) {
         e->action(*this, Event{Key::Message, id, clientPoint});
         return true;
@@ -147,7 +159,6 @@ int Application::Run() {
 }
 
 int Application::ExecDialog(std::unique_ptr<Dialog> dialog) {
-    plat::Window* focus = desktop_.Focus();
     Dialog* raw = static_cast<Dialog*>(MakeWindow(std::move(dialog)));
     if (plat::Window* owner = raw->Parent()) owner->TopLevel()->Enable(false);
     desktop_.PushModal(raw);
@@ -161,12 +172,8 @@ int Application::ExecDialog(std::unique_ptr<Dialog> dialog) {
     desktop_.PopModal(raw);
     plat::Window* owner = raw->Parent() ? raw->Parent()->TopLevel() : nullptr;
     if (owner) owner->Enable(true);
+    // Destroying the box gives the focus back to the owner's control that had it.
     if (!raw->IsDestroyed()) desktop_.Destroy(raw);
-    // Back to the owner's control that had the focus before the box opened.
-    if (owner && !owner->IsDestroyed()) {
-        for (const auto& c : owner->Children())
-            if (c.get() == focus && !c->IsDestroyed()) desktop_.SetFocus(focus);
-    }
     return result;
 }
 

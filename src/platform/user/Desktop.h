@@ -6,17 +6,19 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/user/Input.h"
+#include "platform/user/Look.h"
+#include "platform/user/MenuTracking.h"
 #include "platform/user/Window.h"
 
 namespace plat {
 
 // Window-frame metrics, in pixels.
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-constexpr int kBorder = 1;
-constexpr int kCaptionHeight = 18;
-constexpr int kMenuBarHeight = 18;
-constexpr int kDialogFrame = 4;
+constexpr int kScreenWidth = look::kScreenWidth;
+constexpr int kScreenHeight = look::kScreenHeight;
+constexpr int kBorder = look::kBorder;
+constexpr int kCaptionHeight = look::kCaptionHeight;
+constexpr int kMenuBarHeight = look::kMenuBarHeight;
+constexpr int kDialogFrame = look::kDialogFrame;
 
 // The desktop: the top-level windows in stacking order, keyboard focus, the message queue,
 // paint cycles, menus and composition of the screen framebuffer.
@@ -66,17 +68,16 @@ public:
     Host* GetHost() const { return host_; }
 
     // Geometry queries used by hosts and the script runner, in screen pixels.
-    Rect MenuBarItemRect(Window* window, int index) const;
+    Rect MenuBarItemRect(const Window* window, int index) const {
+        return MenuBarItemOnScreen(*window, index);
+    }
     // The open pop-up chain: rectangles of the items of the deepest open pop-up.
-    bool MenuOpen() const { return !menuStack_.empty(); }
-    const std::vector<MenuItem>* OpenPopupItems() const;
-    Rect OpenPopupItemRect(int index) const;
-    Rect CaptionRect(Window* window) const;
+    bool MenuOpen() const { return menus_.PopupOpen(); }
+    const std::vector<MenuItem>* OpenPopupItems() const { return menus_.OpenItems(); }
+    Rect OpenPopupItemRect(int index) const { return menus_.OpenItemRect(index); }
+    Rect CaptionRect(const Window* window) const;
 
-    // Paints the frame (border, caption, menu bar) into the window's surface.
-    void PaintFrame(Window* window);
     void MarkDirty() { dirty_ = true; }
-    void Compose();
 
 private:
     struct Message {
@@ -84,34 +85,21 @@ private:
         Window* target;
         int id;
     };
-    struct OpenMenu {
-        Window* window;
-        const std::vector<MenuItem>* items;  // items of this level
-        Rect rect;                           // screen rectangle of the pop-up
-        int selected;
-    };
 
     void Dispatch(const Message& message);
     void RouteCommand(Window* target, int command);
+    void PaintFrame(Window* window);
     void PaintWindow(Window* window);
     void PaintChildren(Window* window, Rect clientRect);
+    void Compose();
     void FreeDestroyed();
     void RemoveFromZOrder(Window* window);
     void InvalidateScreenRect(Rect screenRect);
+    void RestoreFocus(Window* topLevel);
     bool Accepts(Window* topLevel) const;
     Window* TopLevelAt(Point p) const;
     Window* ChildAt(Window* topLevel, Point screen) const;
-
-    // Menus.
-    void OpenBarItem(Window* window, int index, bool viaKeyboard);
-    void OpenSubmenu(int itemIndex);
-    void CloseMenus();
-    void ChooseItem(const MenuItem& item);
-    bool MenuMouseDown(Point p);
-    void MenuMouseUp(Point p);
-    bool MenuKey(const InputEvent& e);
-    void DrawMenuOverlay();
-    std::vector<Rect> BarItemRects(Window* window) const;
+    look::FrameState FrameOf(const Window* window) const;
 
     // Mouse and keys.
     void MouseDown(Point p);
@@ -119,8 +107,10 @@ private:
     void MouseMove(Point p);
     void KeyDown(const InputEvent& e);
     void MoveFocus(Window* topLevel, bool backwards);
-    void PressButton(Window* button);
     void SystemClose(Window* topLevel);
+    void Minimize(Window* topLevel);
+    void Carry(const MenuChoice& choice);
+    void Drag(Point p);
 
     Surface framebuffer_;
     std::vector<Window*> zOrder_;
@@ -133,18 +123,12 @@ private:
     bool quit_ = false;
     bool dirty_ = true;
 
-    // Mouse capture: a pressed button, a dragged caption.
-    Window* pressedButton_ = nullptr;
+    // Mouse capture: a control holding the press, a dragged caption.
+    Window* capture_ = nullptr;
     Window* dragWindow_ = nullptr;
     Point dragOffset_{};
-    Rect dragStartRect_{};
 
-    // Menu tracking.
-    std::vector<OpenMenu> menuStack_;
-    Window* menuBarWindow_ = nullptr;  // keyboard menu mode without an open pop-up
-    int menuBarSelected_ = -1;
-    bool sysMenuOpen_ = false;
-    Window* sysMenuWindow_ = nullptr;
+    MenuTracker menus_;
 };
 
 }  // namespace plat

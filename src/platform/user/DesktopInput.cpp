@@ -1,27 +1,25 @@
-// Mouse and keyboard: hit-testing, buttons, caption drags, focus and the close keys.
+// Mouse and keyboard: hit-testing, mouse capture, caption drags, focus and the close keys.
 #include <algorithm>
-#include <cassert>
 
 #include "platform/user/Desktop.h"
-#include "platform/user/DesktopLook.h"
 
 namespace plat {
 
-using namespace desktop;
-
 Window* Desktop::TopLevelAt(Point p) const {
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
-        if (!(*it)->minimized_ && !(*it)->destroyed_ && (*it)->rect_.Contains(p)) return *it;
+        if (!(*it)->IsMinimized() && !(*it)->IsDestroyed() && (*it)->WindowRect().Contains(p))
+            return *it;
     return nullptr;
 }
 
 Window* Desktop::ChildAt(Window* top, Point screen) const {
-    Point origin = top->ClientOrigin();
-    Point client = screen - origin;
+    const Point client = screen - top->ClientOrigin();
     if (!top->ClientRect().Contains(client)) return nullptr;
-    for (auto it = top->children_.rbegin(); it != top->children_.rend(); ++it) {
+    const auto& children = top->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Window* c = it->get();
-        if (!c->destroyed_ && c->HasStyle(kVisible) && c->rect_.Contains(client)) return c;
+        if (!c->IsDestroyed() && c->HasStyle(kVisible) && c->WindowRect().Contains(client))
+            return c;
     }
     return nullptr;
 }
@@ -34,8 +32,8 @@ void Desktop::HandleInput(const InputEvent& e) {
         case InputEvent::Type::KeyDown: KeyDown(e); break;
         case InputEvent::Type::Close:
             for (Window* w : zOrder_) {
-                if (!w->parent_ && !w->destroyed_) {
-                    CloseMenus();
+                if (!w->Parent() && !w->IsDestroyed()) {
+                    menus_.Close();
                     w->CloseRequested();
                     break;
                 }
@@ -45,135 +43,121 @@ void Desktop::HandleInput(const InputEvent& e) {
     FreeDestroyed();
 }
 
+void Desktop::Carry(const MenuChoice& choice) {
+    switch (choice.kind) {
+        case MenuChoice::Kind::None: break;
+        case MenuChoice::Kind::Command: PostCommand(choice.window, choice.command); break;
+        case MenuChoice::Kind::Close: SystemClose(choice.window); break;
+        case MenuChoice::Kind::Minimize: Minimize(choice.window); break;
+    }
+}
+
+void Desktop::Minimize(Window* top) {
+    if (!host_ || !host_->Minimize()) top->SetMinimized(true);
+    dirty_ = true;
+}
+
 void Desktop::MouseDown(Point p) {
-    if (menuBarWindow_ || sysMenuOpen_) {
-        MenuMouseDown(p);
+    if (menus_.Tracking()) {
+        Carry(menus_.MouseDown(p));
         return;
     }
     // A minimised window's icon restores it.
-    int iconX = 16;
+    int icon = 0;
     for (Window* w : zOrder_) {
-        if (!w->minimized_) continue;
-        if (Rect::FromSize(iconX, kIconSlotY, 32, 32).Contains(p)) {
-            w->minimized_ = false;
+        if (!w->IsMinimized()) continue;
+        if (look::IconSlot(icon++).Contains(p)) {
+            w->SetMinimized(false);
             Activate(w);
             dirty_ = true;
             return;
         }
-        iconX += 72;
     }
     Window* top = TopLevelAt(p);
     if (!top || !Accepts(top)) return;
     Activate(top);
     if (!focus_ || focus_->TopLevel() != top) SetFocus(top);
 
-    Rect caption = CaptionRect(top);
-    if (top->HasStyle(kCaption) && caption.Contains(p)) {
-        if (top->HasStyle(kSysMenu) && p.x < caption.left + kCaptionHeight) {
-            sysMenuOpen_ = true;
-            sysMenuWindow_ = top;
-            const auto& items = SystemMenuItems(top->HasStyle(kMinimizeBox));
-            menuStack_.push_back({top, &items, PopupRectAt(items, caption.left, caption.bottom + 1), -1});
-            dirty_ = true;
+    const look::FrameState frame = FrameOf(top);
+    const Point inFrame = p - top->WindowRect().TopLeft();
+    switch (look::HitFrame(frame, inFrame)) {
+        case look::FramePart::SysMenuBox: menus_.OpenSystemMenu(top); return;
+        case look::FramePart::MinimizeBox: Minimize(top); return;
+        case look::FramePart::Caption:
+            dragWindow_ = top;
+            dragOffset_ = p - top->WindowRect().TopLeft();
             return;
-        }
-        if (top->HasStyle(kMinimizeBox) && p.x >= caption.right - kCaptionHeight) {
-            if (!host_ || !host_->Minimize()) top->minimized_ = true;
-            dirty_ = true;
-            return;
-        }
-        dragWindow_ = top;
-        dragOffset_ = p - top->rect_.TopLeft();
-        dragStartRect_ = top->rect_;
-        return;
+        case look::FramePart::None: break;
     }
-    if (top->menu_) {
-        auto rects = BarItemRects(top);
-        for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
-            if (rects[i].Contains(p)) {
-                OpenBarItem(top, i, false);
-                return;
-            }
+    if (frame.menuBar) {
+        const int item = look::MenuBarItemAt(top->ClientRectInSurface(), *frame.menuBar, inFrame);
+        if (item >= 0) {
+            menus_.OpenBarItem(top, item, false);
+            return;
         }
     }
     if (Window* child = ChildAt(top, p)) {
-        if (child->IsPushButton() && child->enabled_) {
-            pressedButton_ = child;
-            SetFocus(child);
-            static_cast<Button*>(child)->SetPressed(true);
-        }
+        if (child->MousePress(p - child->ClientOrigin())) capture_ = child;
         return;
     }
-    Point client = p - top->ClientOrigin();
+    const Point client = p - top->ClientOrigin();
     if (top->ClientRect().Contains(client)) top->HandleMessage(WindowMessage::LButtonDown, client);
 }
 
 void Desktop::MouseUp(Point p) {
-    if (menuBarWindow_ || sysMenuOpen_) {
-        MenuMouseUp(p);
+    if (menus_.Tracking()) {
+        Carry(menus_.MouseUp(p));
         return;
     }
-    if (pressedButton_) {
-        Window* b = pressedButton_;
-        pressedButton_ = nullptr;
-        bool inside = b->rect_.Contains(p - b->Parent()->ClientOrigin());
-        static_cast<Button*>(b)->SetPressed(false);
-        if (inside) PostChildNotify(b->Parent(), b->id_);
+    if (Window* control = capture_) {
+        capture_ = nullptr;
+        control->MouseRelease(p - control->ClientOrigin());
         return;
     }
     if (dragWindow_) {
-        MouseMove(p);
+        Drag(p);
         dragWindow_ = nullptr;
     }
 }
 
 void Desktop::MouseMove(Point p) {
-    if (!menuStack_.empty()) {
-        OpenMenu& m = menuStack_.back();
-        if (m.rect.Contains(p)) {
-            int index = (p.y - m.rect.top - 1) / kMenuItemHeight;
-            if (index >= 0 && index < static_cast<int>(m.items->size()) && index != m.selected) {
-                m.selected = index;
-                dirty_ = true;
-            }
-        }
+    if (menus_.MouseMove(p)) return;
+    if (capture_) {
+        capture_->MouseDrag(p - capture_->ClientOrigin());
         return;
     }
-    if (pressedButton_) {
-        Window* b = pressedButton_;
-        static_cast<Button*>(b)->SetPressed(b->rect_.Contains(p - b->Parent()->ClientOrigin()));
-        return;
+    if (dragWindow_) Drag(p);
+}
+
+void Desktop::Drag(Point p) {
+    Window* w = dragWindow_;
+    Point topLeft = p - dragOffset_;
+    // Keep part of the caption on the screen so the window can be dragged back.
+    topLeft.x = std::clamp(topLeft.x, 40 - w->WindowRect().Width(), kScreenWidth - 40);
+    topLeft.y = std::clamp(topLeft.y, 0, kScreenHeight - kCaptionHeight);
+    if (topLeft == w->WindowRect().TopLeft()) return;
+    const Rect old = w->WindowRect();
+    w->SetWindowRect(Rect::FromSize(topLeft.x, topLeft.y, old.Width(), old.Height()));
+    // Windows below get a paint for what the move uncovered.
+    for (Window* other : zOrder_) {
+        if (other == w) break;
+        const Rect part = old.Intersect(other->WindowRect());
+        if (part.Empty()) continue;
+        const Point origin = other->ClientOrigin();
+        other->Invalidate(part.Offset(-origin.x, -origin.y), true);
+        other->SetFrameDirty(true);
     }
-    if (dragWindow_) {
-        Window* w = dragWindow_;
-        Point topLeft = p - dragOffset_;
-        // Keep part of the caption on the screen so the window can be dragged back.
-        topLeft.x = std::clamp(topLeft.x, 40 - w->rect_.Width(), kScreenWidth - 40);
-        topLeft.y = std::clamp(topLeft.y, 0, kScreenHeight - kCaptionHeight);
-        if (topLeft == w->rect_.TopLeft()) return;
-        Rect old = w->rect_;
-        w->rect_ = Rect::FromSize(topLeft.x, topLeft.y, old.Width(), old.Height());
-        // Windows below get a paint for what the move uncovered.
-        auto it = std::find(zOrder_.begin(), zOrder_.end(), w);
-        std::vector<Window*> below(zOrder_.begin(), it);
-        for (Window* other : below) {
-            Rect part = old.Intersect(other->rect_);
-            if (part.Empty()) continue;
-            Point origin = other->ClientOrigin();
-            other->Invalidate(part.Offset(-origin.x, -origin.y), true);
-            other->frameDirty_ = true;
-        }
-        dirty_ = true;
-    }
+    dirty_ = true;
 }
 
 void Desktop::MoveFocus(Window* top, bool backwards) {
     std::vector<Window*> stops;
-    for (const auto& c : top->children_)
-        if (c->HasStyle(kTabStop) && c->enabled_ && c->HasStyle(kVisible) && !c->destroyed_) stops.push_back(c.get());
+    for (const auto& c : top->Children())
+        if (c->HasStyle(kTabStop) && c->IsEnabled() && c->HasStyle(kVisible) && !c->IsDestroyed())
+            stops.push_back(c.get());
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), focus_);
-    int n = static_cast<int>(stops.size());
+    const int n = static_cast<int>(stops.size());
     int index;
     if (it == stops.end())
         index = backwards ? n - 1 : 0;
@@ -182,54 +166,48 @@ void Desktop::MoveFocus(Window* top, bool backwards) {
     SetFocus(stops[index]);
 }
 
-void Desktop::PressButton(Window* b) {
-    if (b && b->IsPushButton() && b->enabled_) PostChildNotify(b->Parent(), b->id_);
-}
-
 void Desktop::SystemClose(Window* top) {
     if (top && top->HasStyle(kSysMenu) && Accepts(top)) top->CloseRequested();
 }
 
 void Desktop::KeyDown(const InputEvent& e) {
-    if (MenuKey(e)) return;
+    if (menus_.Tracking()) {
+        Carry(menus_.Key(e));
+        return;
+    }
     Window* top = Modal() ? Modal() : active_;
-    if (!top || top->destroyed_) return;
+    if (!top || top->IsDestroyed()) return;
     if (e.key == Key::F4 && e.alt) {
         SystemClose(top);
         return;
     }
     if (e.key == Key::Alt || e.key == Key::F10) {
-        if (top->menu_ && !top->menu_->Bar().empty()) {
-            menuBarWindow_ = top;
-            menuBarSelected_ = 0;
-            dirty_ = true;
-        }
+        if (top->GetMenu() && !top->GetMenu()->Bar().empty()) menus_.SelectBar(top);
         return;
     }
     if (e.key == Key::Tab) {
         MoveFocus(top, e.shift);
         return;
     }
-    Window* focusButton = (focus_ && focus_->IsPushButton() && focus_->TopLevel() == top) ? focus_ : nullptr;
+    Window* focusButton =
+        (focus_ && focus_->IsPushButton() && focus_->TopLevel() == top) ? focus_ : nullptr;
     if (e.key == Key::Space && focusButton) {
-        PressButton(focusButton);
+        focusButton->Click();
         return;
     }
     if (e.key == Key::Return) {
         if (focusButton) {
-            PressButton(focusButton);
+            focusButton->Click();
             return;
         }
-        for (const auto& c : top->children_)
+        for (const auto& c : top->Children())
             if (c->IsPushButton() && c->HasStyle(kDefaultButton)) {
-                PressButton(c.get());
+                c->Click();
                 return;
             }
         return;
     }
-    if (e.key == Key::Escape && top->HasStyle(kModalFrame)) {
-        PostChildNotify(top, 2);
-    }
+    if (e.key == Key::Escape && top->HasStyle(kModalFrame)) PostChildNotify(top, 2);
 }
 
 }  // namespace plat

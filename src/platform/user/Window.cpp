@@ -1,5 +1,6 @@
 #include "platform/user/Window.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/user/Desktop.h"
@@ -34,18 +35,8 @@ Window* Window::TopLevel() {
 
 Rect Window::ClientRectInSurface() const {
     if (!IsTopLevel()) return {0, 0, rect_.Width(), rect_.Height()};
-    int left = kBorder;
-    int top = kBorder;
-    int right = rect_.Width() - kBorder;
-    int bottom = rect_.Height() - kBorder;
-    if (style_ & kModalFrame) {
-        left = top = kDialogFrame;
-        right = rect_.Width() - kDialogFrame;
-        bottom = rect_.Height() - kDialogFrame;
-    }
-    if (style_ & kCaption) top += kCaptionHeight + 1;
-    if (menu_) top += kMenuBarHeight + 1;
-    return {left, top, right, bottom};
+    return look::ClientRectInFrame(rect_.Width(), rect_.Height(), style_ & kModalFrame, style_ & kCaption,
+                                   menu_ != nullptr);
 }
 
 Rect Window::ClientRect() const {
@@ -73,6 +64,29 @@ Window* Window::ChildWithId(int id) const {
 }
 
 Surface& Window::BackingSurface() { return TopLevel()->surface_; }
+
+void Window::AttachTo(Desktop* desktop) {
+    desktop_ = desktop;
+    created_ = true;
+    frameDirty_ = true;
+    if (IsTopLevel()) surface_ = Surface(rect_.Width(), rect_.Height(), background_);
+}
+
+PaintInfo Window::TakeInvalid() {
+    PaintInfo info{invalid_, eraseInvalid_};
+    invalid_ = {};
+    eraseInvalid_ = false;
+    return info;
+}
+
+std::unique_ptr<Window> Window::Release(Window* w) {
+    auto& list = w->IsTopLevel() ? owned_ : children_;
+    auto it = std::find_if(list.begin(), list.end(), [w](const auto& p) { return p.get() == w; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<Window> released = std::move(*it);
+    list.erase(it);
+    return released;
+}
 
 void Window::Invalidate(Rect clientRect, bool erase) {
     if (!IsTopLevel()) {

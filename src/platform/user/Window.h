@@ -8,6 +8,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Surface.h"
 #include "platform/user/Input.h"
+#include "platform/user/Look.h"
 #include "platform/user/Menu.h"
 
 namespace plat {
@@ -65,6 +66,7 @@ public:
     bool IsCreated() const { return created_; }
 
     Menu* GetMenu() { return menu_.get(); }
+    const Menu* GetMenu() const { return menu_.get(); }
     void SetMenu(std::unique_ptr<Menu> menu) { menu_ = std::move(menu); }
     // Redraws the menu bar after items changed state.
     void DrawMenuBar();
@@ -112,8 +114,32 @@ public:
     virtual void PaintControl(DeviceContext&) {}
     virtual bool IsPushButton() const { return false; }
 
+    // Controls that track the mouse while its button is held. A control that takes the press
+    // captures the mouse: it gets every move and the release, wherever they happen, in its
+    // own coordinates.
+    virtual bool MousePress(Point /*local*/) { return false; }
+    virtual void MouseDrag(Point /*local*/) {}
+    virtual void MouseRelease(Point /*local*/) {}
+    // The keyboard's press of the control (Space, Return).
+    virtual void Click() {}
+
+    // What the desktop keeps for the window.
+    // Joins the desktop: top-level windows get their backing surface.
+    void AttachTo(Desktop* desktop);
+    void MarkDestroyed() { destroyed_ = true; }
+    void SetMinimized(bool minimized) { minimized_ = minimized; }
+    // Top-level windows: the frame needs painting. Controls: the control needs painting.
+    bool FrameDirty() const { return frameDirty_; }
+    void SetFrameDirty(bool dirty) { frameDirty_ = dirty; }
+    // The part waiting for a paint cycle and whether it is erased first; clears it.
+    PaintInfo TakeInvalid();
+    // Top-level windows: the control that held the focus last, given it back on return.
+    Window* LastFocus() const { return lastFocus_; }
+    void SetLastFocus(Window* control) { lastFocus_ = control; }
+    // Gives up a child or an owned window, which the caller keeps until it is freed.
+    std::unique_ptr<Window> Release(Window* childOrOwned);
+
 private:
-    friend class Desktop;
     Window* parent_;
     std::string text_;
     std::uint32_t style_;
@@ -128,13 +154,11 @@ private:
     std::vector<std::unique_ptr<Window>> owned_;
     Rect invalid_{};
     bool eraseInvalid_ = false;
-    // Top-level windows: the frame needs painting. Controls: the control needs painting.
     bool frameDirty_ = true;
-    // Top-level windows: the control that held the focus last, given it back on return.
     Window* lastFocus_ = nullptr;
     Surface surface_;
     Desktop* desktop_ = nullptr;
-    Color background_ = 0xC0C0C0;
+    Color background_ = look::kFace;
     const Bitmap* icon_ = nullptr;
 };
 
@@ -147,9 +171,17 @@ public:
     bool IsPushButton() const override { return true; }
     bool IsDefault() const { return HasStyle(kDefaultButton); }
     bool Pressed() const { return pressed_; }
-    void SetPressed(bool pressed);
+
+    // Held down, the button looks pressed while the mouse is over it; released over itself it
+    // notifies its parent, released elsewhere it does nothing.
+    bool MousePress(Point local) override;
+    void MouseDrag(Point local) override;
+    void MouseRelease(Point local) override;
+    void Click() override;
 
 private:
+    void SetPressed(bool pressed);
+    bool Inside(Point local) const;
     bool pressed_ = false;
 };
 
