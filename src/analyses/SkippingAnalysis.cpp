@@ -45,6 +45,23 @@ SkipHistogram CountSkips(std::span<const DrawRecord> draws, int testedNumber, in
     return histogram;
 }
 
+SkipRecord SkipRecordOf(std::span<const DrawRecord> draws, int testedNumber) {
+    SkipRecord record;
+    const int drawCount = static_cast<int>(draws.size());
+    int prev = 0;
+    for (int i = 0; i < drawCount; ++i) {
+        for (std::uint8_t n : draws[static_cast<std::size_t>(i)]) {
+            if (n != testedNumber) continue;
+            record.longestSkip = std::max(record.longestSkip, i - prev);
+            prev = i + 1;
+            record.lastDrawn = i;
+        }
+    }
+    record.runningSkip = drawCount - prev;
+    record.longestSkip = std::max(record.longestSkip, record.runningSkip);
+    return record;
+}
+
 std::string_view SkipPeriodCaption(int timePeriod) {
     assert(timePeriod >= kPastTwoYears && timePeriod <= kSinceFirstDraw);
     return kPeriodCaptions[timePeriod - 1];

@@ -19,6 +19,14 @@ int SkipPeriodLength(int timePeriod, int lastDrawIndex);
 // draw whatever the period.
 SkipHistogram CountSkips(std::span<const DrawRecord> draws, int testedNumber, int timePeriod);
 
+// A number's record over draws[0 .. size - 1], walked as CountSkips walks it.
+struct SkipRecord {
+    int lastDrawn = -1;   // index of the latest draw that contains the number, -1 for none
+    int runningSkip = 0;  // draws since then: the skip still running after the latest draw
+    int longestSkip = 0;  // of every skip, the first (from draw 0) and the running one included
+};
+SkipRecord SkipRecordOf(std::span<const DrawRecord> draws, int testedNumber);
+
 // The caption of the period, written with its spaces.
 std::string_view SkipPeriodCaption(int timePeriod);
 

@@ -1,6 +1,8 @@
 #include "history/Calendar.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 
 namespace sortaval {
 
@@ -45,7 +47,31 @@ bool IsLeapYear(int year) {
 
 constexpr int kLastWeeklyDraw = 38;
 
+constexpr long kFirstDrawDay = 7305 + 26;          // 1990-01-27, days since 1970-01-01
+constexpr long kFirstTwiceWeeklyDay = 7305 + 299;  // 1990-10-27, draw 39
+
 }  // namespace
+
+bool IsCalendarDate(int year, int month, int day) {
+    return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(month, year);
+}
+
+int WeekdayOf(int year, int month, int day) {
+    return CivilFromDays(DaysFromCivil(year, month, day)).weekday;
+}
+
+int DrawIndexOfDate(int year, int month, int day) {
+    const long days = DaysFromCivil(year, month, day);
+    if (days < kFirstDrawDay) return -1;
+    if (days < kFirstTwiceWeeklyDay)
+        return (days - kFirstDrawDay) % 7 == 0 ? static_cast<int>((days - kFirstDrawDay) / 7) : -1;
+    const long since = days - kFirstTwiceWeeklyDay;
+    const long week = since / 7;
+    const long dayOfWeek = since % 7;  // 0 Saturday, 4 the Wednesday after it
+    if (dayOfWeek != 0 && dayOfWeek != 4) return -1;
+    const long index = kLastWeeklyDraw + 1 + 2 * week + (dayOfWeek == 4 ? 1 : 0);
+    return static_cast<int>(std::min<long>(index, INT_MAX));
+}
 
 DrawDate DateOfDraw(int index) {
     assert(index >= 0);

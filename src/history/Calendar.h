@@ -20,4 +20,12 @@ DrawDate DateOfDraw(int index);
 int FirstWeekdayColumn(int month, int year);
 int MonthLength(int month, int year);
 
+// Whether year-month-day is a date of the Gregorian calendar.
+bool IsCalendarDate(int year, int month, int day);
+// Weekday 0 (Sunday) .. 6 (Saturday) of a Gregorian date.
+int WeekdayOf(int year, int month, int day);
+// The index of the draw held on a date, or -1 when no draw was held that day: before the
+// first draw, a Wednesday while draws were weekly, or any day but Saturday and Wednesday.
+int DrawIndexOfDate(int year, int month, int day);
+
 }  // namespace sortaval

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The data tool: export and import round-trip the delivered history; bad tables and images are
-# refused with the line or the problem named.
+# The data tool: export and import round-trip the delivered history; the delivered history
+# written in published layouts imports to the delivered image; bad files and images are
+# refused with the place and the problem named; options and usage.
 set -euo pipefail
 build=$1
 source=$2
 tool="$build/sortaval-data"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# Commands without IMAGE work on the user's store: here one of our own.
+export XDG_DATA_HOME="$tmp/xdg"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Export of the built image is the delivered table, byte for byte; import gives the image back.
@@ -14,7 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmp "$tmp/out.csv" "$source/data/history.csv" || fail "export differs from data/history.csv"
 "$tool" export "$build/history.dat" "$tmp/file.csv"
 cmp "$tmp/file.csv" "$source/data/history.csv" || fail "export to a file differs"
-"$tool" import "$tmp/out.csv" "$tmp/history.dat"
+out=$("$tool" import "$tmp/out.csv" "$tmp/history.dat")
+[ "$out" = "imported 699 draws, 1990-01-27 to 1997-02-19, into $tmp/history.dat" ] || fail "import summary: $out"
 cmp "$tmp/history.dat" "$build/history.dat" || fail "import of the export differs"
 [ "$(stat -c %s "$tmp/history.dat")" = 5448 ] || fail "image size"
 [ "$(od -An -tu1 -N6 "$tmp/history.dat" | tr -s ' ')" = " 75 3 18 22 28 36" ] || fail "header"
@@ -23,32 +27,89 @@ out=$("$tool" check "$tmp/history.dat")
 [ "$out" = "$tmp/history.dat: 699 draws, 1990-01-27 to 1997-02-19; latest in ring slot 75 after 3 turns of the ring" ] ||
   fail "check: $out"
 
-# Rows without dates, no header line, CRLF line ends: the same image.
-tail -n +2 "$source/data/history.csv" | cut -d, -f1,3- | sed 's/$/\r/' >"$tmp/nodates.csv"
-"$tool" import "$tmp/nodates.csv" "$tmp/nodates.dat"
-cmp "$tmp/nodates.dat" "$build/history.dat" || fail "import without dates differs"
+# The delivered history in published layouts. joined.txt: index,date,n1..n6|weekday date|short
+# date|month first|day first.
+tail -n +2 "$source/data/history.csv" >"$tmp/body.csv"
+cut -d, -f2 "$tmp/body.csv" | LC_ALL=C date -f - +'%A, %B %-d, %Y|%b %-d, %Y|%m/%d/%Y|%d/%m/%Y' >"$tmp/names.txt"
+paste -d'|' "$tmp/body.csv" "$tmp/names.txt" >"$tmp/joined.txt"
+# A results site: newest first, month-first dates, the numbers in the order drawn.
+{
+  echo "Draw Date,Winning Numbers"
+  awk -F'|' '{split($1,f,","); printf "%s,%s %s %s %s %s %s\n", $4, f[5],f[8],f[3],f[6],f[4],f[7]}' "$tmp/joined.txt" | tac
+} >"$tmp/site.csv"
+# A spreadsheet export: byte-order mark, CRLF, date,n1..n6, numbers largest first.
+{
+  printf '\xEF\xBB\xBF'
+  echo "date,n1,n2,n3,n4,n5,n6"
+  awk -F'|' '{split($1,f,","); printf "%s,%s,%s,%s,%s,%s,%s\n", f[2], f[8],f[7],f[6],f[5],f[4],f[3]}' "$tmp/joined.txt"
+} | sed 's/$/\r/' >"$tmp/sheet.csv"
+# Semicolons, day-first dates, six ball columns and a bonus ball.
+{
+  echo "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus Ball"
+  awk -F'|' '{split($1,f,","); printf "%s;%s;%s;%s;%s;%s;%s;%d\n", $5, f[3],f[4],f[5],f[6],f[7],f[8], (f[3]%44)+1}' "$tmp/joined.txt"
+} >"$tmp/semicolons.csv"
+# Tabs, quoted dates with the weekday, numbers with dashes, a jackpot, rows shuffled.
+{
+  printf 'Draw\tDraw Date\tNumbers\tJackpot\n'
+  awk -F'|' '{split($1,f,","); printf "%d\t\"%s\"\t%s-%s-%s-%s-%s-%s\t\"$1,000,000\"\n", NR, $2, f[3],f[4],f[5],f[6],f[7],f[8]}' "$tmp/joined.txt" |
+    shuf --random-source=<(yes)
+} >"$tmp/tabs.tsv"
+# Quoted short dates, CR line ends.
+{
+  echo "Draw Date,Winning Numbers"
+  awk -F'|' '{split($1,f,","); printf "\"%s\",\"%s, %s, %s, %s, %s, %s\"\n", $3, f[3],f[4],f[5],f[6],f[7],f[8]}' "$tmp/joined.txt"
+} | tr '\n' '\r' >"$tmp/cr.csv"
+for layout in site.csv sheet.csv "semicolons.csv --day-first" tabs.tsv cr.csv; do
+  set -- $layout
+  "$tool" import "$tmp/$1" "$tmp/$1.dat" ${2:-} >"$tmp/summary" || fail "import of $1 refused"
+  cmp "$tmp/$1.dat" "$build/history.dat" || fail "import of $1 differs from the delivered image"
+done
+"$tool" import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"
+"$tool" import - "$tmp/stdin.dat" <"$tmp/site.csv" >/dev/null || fail "import from standard input"
+cmp "$tmp/stdin.dat" "$build/history.dat" || fail "import from standard input differs"
 
-# A bad row is refused naming the file, the line and the problem; the image stays as it was.
-expect_refused() {  # line-number sed-expression expected-message
-  sed "$2" "$source/data/history.csv" >"$tmp/bad.csv"
-  cp "$build/history.dat" "$tmp/keep.dat"
-  if "$tool" import "$tmp/bad.csv" "$tmp/keep.dat" 2>"$tmp/err"; then fail "accepted: $2"; fi
-  grep -qF "sortaval-data: $tmp/bad.csv:$1: $3" "$tmp/err" || fail "message for $2: $(cat "$tmp/err")"
-  cmp "$tmp/keep.dat" "$build/history.dat" || fail "image changed by a refused import"
+# An existing image is replaced only with --replace, which keeps the old one as .bak.
+cp "$build/history.dat" "$tmp/keep.dat"
+head -n 300 "$source/data/history.csv" >"$tmp/short.csv"
+if "$tool" import "$tmp/short.csv" "$tmp/keep.dat" 2>"$tmp/err"; then fail "import over an image without --replace"; fi
+grep -qF "$tmp/keep.dat already exists; to replace it, add --replace (the old image is kept as $tmp/keep.dat.bak)" "$tmp/err" ||
+  fail "refusal without --replace: $(cat "$tmp/err")"
+cmp "$tmp/keep.dat" "$build/history.dat" || fail "image changed by a refused import"
+"$tool" import "$tmp/short.csv" "$tmp/keep.dat" --replace >/dev/null
+cmp "$tmp/keep.dat.bak" "$build/history.dat" || fail "--replace kept no backup"
+[ "$("$tool" check "$tmp/keep.dat" | cut -d' ' -f2)" = 299 ] || fail "--replace did not replace"
+
+# Refused files: every problem named, nothing written, exit 1.
+expect_refused() {  # file expected-message...
+  local file=$1
+  shift
+  set +e
+  "$tool" import "$file" "$tmp/refused.dat" >"$tmp/out" 2>"$tmp/err"
+  local status=$?
+  set -e
+  [ "$status" = 1 ] || fail "status $status for $file"
+  for message in "$@"; do
+    grep -qxF "$message" "$tmp/err" || fail "missing '$message' in: $(cat "$tmp/err")"
+  done
+  [ ! -e "$tmp/refused.dat" ] || fail "image written for a refused import of $file"
 }
-expect_refused 13 '13s/.*/11,1990-04-14,3,3,9,20,30,40/' "the number 3 appears twice"
-expect_refused 13 '13s/.*/11,1990-04-14,3,9,4,20,30,40/' "the numbers are not in ascending order (9 before 4); write them smallest first"
-expect_refused 5 '5s/.*/3,1990-02-17,0,11,15,16,24,34/' "number 1 is 0, outside 1..44"
-expect_refused 5 '5s/.*/3,1990-02-17,8,11,15,16,24,45/' "number 6 is 45, outside 1..44"
-expect_refused 5 '5s/.*/3,1990-02-17,8,11,15,16,24,x/' 'number 6 "x" is not a whole number'
-expect_refused 5 '5s/.*/3,1990-02-18,8,11,15,16,24,34/' 'the date "1990-02-18" is not the date of draw 3, Saturday 1990-02-17'
-expect_refused 6 '6d' "the index is 5, expected 4 (indices run 0, 1, 2, ... without gaps)"
-expect_refused 7 '7s/$/,1/' "expected index,date,n1,n2,n3,n4,n5,n6 or index,n1,n2,n3,n4,n5,n6, found 9 fields"
-
-head -n 200 "$source/data/history.csv" >"$tmp/short.csv"
-if "$tool" import "$tmp/short.csv" "$tmp/short.dat" 2>"$tmp/err"; then fail "short history accepted"; fi
-grep -qF "$tmp/short.csv: 199 draws; a history needs at least 208" "$tmp/err" || fail "short: $(cat "$tmp/err")"
-[ ! -e "$tmp/short.dat" ] || fail "image written for a refused import"
+sed -e '13s/.*/11,1990-04-14,3,3,9,20,30,40/' -e '5s/,34$/,45/' -e '100s/,[0-9-]*,/,1990-01-31,/' \
+  "$source/data/history.csv" >"$tmp/bad.csv"
+expect_refused "$tmp/bad.csv" \
+  "$tmp/bad.csv:5:28: the number 45 is outside 1..44" \
+  "$tmp/bad.csv:13:17: the number 3 appears twice; a draw has six different numbers" \
+  "$tmp/bad.csv:100:4: the date 1990-01-31 is not a draw day: until 1990-10-20 draws were on Saturdays only"
+[ "$(wc -l <"$tmp/err")" = 3 ] || fail "more than the three problems: $(cat "$tmp/err")"
+head -n 200 "$source/data/history.csv" >"$tmp/few.csv"
+expect_refused "$tmp/few.csv" "$tmp/few.csv: the file holds 199 draws; a history needs at least 208 (two years of draws)"
+sed -n '3,$p' "$source/data/history.csv" >"$tmp/late.csv"
+expect_refused "$tmp/late.csv" "$tmp/late.csv:1:3: the file starts with draw 1 of Saturday 1990-02-03; a whole history starts with draw 0 of Saturday 1990-01-27 (to add draws to a store, use append)"
+sed '50d' "$source/data/history.csv" >"$tmp/gap.csv"
+expect_refused "$tmp/gap.csv" "$tmp/gap.csv:50:4: the draw of Wednesday 1990-11-28 is missing (between 1990-11-24 on line 49 and 1990-12-01 here)"
+awk -F, 'NR > 1 {printf "%s,1,2,3,4,5,%d\n", $2, 45 + NR}' "$source/data/history.csv" >"$tmp/many.csv"
+expect_refused "$tmp/many.csv" "$tmp/many.csv:1:22: the number 47 is outside 1..44" "and 649 more problems"
+[ "$(wc -l <"$tmp/err")" = 51 ] || fail "not 50 problems and a count"
+expect_refused "$build/history.dat" "$build/history.dat: the file is not text (it holds control characters); give a results file, not a store image"
 
 # A damaged image is refused by check and export.
 cp "$build/history.dat" "$tmp/damaged.dat"
@@ -58,14 +119,39 @@ grep -qF "$tmp/damaged.dat: archive entry 12 is not six different numbers 1..44 
   fail "check message: $(cat "$tmp/err")"
 if "$tool" export "$tmp/damaged.dat" >/dev/null 2>&1; then fail "damaged image exported"; fi
 
-# Wrong arguments: usage and status 2.
-for args in "" "import" "import a" "export" "check" "frobnicate x" "check a b"; do
+# Help on standard output with status 0; the version; wrong calls: usage on standard error, 2.
+for args in "--help" "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "report h.dat --help"; do
+  # shellcheck disable=SC2086
+  "$tool" $args >"$tmp/out" 2>"$tmp/err" || fail "status $? for '$args'"
+  grep -q '^usage: sortaval-data ' "$tmp/out" || fail "no usage on standard output for '$args'"
+  [ ! -s "$tmp/err" ] || fail "standard error written for '$args'"
+done
+"$tool" import --help | grep -q -- '--replace' || fail "import help names no --replace"
+version=$(sed -nE 's/^project\(sortaval VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")
+[ "$("$tool" --version)" = "sortaval-data $version" ] || fail "version: $("$tool" --version)"
+for args in "" "import" "append" "import a b c" "export a b c" "frobnicate x" "check a b" "--frobnicate" \
+  "import a b --dry-run" "append a b --replace" "report h.dat --format xml" "report h.dat --at" "check h.dat --day-first" "--version x"; do
   set +e
   # shellcheck disable=SC2086
-  "$tool" $args >/dev/null 2>"$tmp/err"
+  "$tool" $args >"$tmp/out" 2>"$tmp/err"
   status=$?
   set -e
   [ "$status" = 2 ] || fail "status $status for '$args'"
-  grep -q '^usage: sortaval-data import CSV IMAGE' "$tmp/err" || fail "usage for '$args'"
+  grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "usage for '$args'"
+  [ ! -s "$tmp/out" ] || fail "standard output written for '$args'"
 done
+# Without IMAGE the commands use the user's store, which an import creates.
+user="$XDG_DATA_HOME/sortaval/history.dat"
+if "$tool" report >/dev/null 2>"$tmp/err"; then fail "report without a store"; fi
+grep -qxF "sortaval-data: there is no store at $user yet: start sortaval once, or import a whole history into it with sortaval-data import FILE" "$tmp/err" ||
+  fail "no store: $(cat "$tmp/err")"
+[ ! -e "$user" ] || fail "a report created the store"
+out=$("$tool" import "$tmp/site.csv")
+[ "$out" = "imported 699 draws, 1990-01-27 to 1997-02-19, into $user" ] || fail "import into the user's store: $out"
+cmp "$user" "$build/history.dat" || fail "the user's store differs"
+[ "$(stat -c %a "$XDG_DATA_HOME/sortaval")" = 700 ] || fail "store directory mode"
+"$tool" check | grep -q "^$user: 699 draws" || fail "check of the user's store"
+"$tool" report | cmp - <("$tool" report "$build/history.dat") || fail "report of the user's store"
+"$tool" export | cmp - "$source/data/history.csv" || fail "export of the user's store"
+if "$tool" import "$tmp/site.csv" 2>/dev/null; then fail "import over the user's store without --replace"; fi
 echo "data tool: ok"

@@ -1,204 +1,204 @@
-// sortaval-data: converts between the draw history image and a CSV table, and checks an image.
-#include <charconv>
-#include <cstdio>
-#include <cstring>
+// sortaval-data: brings published results into a store image, adds new draws to it, reports
+// the analyses' figures, and converts and checks images.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "history/Calendar.h"
-#include "history/DrawHistory.h"
-#include "history/HistoryStore.h"
+#include "DataCommands.h"
 #include "history/StoreLocation.h"
-#include "history/StoreLock.h"
 
 using namespace sortaval;
+using namespace sortaval::datatool;
 
 namespace {
 
-constexpr const char* kCsvHeader = "index,date,n1,n2,n3,n4,n5,n6";
+struct CommandHelp {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view help;
+};
+
+constexpr CommandHelp kCommands[] = {
+    {"import", "import FILE [IMAGE] [--replace] [--day-first]",
+     "Makes IMAGE from a results file holding the whole history, from the first draw of\n"
+     "Saturday 1990-01-27 on (at least 208 draws). An existing IMAGE is replaced only with\n"
+     "--replace; the old one is then kept as IMAGE.bak.\n"},
+    {"append", "append FILE [IMAGE] [--dry-run] [--day-first]",
+     "Adds the draws of FILE that come after the latest draw of IMAGE. Draws IMAGE already\n"
+     "holds are skipped when they agree with it; the first new draw must be the next one.\n"
+     "--dry-run says what would be added and writes nothing.\n"},
+    {"report", "report [IMAGE] [--at DATE] [--format csv|json] [--day-first]",
+     "Writes the figures of the analysis screens for the numbers 1..44 to standard output:\n"
+     "the counts of the five periods, the date last drawn, the draws since then and the\n"
+     "longest skip, the 'OVERDUE' score and its bar (0..10), and each period's regression\n"
+     "factor and correlation. --at DATE computes them as of an earlier draw.\n"},
+    {"export", "export [IMAGE [CSV]]",
+     "Writes the draws of IMAGE as index,date,n1,...,n6 to CSV, or to standard output.\n"},
+    {"check", "check [IMAGE]", "Checks IMAGE and summarises it.\n"},
+};
+
+constexpr std::string_view kImageHelp =
+    "IMAGE is a store image; left out, it is your own store, the one the program uses:\n"
+    "$XDG_DATA_HOME/sortaval/history.dat, else ~/.local/share/sortaval/history.dat. A command\n"
+    "that writes a store refuses while a running Sortaval holds it.\n";
+
+constexpr std::string_view kFileHelp =
+    "FILE is a results file as results sites and spreadsheets publish it (\"-\" reads standard\n"
+    "input): UTF-8, with or without a header line; fields separated by commas, semicolons or\n"
+    "tabs, in double quotes where needed; a date column (1997-02-19, 02/19/1997, Feb 19, 1997,\n"
+    "Wednesday, February 19, 1997; --day-first reads 19/02/1997) and the six numbers in one\n"
+    "column (\"18 22 36 10 28 11\") or in six (n1..n6, Ball 1..Ball 6), in any order. Without a\n"
+    "header a line is [index,]date,n1,...,n6. Rows may come in any order. Every problem is\n"
+    "reported as FILE:LINE:COLUMN, and nothing is written when there is one.\n";
+
+void WriteUsage(std::ostream& out) {
+    bool first = true;
+    for (const CommandHelp& c : kCommands) {
+        out << (first ? "usage: sortaval-data " : "       sortaval-data ") << c.synopsis << "\n";
+        first = false;
+    }
+    out << "       sortaval-data --help | --version | COMMAND --help\n";
+}
 
 int Usage() {
-    std::cerr << "usage: sortaval-data import CSV IMAGE    build IMAGE from a table of draws\n"
-                 "       sortaval-data export IMAGE [CSV]  write the draws of IMAGE as a table\n"
-                 "       sortaval-data check IMAGE         check IMAGE and summarise it\n"
-                 "Table rows are index,date,n1,n2,n3,n4,n5,n6 (date YYYY-MM-DD) or\n"
-                 "index,n1,n2,n3,n4,n5,n6, indices from 0 in order, numbers ascending.\n";
+    WriteUsage(std::cerr);
     return 2;
 }
 
-int Fail(const std::string& message) {
-    std::cerr << "sortaval-data: " << message << "\n";
-    return 1;
-}
-
-std::string IsoDate(const DrawDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool ParseInt(std::string_view text, long& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(Trim(line.substr(start, comma - start)));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+int Help(const CommandHelp* command) {
+    if (command == nullptr) {
+        WriteUsage(std::cout);
+        std::cout << "\n";
+        for (const CommandHelp& c : kCommands) std::cout << c.name << ": " << c.help;
+        std::cout << "\n" << kImageHelp << "\n" << kFileHelp;
+        return 0;
     }
-    return fields;
+    std::cout << "usage: sortaval-data " << command->synopsis << "\n\n"
+              << command->help << "\n"
+              << kImageHelp;
+    if (command->name == "import" || command->name == "append") std::cout << "\n" << kFileHelp;
+    return 0;
 }
 
-// The problem with one table row for draw expectedIndex, or an empty string when it is sound.
-std::string ParseRow(std::string_view line, int expectedIndex, DrawRecord& record) {
-    const std::vector<std::string_view> fields = SplitFields(line);
-    if (fields.size() != 7 && fields.size() != 8)
-        return "expected index,date,n1,n2,n3,n4,n5,n6 or index,n1,n2,n3,n4,n5,n6, found " +
-               std::to_string(fields.size()) + " fields";
-    long index = 0;
-    if (!ParseInt(fields[0], index) || index < 0)
-        return "the index \"" + std::string(fields[0]) + "\" is not a whole number";
-    if (index != expectedIndex)
-        return "the index is " + std::to_string(index) + ", expected " +
-               std::to_string(expectedIndex) + " (indices run 0, 1, 2, ... without gaps)";
-    const std::size_t first = fields.size() - 6;
-    if (fields.size() == 8) {
-        const std::string expected = IsoDate(DateOfDraw(expectedIndex));
-        if (fields[1] != expected) {
-            const DrawDate date = DateOfDraw(expectedIndex);
-            return "the date \"" + std::string(fields[1]) + "\" is not the date of draw " +
-                   std::to_string(expectedIndex) + ", " + WeekdayNames[date.weekday] + " " +
-                   expected;
+const CommandHelp* FindCommand(std::string_view name) {
+    for (const CommandHelp& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// The words after the command: positional arguments and the options the command allows.
+struct Arguments {
+    std::vector<std::string> positional;
+    bool replace = false, dryRun = false, dayFirst = false, help = false;
+    std::string at;
+    ReportFormat format = ReportFormat::csv;
+};
+
+std::optional<Arguments> Parse(std::string_view command, const std::vector<std::string>& words) {
+    Arguments a;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = words[i];
+        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
+            a.positional.push_back(word);
+            continue;
+        }
+        std::optional<std::string> value;
+        if (const std::size_t eq = word.find('=');
+            eq != std::string::npos && word.starts_with("--")) {
+            value = word.substr(eq + 1);
+            word.resize(eq);
+        }
+        auto takeValue = [&]() -> bool {
+            if (value) return true;
+            if (i + 1 >= words.size()) return false;
+            value = words[++i];
+            return true;
+        };
+        const bool isImport = command == "import", isAppend = command == "append",
+                   isReport = command == "report";
+        if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--help" || word == "-h") {
+            a.help = true;
+        } else if (word == "--replace" && isImport && !value) {
+            a.replace = true;
+        } else if (word == "--dry-run" && isAppend && !value) {
+            a.dryRun = true;
+        } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value) {
+            a.dayFirst = true;
+        } else if (word == "--at" && isReport && takeValue() && !value->empty()) {
+            a.at = *value;
+        } else if (word == "--format" && isReport && takeValue() &&
+                   (*value == "csv" || *value == "json")) {
+            a.format = *value == "json" ? ReportFormat::json : ReportFormat::csv;
+        } else {
+            std::cerr << "sortaval-data: " << command << ": unknown or incomplete option "
+                      << words[i] << "\n";
+            return std::nullopt;
         }
     }
-    for (std::size_t k = 0; k < 6; ++k) {
-        const std::string_view field = fields[first + k];
-        long number = 0;
-        if (!ParseInt(field, number))
-            return "number " + std::to_string(k + 1) + " \"" + std::string(field) +
-                   "\" is not a whole number";
-        if (number < 1 || number > 44)
-            return "number " + std::to_string(k + 1) + " is " + std::to_string(number) +
-                   ", outside 1..44";
-        record[k] = static_cast<std::uint8_t>(number);
-    }
-    for (std::size_t k = 1; k < 6; ++k) {
-        if (record[k] == record[k - 1])
-            return "the number " + std::to_string(record[k]) +
-                   " appears twice; a draw has six different numbers";
-        if (record[k] < record[k - 1])
-            return "the numbers are not in ascending order (" + std::to_string(record[k - 1]) +
-                   " before " + std::to_string(record[k]) + "); write them smallest first";
-    }
-    return {};
+    return a;
 }
 
-int Import(const std::string& csvFile, const std::string& imageFile) {
-    // The image is locked before anything is read, so that a running program's store is
-    // refused at once and nothing is written.
-    const WritableStore image = OpenForWriting(imageFile, true);
-    if (!image.Ready()) return Fail(image.error);
-    std::ifstream in(csvFile, std::ios::binary);
-    if (!in) return Fail("cannot open " + csvFile + ": " + std::strerror(errno));
-    std::vector<DrawRecord> draws;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::string_view text = Trim(line);
-        if (text.empty()) continue;
-        if (lineNumber == 1 && text.substr(0, 6) == "index,") continue;
-        if (draws.size() == static_cast<std::size_t>(kMaxDrawCount))
-            return Fail(csvFile + ":" + std::to_string(lineNumber) + ": more than " +
-                        std::to_string(kMaxDrawCount) + " draws, the most a history can hold");
-        DrawRecord record{};
-        const std::string problem = ParseRow(text, static_cast<int>(draws.size()), record);
-        if (!problem.empty())
-            return Fail(csvFile + ":" + std::to_string(lineNumber) + ": " + problem);
-        draws.push_back(record);
-    }
-    if (in.bad()) return Fail("cannot read " + csvFile + ": " + std::strerror(errno));
-    if (draws.size() < static_cast<std::size_t>(kRingSlots))
-        return Fail(csvFile + ": " + std::to_string(draws.size()) +
-                    " draws; a history needs at least 208");
+// The user's store, for a command whose IMAGE is left out. An import may create it (and its
+// directory); every other command needs it to exist.
+std::optional<std::filesystem::path> UserStore(bool creating, std::ostream& err) {
     std::string error;
-    const std::optional<DrawHistory> history = DrawHistory::FromDraws(draws, error);
-    if (!history) return Fail(csvFile + ": " + error);
-    if (!HistoryStore::Save(image.file, *history, error)) return Fail(error);
-    return 0;
-}
-
-std::string Table(const DrawHistory& history) {
-    std::string table = std::string(kCsvHeader) + "\n";
-    for (int i = 0; i < history.DrawCount(); ++i) {
-        table += std::to_string(i) + "," + IsoDate(DateOfDraw(i));
-        for (const std::uint8_t n : history.Archive(i)) {
-            table += ',';
-            table += std::to_string(n);
-        }
-        table += "\n";
+    std::optional<std::filesystem::path> store = UserStorePath(error);
+    if (store && creating && !MakeStoreDirectory(*store, error)) store.reset();
+    if (store && !creating && KindOf(*store) == FileKind::Missing) {
+        error = "there is no store at " + store->string() +
+                " yet: start sortaval once, or import a whole history into it with "
+                "sortaval-data import FILE";
+        store.reset();
     }
-    return table;
+    if (!store) err << "sortaval-data: " << error << "\n";
+    return store;
 }
 
-int Export(const std::string& imageFile, const std::string* csvFile) {
-    std::string error;
-    const std::optional<DrawHistory> history = HistoryStore::Load(imageFile, error);
-    if (!history) return Fail(error);
-    const std::string table = Table(*history);
-    if (csvFile == nullptr) {
-        std::cout << table << std::flush;
-        return std::cout ? 0 : Fail("cannot write the table to standard output");
+int Run(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage();
+    if (args[0] == "--help" || args[0] == "-h") return Help(nullptr);
+    if (args[0] == "--version") {
+        if (args.size() != 1) return Usage();
+        std::cout << "sortaval-data " << SORTAVAL_VERSION << "\n";
+        return 0;
     }
-    const std::string refused = RefusePlainFile(*csvFile, true);
-    if (!refused.empty()) return Fail(refused);
-    std::error_code ec;
-    if (std::filesystem::equivalent(imageFile, *csvFile, ec))
-        return Fail(*csvFile + " is the image itself; write the table to another file.");
-    std::FILE* out = std::fopen(csvFile->c_str(), "wb");
-    if (out == nullptr) return Fail("cannot create " + *csvFile + ": " + std::strerror(errno));
-    const bool written = std::fwrite(table.data(), 1, table.size(), out) == table.size();
-    const int err = errno;
-    if (std::fclose(out) != 0 || !written)
-        return Fail("cannot write " + *csvFile + ": " + std::strerror(written ? errno : err));
-    return 0;
-}
-
-int Check(const std::string& imageFile) {
-    std::string error;
-    const std::optional<DrawHistory> history = HistoryStore::Load(imageFile, error);
-    if (!history) return Fail(error);
-    const int count = history->DrawCount();
-    std::cout << imageFile << ": " << count << " draws, " << IsoDate(DateOfDraw(0)) << " to "
-              << IsoDate(DateOfDraw(count - 1)) << "; latest in ring slot " << history->LatestSlot()
-              << " after " << history->RingTurns() << " turns of the ring\n";
-    return 0;
+    const CommandHelp* command = FindCommand(args[0]);
+    if (command == nullptr) return Usage();
+    const std::optional<Arguments> a = Parse(command->name, {args.begin() + 1, args.end()});
+    if (!a) return Usage();
+    if (a->help) return Help(command);
+    const std::vector<std::string>& p = a->positional;
+    const std::string_view name = command->name;
+    const bool takesFile = name == "import" || name == "append";
+    const std::size_t images = p.size() - (takesFile ? 1 : 0);
+    if ((takesFile && p.empty()) || images > (name == "export" ? 2u : 1u)) return Usage();
+    std::ostream& out = std::cout;
+    std::ostream& err = std::cerr;
+    std::filesystem::path image;
+    if (images > 0) {
+        image = p[takesFile ? 1 : 0];
+    } else {
+        const std::optional<std::filesystem::path> store = UserStore(name == "import", err);
+        if (!store) return 1;
+        image = *store;
+    }
+    if (name == "import") return Import({p[0], image, a->replace, a->dayFirst}, out, err);
+    if (name == "append") return Append({p[0], image, a->dryRun, a->dayFirst}, out, err);
+    if (name == "report") return Report({image, a->at, a->dayFirst, a->format}, out, err);
+    if (name == "export")
+        return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
+                      out, err);
+    return Check(image, out, err);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "import") return Import(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "export") return Export(args[1], nullptr);
-    if (args.size() == 3 && args[0] == "export") return Export(args[1], &args[2]);
-    if (args.size() == 2 && args[0] == "check") return Check(args[1]);
-    return Usage();
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The data tool's commands, apart from the command line so that benchmarks can run them.
+// Each returns the exit code: 0 done, 1 refused (with the reasons written to err).
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace sortaval::datatool {
+
+struct ImportOptions {
+    std::string file;  // a results file, "-" for standard input
+    std::filesystem::path image;
+    bool replace = false;
+    bool dayFirst = false;
+};
+int Import(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+struct AppendOptions {
+    std::string file;
+    std::filesystem::path image;
+    bool dryRun = false;
+    bool dayFirst = false;
+};
+int Append(const AppendOptions& options, std::ostream& out, std::ostream& err);
+
+// The draws of image as a table index,date,n1..n6; to out when csv is empty.
+int Export(const std::filesystem::path& image, const std::filesystem::path& csv, std::ostream& out,
+           std::ostream& err);
+int Check(const std::filesystem::path& image, std::ostream& out, std::ostream& err);
+
+enum class ReportFormat { csv, json };
+struct ReportOptions {
+    std::filesystem::path image;
+    std::string at;  // a date; empty for the latest draw
+    bool dayFirst = false;
+    ReportFormat format = ReportFormat::csv;
+};
+int Report(const ReportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace sortaval::datatool
