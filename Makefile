@@ -1,34 +1,53 @@
-# Thin wrapper over CMake. `make run` and `make test` install what is missing first.
+# Thin wrapper over CMake. `make run`, `make test` and `make package` install what is missing
+# first: run only what building and running need, test also the test tools.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench fuzz package clean
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
-build: deps
+define compile
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+endef
 
-run: build
+build:
+	@scripts/install-deps.sh build
+	$(compile)
+
+run:
+	@scripts/install-deps.sh run
+	$(compile)
 	@$(BUILD)/sortaval
 
-test: build
+test:
+	@scripts/install-deps.sh test
 	@scripts/check-layers.sh .
+	$(compile)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSORTAVAL_SANITIZE=ON -DSORTAVAL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
-bench: build
+bench:
+	@scripts/install-deps.sh test
+	$(compile)
 	@$(BUILD)/sortaval_bench
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh test
 	@scripts/fuzz.sh
+
+# A Debian package of the install tree, in $(BUILD).
+package:
+	@scripts/install-deps.sh build
+	$(compile)
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -1,22 +1,89 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need; does nothing when
-# all are present. Uses sudo when not run as root.
+# Installs the Debian packages that a command needs; does nothing when all are present.
+#   scripts/install-deps.sh run     build and run the program (and `make package`)
+#   scripts/install-deps.sh build   the same as run: the program is built from source to run
+#   scripts/install-deps.sh test    also the tests, benchmarks, fuzzing and checks (the default)
+# Uses sudo when not run as root. Where dpkg-query or apt-get is missing (not Debian), it
+# checks the libraries with pkg-config and the tools on PATH, and lists what is missing by
+# its Debian name.
 set -euo pipefail
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libpng-dev libfreetype-dev
-  libgtest-dev libbenchmark-dev
-  xfonts-75dpi
-  xvfb xdotool x11-apps x11-utils imagemagick
-  clang libclang-rt-14-dev
+
+mode=${1:-test}
+case "$mode" in
+  run | build | test) ;;
+  -h | --help)
+    sed -n '2,7s/^# \{0,1\}//p' "$0"
+    exit 0
+    ;;
+  *)
+    echo "usage: scripts/install-deps.sh [run|build|test]" >&2
+    exit 2
+    ;;
+esac
+
+# Each entry: Debian package, then what shows it is there off Debian: pkg:MODULE (a
+# pkg-config module), cmd:NAME (a command on PATH) or file:PATH.
+build_needs=(
+  "build-essential cmd:c++"
+  "cmake cmd:cmake"
+  "pkg-config cmd:pkg-config"
+  "libsdl2-dev pkg:sdl2"
+  "libpng-dev pkg:libpng"
+  "libfreetype-dev pkg:freetype2"
+  "xfonts-75dpi file:/usr/share/fonts/X11/75dpi/helvB12-ISO8859-1.pcf.gz"
+  "dpkg-dev cmd:dpkg-shlibdeps"
+  "file cmd:file"
 )
+test_needs=(
+  "libgtest-dev pkg:gtest"
+  "libbenchmark-dev pkg:benchmark"
+  "xvfb cmd:Xvfb"
+  "xdotool cmd:xdotool"
+  "x11-apps cmd:xwd"
+  "x11-utils cmd:xwininfo"
+  "imagemagick cmd:convert"
+  "clang cmd:clang++"
+  "libclang-rt-dev file:"
+  "desktop-file-utils cmd:desktop-file-validate"
+  "appstream cmd:appstreamcli"
+  "man-db cmd:man"
+)
+needs=("${build_needs[@]}")
+[ "$mode" = test ] && needs+=("${test_needs[@]}")
+
+present_off_debian() {
+  local check=$1
+  case "$check" in
+    pkg:*) command -v pkg-config >/dev/null && pkg-config --exists "${check#pkg:}" ;;
+    cmd:*) command -v "${check#cmd:}" >/dev/null ;;
+    file:) return 1 ;;
+    file:*) [ -e "${check#file:}" ] ;;
+  esac
+}
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  missing=()
+  for entry in "${needs[@]}"; do
+    read -r package check <<<"$entry"
+    # The sanitizer runtime has no portable check; clang's presence stands for it.
+    [ "$package" = libclang-rt-dev ] && continue
+    present_off_debian "$check" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && exit 0
+  echo "Not a Debian system: install the equivalents of these Debian packages:" >&2
+  printf '  %s\n' "${missing[@]}" >&2
+  exit 1
+fi
+
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for entry in "${needs[@]}"; do
+  read -r package _ <<<"$entry"
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+# env carries DEBIAN_FRONTEND through sudo, which resets the environment.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #include "app/AnalyzerApplication.h"
 
 #include "app/CommandTable.h"
+#include "app/Keyboard.h"
 #include "app/ScreenTable.h"
 #include "resources/Resources.h"
 #include "screens/StartScreen.h"
@@ -11,6 +12,7 @@ AnalyzerApplication::AnalyzerApplication(plat::Desktop& desktop, plat::Host& hos
     : fw::Application("VA", desktop, host), anotherInstanceRuns_(anotherInstanceRuns) {
     fw::SetMenuLoader(&LoadMenuResource);
     AnalyzerWindow::InstallCommonTable(BuildCommandTable());
+    desktop.SetKeyHook([&desktop](const plat::InputEvent& e) { return HandleProgramKey(desktop, e); });
 }
 
 void AnalyzerApplication::InitMainWindow() {

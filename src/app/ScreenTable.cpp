@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 
+#include "app/Keyboard.h"
 #include "screens/Screens.h"
 
 namespace sortaval {
@@ -69,6 +70,7 @@ fw::Window* OpenScreen(AnalyzerWindow* owner, int screen) {
     const ScreenRow& row = Screen(screen);
     assert(owner && row.make);
     EnableItems(*owner, row.greyed, false);
+    ForgetTypedNumber();
     AnalyzerState& s = State();
     s.currentScreen = row.number;
     if (row.period != 0) s.timePeriod = row.period;

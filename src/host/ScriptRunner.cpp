@@ -57,6 +57,8 @@ constexpr KeyName kKeys[] = {
     {"Right", plat::Key::Right, false, false},   {"Up", plat::Key::Up, false, false},
     {"Down", plat::Key::Down, false, false},     {"Alt", plat::Key::Alt, false, false},
     {"F10", plat::Key::F10, false, false},       {"Alt+F4", plat::Key::F4, false, true},
+    {"F1", plat::Key::F1, false, false},         {"F11", plat::Key::F11, false, false},
+    {"F12", plat::Key::F12, false, false},       {"BackSpace", plat::Key::Backspace, false, false},
 };
 
 }  // namespace
@@ -115,6 +117,10 @@ std::string StateJson() {
 
 ScriptHost::ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err)
     : desktop_(desktop), script_(script), out_(out), err_(err) {}
+
+bool ScriptHost::SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) {
+    return WritePng(frame, path, error);
+}
 
 bool ScriptHost::Fail(const std::string& message) {
     err_ << "line " << lineNo_ << ": " << message << "\n";

@@ -22,6 +22,7 @@ public:
 
     bool WaitInput(plat::InputEvent& event) override;
     void Present(const plat::Surface&) override {}
+    bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override;
 
     bool Failed() const { return failed_; }
     // Whether every line was read (false if the program ended before the script did).

@@ -5,11 +5,46 @@
 
 #include "host/ScriptRunner.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sortaval-headless [--history FILE] [--seed N] [SCRIPT]\n"
+    "Runs Sortaval on an off-screen 640 x 480 desktop from a script (SCRIPT, or standard\n"
+    "input), one command a line:\n"
+    "  click X Y | press X Y | release X Y | move X Y   the mouse, in screen pixels\n"
+    "  key K          Tab, Shift+Tab, Return, space, Escape, BackSpace, Left, Right, Up,\n"
+    "                 Down, Alt, F1, F10, F11, F12, Alt+F4, a letter or a digit\n"
+    "  button \"TEXT\"  click the push button with that text in the front window\n"
+    "  menu \"A\" \"B\"   choose B from the front window's menu A (and deeper)\n"
+    "  shot FILE.png  write the screen as a PNG\n"
+    "  state          print the shared state as one line of JSON\n"
+    "Options:\n"
+    "  --history FILE  the draw history to read and save to (else the user's store)\n"
+    "  --seed N        a fixed seed for the random numbers\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "The exit status is 0 when the whole script ran, 1 when a line failed.\n";
+
+int Usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     sortaval::RunOptions options;
     const char* scriptPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "sortaval-headless " SORTAVAL_VERSION "\n";
+            return 0;
+        }
         if (arg == "--history" && i + 1 < argc) {
             options.historyFile = argv[++i];
         } else if (arg == "--seed" && i + 1 < argc) {
@@ -19,14 +54,13 @@ int main(int argc, char** argv) {
                 std::cerr << "sortaval-headless: --seed needs a whole number\n";
                 return 2;
             }
-        } else if (!scriptPath && arg.rfind("--", 0) != 0) {
+        } else if (!scriptPath && (arg == "-" || arg.rfind("-", 0) != 0)) {
             scriptPath = argv[i];
         } else {
-            std::cerr << "usage: sortaval-headless [--history FILE] [--seed N] [SCRIPT]\n";
-            return 2;
+            return Usage();
         }
     }
-    if (scriptPath) {
+    if (scriptPath && std::string(scriptPath) != "-") {
         std::ifstream script(scriptPath);
         if (!script) {
             std::cerr << "sortaval-headless: cannot read " << scriptPath << "\n";

@@ -1,11 +1,15 @@
 // sortaval: the program in an SDL2 window. The 640 x 480 desktop is shown at the largest
-// whole scale that fits the display, with crisp nearest-neighbour pixels.
+// whole scale that fits the display (or the one --scale asks for), with crisp
+// nearest-neighbour pixels; F11 shows it on the full screen, centred on black.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
@@ -13,6 +17,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
+#include "host/Png.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
 
@@ -20,36 +25,76 @@ namespace {
 
 using sortaval::History;
 
+// Video drivers that open no window a user can see.
+bool InvisibleDriver(const char* name) {
+    return name && (std::string_view(name) == "offscreen" || std::string_view(name) == "dummy");
+}
+
 class SdlHost : public plat::Host {
 public:
+    explicit SdlHost(int scale) : requestedScale_(scale) {}
     ~SdlHost() override {
         if (icon_) SDL_FreeSurface(icon_);
         if (window_) SDL_DestroyWindow(window_);
         if (initialised_) SDL_Quit();
     }
 
+    // Opens the video system; false with the message on standard error when there is no
+    // display to show a window on.
+    bool Init() {
+        // The window surface and SDL's software renderer are otherwise backed by OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        initialised_ = true;
+        if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            std::cerr << "sortaval: no display to open a window on\n";
+            return false;
+        }
+        return true;
+    }
+
+    bool Failed() const { return failed_; }
+
     bool WaitInput(plat::InputEvent& event) override {
+        if (failed_) return false;
         SDL_Event e;
         while (SDL_WaitEvent(&e)) {
             if (Translate(e, event)) return true;
+            if (failed_) return false;
         }
         return false;
     }
 
     void Present(const plat::Surface& frame) override {
-        if (!window_ && !CreateWindow()) return;
+        if (!window_ && !CreateWindow()) {
+            failed_ = true;
+            return;
+        }
         last_ = &frame;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
+        Layout(target->w, target->h);
         SDL_LockSurface(target);
-        const int f = scale_;
+        if (clearTarget_) {
+            // Full screen: black around the picture.
+            for (int y = 0; y < target->h; ++y)
+                std::memset(static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch, 0,
+                            static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
+            clearTarget_ = false;
+        }
+        const int f = shownScale_;
         const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
                             target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
-        for (int y = 0; y < frame.Height() && y * f < target->h; ++y) {
+        const int width = std::clamp((target->w - offset_.x) / f, 0, frame.Width());
+        const int height = std::clamp((target->h - offset_.y) / f, 0, frame.Height());
+        for (int y = 0; y < height; ++y) {
             const std::uint32_t* src = frame.Row(y);
-            auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y) * f * target->pitch;
+            auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
+                        static_cast<std::size_t>(offset_.y + y * f) * target->pitch + static_cast<std::size_t>(offset_.x) * 4;
             auto* row = reinterpret_cast<std::uint32_t*>(dst);
-            const int width = std::min(frame.Width(), target->w / f);
             if (direct && f == 1) {
                 std::memcpy(row, src, static_cast<std::size_t>(width) * 4);
             } else {
@@ -66,6 +111,21 @@ public:
         SDL_UpdateWindowSurface(window_);
     }
 
+    void ToggleFullScreen() override {
+        if (!window_) return;
+        fullScreen_ = !fullScreen_;
+        if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            fullScreen_ = !fullScreen_;
+            return;
+        }
+        if (!fullScreen_) SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
+        if (last_) Present(*last_);
+    }
+
+    bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override {
+        return sortaval::WritePng(frame, path, error);
+    }
+
     bool Minimize() override {
         if (!window_) return false;
         SDL_MinimizeWindow(window_);
@@ -80,16 +140,11 @@ public:
 
 private:
     bool CreateWindow() {
-        // The window surface and SDL's software renderer are otherwise backed by OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
-            return false;
-        }
-        initialised_ = true;
         SDL_Rect usable;
         scale_ = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        if (requestedScale_ > 0) {
+            scale_ = requestedScale_;
+        } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             int fx = usable.w / plat::kScreenWidth;
             int fy = (usable.h - 32) / plat::kScreenHeight;
             scale_ = std::max(1, std::min(fx, fy));
@@ -110,7 +165,39 @@ private:
         return true;
     }
 
-    plat::Point Map(int x, int y) const { return sortaval::ClampToScreen({x / scale_, y / scale_}); }
+    // The scale and the top-left corner of the picture in a target of that size: the window's
+    // own scale, or on the full screen the largest whole one that fits, centred.
+    void Layout(int width, int height) {
+        int f = scale_;
+        if (fullScreen_) f = std::max(1, std::min(width / plat::kScreenWidth, height / plat::kScreenHeight));
+        const plat::Point offset{std::max(0, (width - plat::kScreenWidth * f) / 2),
+                                 std::max(0, (height - plat::kScreenHeight * f) / 2)};
+        if (f != shownScale_ || offset.x != offset_.x || offset.y != offset_.y || width != targetWidth_ ||
+            height != targetHeight_)
+            clearTarget_ = true;
+        shownScale_ = f;
+        offset_ = offset;
+        targetWidth_ = width;
+        targetHeight_ = height;
+    }
+
+    static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    plat::Point Map(int x, int y) const {
+        return sortaval::ClampToScreen({FloorDiv(x - offset_.x, shownScale_), FloorDiv(y - offset_.y, shownScale_)});
+    }
+
+    // The pointer now, in window pixels. After the window manager restores the window, SDL
+    // still reports the position the pointer had when the window was hidden.
+    plat::Point PointerNow(int eventX, int eventY) const {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        const int x = gx - wx, y = gy - wy;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (x < 0 || y < 0 || x >= w || y >= h) return {eventX, eventY};
+        return {x, y};
+    }
 
     bool Translate(const SDL_Event& e, plat::InputEvent& out) {
         using Type = plat::InputEvent::Type;
@@ -119,18 +206,40 @@ private:
                 out.type = Type::Close;
                 return true;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && last_) Present(*last_);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        clearTarget_ = true;
+                        if (last_) Present(*last_);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (last_) Present(*last_);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        pointerStale_ = true;
+                        break;
+                    default: break;
+                }
                 return false;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.button != SDL_BUTTON_LEFT) return false;
+                out = {};
                 out.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::MouseDown : Type::MouseUp;
-                out.pos = Map(e.button.x, e.button.y);
+                plat::Point at{e.button.x, e.button.y};
+                if (e.type == SDL_MOUSEBUTTONDOWN && pointerStale_) {
+                    at = PointerNow(at.x, at.y);
+                    pointerStale_ = false;
+                }
+                out.pos = Map(at.x, at.y);
                 altAlone_ = false;
                 return true;
+            }
             case SDL_MOUSEMOTION:
+                out = {};
                 out.type = Type::MouseMove;
                 out.pos = Map(e.motion.x, e.motion.y);
+                pointerStale_ = false;
                 return true;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
@@ -153,12 +262,22 @@ private:
                     case SDLK_RIGHT: out.key = plat::Key::Right; break;
                     case SDLK_UP: out.key = plat::Key::Up; break;
                     case SDLK_DOWN: out.key = plat::Key::Down; break;
-                    case SDLK_F10: out.key = plat::Key::F10; break;
+                    case SDLK_BACKSPACE: out.key = plat::Key::Backspace; break;
+                    case SDLK_F1: out.key = plat::Key::F1; break;
                     case SDLK_F4: out.key = plat::Key::F4; break;
+                    case SDLK_F10: out.key = plat::Key::F10; break;
+                    case SDLK_F11: out.key = plat::Key::F11; break;
+                    case SDLK_F12: out.key = plat::Key::F12; break;
+                    case SDLK_KP_0: out.key = plat::Key::Character; out.ch = '0'; break;
                     default:
                         if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) {
                             out.key = plat::Key::Character;
                             out.ch = static_cast<char>(k);
+                            break;
+                        }
+                        if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+                            out.key = plat::Key::Character;
+                            out.ch = static_cast<char>('1' + (k - SDLK_KP_1));
                             break;
                         }
                         return false;
@@ -185,8 +304,17 @@ private:
     std::vector<std::uint32_t> iconPixels_;
     const plat::Surface* last_ = nullptr;
     std::string title_;
-    int scale_ = 1;
+    int requestedScale_ = 0;  // 0: the largest that fits
+    int scale_ = 1;           // in a window
+    int shownScale_ = 1;      // now, in a window or on the full screen
+    plat::Point offset_{};
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    bool clearTarget_ = true;
+    bool fullScreen_ = false;
+    bool pointerStale_ = false;
     bool initialised_ = false;
+    bool failed_ = false;
     bool altAlone_ = false;
 };
 
@@ -198,10 +326,74 @@ int ShowError(SdlHost& host, const std::string& message) {
     return 1;
 }
 
+constexpr const char* kUsage =
+    "usage: sortaval [--scale N]\n"
+    "Analyses the results of the Lotto 6/44 in a window of 640 x 480 pixels.\n"
+    "  --scale N   show the window N times as large (a whole number from 1 to 16);\n"
+    "              without it, the largest that fits the screen\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "Keys: Escape leaves a screen, F1 opens its help, F11 switches to the full screen,\n"
+    "F12 saves a picture of the screen.\n";
+
+constexpr int kMaxScale = 16;
+
+int Usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+// The scale's text: a whole number 1..16, or 0 when it is not one.
+int ParseScale(const std::string& text) {
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) return 0;
+    const int n = std::stoi(text);
+    return n >= 1 && n <= kMaxScale ? n : 0;
+}
+
+// A display to open a window on: without one SDL picks a driver that shows nothing, and the
+// program would wait for ever on a window no one sees.
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-int main(int, char**) {
-    SdlHost host;
+int main(int argc, char** argv) {
+    int scale = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "sortaval " SORTAVAL_VERSION "\n";
+            return 0;
+        }
+        std::string value;
+        if (arg == "--scale" && i + 1 < argc)
+            value = argv[++i];
+        else if (arg.rfind("--scale=", 0) == 0)
+            value = arg.substr(8);
+        else
+            return Usage();
+        scale = ParseScale(value);
+        if (scale == 0) {
+            std::cerr << "sortaval: --scale needs a whole number from 1 to " << kMaxScale << "\n";
+            return 2;
+        }
+    }
+    if (!DisplayNamed()) {
+        std::cerr << "sortaval: no display to open a window on\n";
+        return 1;
+    }
+    SdlHost host(scale);
+    if (!host.Init()) return 1;
+
     sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
     plat::Desktop desktop;
     if (session.InUse()) {
@@ -212,5 +404,6 @@ int main(int, char**) {
     if (!session.Ready()) return ShowError(host, session.Error());
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
     sortaval::AnalyzerApplication app(desktop, host);
-    return app.Run();
+    const int status = app.Run();
+    return host.Failed() ? 1 : status;
 }

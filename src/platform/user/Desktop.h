@@ -65,6 +65,10 @@ public:
     bool HasPending() const { return !queue_.empty(); }
 
     void SetHost(Host* host) { host_ = host; }
+    // Keys the program answers itself: offered each key that no open menu takes, before the
+    // desktop's own keys (Tab, Space, Return, Escape in a box); true when it took the key.
+    using KeyHook = std::function<bool(const InputEvent&)>;
+    void SetKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
     Host* GetHost() const { return host_; }
 
     // Geometry queries used by hosts and the script runner, in screen pixels.
@@ -120,6 +124,7 @@ private:
     Window* active_ = nullptr;
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
+    KeyHook keyHook_;
     bool quit_ = false;
     bool dirty_ = true;
 

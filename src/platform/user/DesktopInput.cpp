@@ -175,6 +175,11 @@ void Desktop::KeyDown(const InputEvent& e) {
         Carry(menus_.Key(e));
         return;
     }
+    if (e.key == Key::F11) {
+        if (host_) host_->ToggleFullScreen();
+        return;
+    }
+    if (keyHook_ && keyHook_(e)) return;
     Window* top = Modal() ? Modal() : active_;
     if (!top || top->IsDestroyed()) return;
     if (e.key == Key::F4 && e.alt) {

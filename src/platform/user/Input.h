@@ -1,10 +1,12 @@
 #pragma once
+#include <string>
+
 #include "platform/gdi/Geometry.h"
 
 namespace plat {
 
 enum class Key {
-    None, Tab, Return, Space, Escape, Left, Right, Up, Down, Alt, F10, F4, Character,
+    None, Tab, Return, Space, Escape, Backspace, Left, Right, Up, Down, Alt, F1, F4, F10, F11, F12, Character,
 };
 
 // Input from the host, in screen pixels of the 640 x 480 desktop.
@@ -30,6 +32,13 @@ public:
     // True when the host minimised its own window; otherwise the desktop shows the icon.
     virtual bool Minimize() { return false; }
     virtual void SetTitle(const char* /*title*/) {}
+    // Switches between a window and the full screen; a host without a window ignores it.
+    virtual void ToggleFullScreen() {}
+    // Writes frame as a PNG file at path; false with a message when it cannot.
+    virtual bool SavePicture(const Surface& /*frame*/, const std::string& /*path*/, std::string& error) {
+        error = "this host cannot write pictures";
+        return false;
+    }
 };
 
 }  // namespace plat

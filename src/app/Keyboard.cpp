@@ -1,0 +1,155 @@
+#include "app/Keyboard.h"
+
+#include <ctime>
+
+#include "app/Pictures.h"
+#include "app/ScreenTable.h"
+#include "screens/ConjunctionWindow.h"
+#include "screens/DrawEntryLogic.h"
+#include "shell/MessageBox.h"
+
+namespace sortaval {
+
+namespace {
+
+using plat::InputEvent;
+using plat::Key;
+
+// The digits typed on the entry screen so far, and the screen they were typed on.
+struct TypedNumber {
+    const plat::Window* screen = nullptr;
+    int digits = 0;
+    int value = 0;
+};
+TypedNumber typed;
+
+// The screen window in front, or nullptr while a box is open or another window is active
+// (the start screen after a screen was dragged aside).
+AnalyzerWindow* FrontScreen(plat::Desktop& desktop) {
+    if (desktop.Modal()) return nullptr;
+    plat::Window* active = desktop.ActiveWindow();
+    if (!active || active->IsDestroyed()) return nullptr;
+    if (active->Text() != Screen(State().currentScreen).caption) return nullptr;
+    return static_cast<AnalyzerWindow*>(active);
+}
+
+bool PressExit(plat::Desktop& desktop, AnalyzerWindow& screen) {
+    for (const auto& c : screen.Children()) {
+        if (!c->IsPushButton() || c->IsDestroyed() || !c->IsEnabled()) continue;
+        if (c->Id() == idExitToStart || c->Id() == idExitToDateScreen) {
+            desktop.PostChildNotify(&screen, c->Id());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OpenHelp(plat::Desktop& desktop, AnalyzerWindow& screen) {
+    const plat::Menu* menu = screen.GetMenu();
+    if (!menu) return false;
+    for (const plat::MenuItem& bar : menu->Bar()) {
+        if (!bar.IsPopup() || bar.text != "Help" || bar.items.empty()) continue;
+        const plat::MenuItem& first = bar.items.front();
+        if (first.IsPopup() || !first.enabled) return false;
+        desktop.PostCommand(&screen, first.command);
+        return true;
+    }
+    return false;
+}
+
+void Click(AnalyzerWindow& screen, plat::Point client) {
+    screen.HandleMessage(plat::WindowMessage::LButtonDown, client);
+}
+
+// Left and Right: a click on the neighbouring number, where there is one.
+bool StepIndicatedNumber(AnalyzerWindow& screen, int step) {
+    const int screenId = State().currentScreen;
+    if (screenId != kConjunctionScreen && screenId != kPatternsScreen) return false;
+    const int next = State().testedNumber + step;
+    if (next < 1 || next > 44) return true;
+    if (screenId == kConjunctionScreen)
+        Click(screen, {13 * next + 43, 200});
+    else
+        Click(screen, {100, 7 * next + 34});
+    return true;
+}
+
+void ToggleEntry(AnalyzerWindow& screen, int n) {
+    if (n < 1 || n > 44) return;
+    const FrameCorners cell = EntryCellFrame(n);
+    Click(screen, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+}
+
+bool EntryKey(AnalyzerWindow& screen, const InputEvent& e) {
+    if (typed.screen != &screen) typed = {&screen, 0, 0};
+    const bool digit = e.key == Key::Character && e.ch >= '0' && e.ch <= '9' && !e.alt;
+    if (digit) {
+        typed.value = typed.value * 10 + (e.ch - '0');
+        if (++typed.digits == 2) {
+            const int n = typed.value;
+            typed = {&screen, 0, 0};
+            ToggleEntry(screen, n);
+        }
+        return true;
+    }
+    if (e.key == Key::Backspace) {
+        typed = {&screen, 0, 0};
+        return true;
+    }
+    if ((e.key == Key::Space || e.key == Key::Return) && typed.digits > 0) {
+        const int n = typed.value;
+        typed = {&screen, 0, 0};
+        ToggleEntry(screen, n);
+        return true;
+    }
+    return false;
+}
+
+bool SavePicture(plat::Desktop& desktop) {
+    plat::Window* front = desktop.Modal() ? desktop.Modal() : desktop.ActiveWindow();
+    if (!front || !desktop.GetHost()) return false;
+    std::error_code ec;
+    std::filesystem::path dir = PicturesDirectory(Data().storePath.parent_path());
+    dir = std::filesystem::absolute(dir, ec);
+    const std::filesystem::path path = NewPicturePath(dir, front->Text(), std::time(nullptr));
+    std::string error;
+    // The picture is the screen as it is now, before the box that reports it.
+    auto& owner = *static_cast<fw::Window*>(front);
+    if (desktop.GetHost()->SavePicture(desktop.Framebuffer(), path.string(), error)) {
+        ShowMessageBox(owner, "The screen was saved as " + path.string());
+    } else {
+        // The name was new, so what is there is a half-written picture of ours.
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
+        ShowMessageBox(owner, "The screen could not be saved: " + error);
+    }
+    return true;
+}
+
+}  // namespace
+
+void ForgetTypedNumber() {
+    typed = {};
+}
+
+bool HandleProgramKey(plat::Desktop& desktop, const InputEvent& e) {
+    if (e.key == Key::F12) return SavePicture(desktop);
+    AnalyzerWindow* screen = FrontScreen(desktop);
+    if (!screen) return false;
+    if (State().currentScreen == kDrawEntryScreen && EntryKey(*screen, e)) return true;
+    typed = {};
+    switch (e.key) {
+        case Key::Escape:
+            return PressExit(desktop, *screen);
+        case Key::F1:
+            return OpenHelp(desktop, *screen);
+        case Key::Left:
+            return StepIndicatedNumber(*screen, -1);
+        case Key::Right:
+            return StepIndicatedNumber(*screen, +1);
+        default:
+            return false;
+    }
+}
+
+}  // namespace sortaval

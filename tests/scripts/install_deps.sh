@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The set-up script off Debian (no dpkg-query, no apt-get): it checks with pkg-config and
+# PATH, lists what is missing by the Debian names and exits 1; `run` asks for no test tool.
+set -euo pipefail
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+script=$src/scripts/install-deps.sh
+
+# A PATH with the build tools but without dpkg-query and apt-get; pkg-config knows no module.
+mkdir "$tmp/bin"
+for tool in c++ cmake file dpkg-shlibdeps; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
+printf '#!/bin/sh\nexit 1\n' >"$tmp/bin/pkg-config"
+chmod +x "$tmp/bin/pkg-config"
+deps() {
+  set +e
+  PATH=$tmp/bin "$BASH" "$script" "$@" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  set -e
+}
+listed() { sed -n 's/^  //p' "$tmp/err" | tr '\n' ' '; }
+
+deps run
+[ "$status" = 1 ] || fail "run without libraries: status $status"
+[ "$(listed)" = "libsdl2-dev libpng-dev libfreetype-dev " ] || fail "run lists: $(listed)"
+deps test
+[ "$status" = 1 ] || fail "test without libraries: status $status"
+for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream; do
+  grep -qx "  $p" "$tmp/err" || fail "test does not list $p: $(listed)"
+done
+grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, which it cannot check"
+
+# With every tool and library there, nothing is missing.
+rm "$tmp/bin/pkg-config"
+for tool in pkg-config Xvfb xdotool xwd xwininfo convert clang++ desktop-file-validate appstreamcli man; do
+  ln -sf "$(command -v "$tool")" "$tmp/bin/$tool"
+done
+deps test
+[ "$status" = 0 ] || fail "everything present: status $status: $(cat "$tmp/err")"
+
+deps frobnicate
+[ "$status" = 2 ] || fail "unknown mode: status $status"
+echo ok
