@@ -19,7 +19,7 @@ run() {
   set -e
 }
 
-for program in sortaval sortaval-headless; do
+for program in sortaval sortaval-headless sortaval-data; do
   run "$build/$program" --help
   [ "$status" = 0 ] || fail "$program --help: status $status"
   grep -q "^usage: $program" "$tmp/out" || fail "$program --help: no usage on standard output"
