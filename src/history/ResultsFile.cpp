@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <deque>
@@ -27,6 +28,11 @@ bool IsAlpha(char c) {
 }
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Between the six numbers of one field.
+bool IsNumberSeparator(char c) {
+    return c == ' ' || c == ',' || c == '-' || c == '\t';
 }
 
 std::string ToLower(std::string_view s) {
@@ -492,8 +498,35 @@ struct LineReader {
 
     // Adds number text of field at byte at to numbers; false with a problem when it is no
     // number 1..44.
-    bool AddNumber(const Field& field, std::string_view text, std::size_t at,
-                   std::vector<std::pair<int, std::size_t>>& numbers) {
+    // The numbers of one line with their byte offsets; a count past the capacity is kept.
+    struct Numbers {
+        std::array<std::pair<int, std::size_t>, 8> items;  // the first size of them are set
+        std::size_t size = 0;
+        void Add(int value, std::size_t offset) {
+            if (size < items.size()) items[size] = {value, offset};
+            ++size;
+        }
+    };
+
+    // One number of one or two digits, 1..44, is taken at once; anything else goes the slow
+    // way, which names the problem.
+    bool AddNumber(const Field& field, std::string_view text, std::size_t at, Numbers& numbers) {
+        if (text.size() == 1 && IsDigit(text[0]) && text[0] != '0') {
+            numbers.Add(text[0] - '0', OffsetIn(field, at));
+            return true;
+        }
+        if (text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1])) {
+            const int value = (text[0] - '0') * 10 + (text[1] - '0');
+            if (value >= 1 && value <= 44) {
+                numbers.Add(value, OffsetIn(field, at));
+                return true;
+            }
+        }
+        return AddNumberSlowly(field, text, at, numbers);
+    }
+
+    [[gnu::noinline]] bool AddNumberSlowly(const Field& field, std::string_view text,
+                                           std::size_t at, Numbers& numbers) {
         int value = 0;
         if (text.empty()) {
             Problem(OffsetIn(field, at), "a number is missing");
@@ -508,12 +541,12 @@ struct LineReader {
                     "the number " + std::to_string(value) + " is outside 1..44");
             return false;
         }
-        numbers.emplace_back(value, OffsetIn(field, at));
+        numbers.Add(value, OffsetIn(field, at));
         return true;
     }
 
     bool ReadNumbers(const std::vector<Field>& fields, DrawRecord& record) {
-        std::vector<std::pair<int, std::size_t>> numbers;
+        Numbers numbers;
         bool sound = true;
         if (layout.sixFields) {
             for (int column : layout.six)
@@ -524,36 +557,48 @@ struct LineReader {
             const std::string_view text = field.text;
             std::size_t i = 0;
             while (i < text.size()) {
-                const char c = text[i];
-                if (c == ' ' || c == ',' || c == '-' || c == '\t') {
+                if (IsNumberSeparator(text[i])) {
                     ++i;
                     continue;
                 }
                 std::size_t end = i;
-                while (end < text.size() && text[end] != ' ' && text[end] != ',' &&
-                       text[end] != '-' && text[end] != '\t')
-                    ++end;
+                while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
                 sound &= AddNumber(field, text.substr(i, end - i), i, numbers);
                 i = end;
             }
-            if (sound && numbers.size() != 6) {
-                Problem(field.offset, "found " + std::to_string(numbers.size()) + " numbers in " +
+            if (sound && numbers.size != 6) {
+                Problem(field.offset, "found " + std::to_string(numbers.size) + " numbers in " +
                                           Quoted(text) + "; a draw has six");
                 return false;
             }
         }
         if (!sound) return false;
-        for (std::size_t a = 0; a < numbers.size(); ++a)
-            for (std::size_t b = 0; b < a; ++b)
-                if (numbers[a].first == numbers[b].first) {
-                    Problem(numbers[a].second,
-                            "the number " + std::to_string(numbers[a].first) +
-                                " appears twice; a draw has six different numbers");
-                    return false;
-                }
-        for (std::size_t k = 0; k < 6; ++k) record[k] = static_cast<std::uint8_t>(numbers[k].first);
-        std::sort(record.begin(), record.end());
+        const auto& items = numbers.items;
+        std::uint64_t seen = 0;
+        for (std::size_t k = 0; k < 6; ++k) seen |= std::uint64_t{1} << items[k].first;
+        if (std::popcount(seen) != 6) {
+            ReportTwice(items);
+            return false;
+        }
+        // Smallest first, by insertion: six numbers, often nearly in order.
+        for (std::size_t k = 0; k < 6; ++k) {
+            const auto value = static_cast<std::uint8_t>(items[k].first);
+            std::size_t at = k;
+            for (; at > 0 && record[at - 1] > value; --at) record[at] = record[at - 1];
+            record[at] = value;
+        }
         return true;
+    }
+
+    void ReportTwice(const std::array<std::pair<int, std::size_t>, 8>& items) {
+        for (std::size_t a = 0; a < 6; ++a)
+            for (std::size_t b = 0; b < a; ++b)
+                if (items[a].first == items[b].first) {
+                    Problem(items[a].second,
+                            "the number " + std::to_string(items[a].first) +
+                                " appears twice; a draw has six different numbers");
+                    return;
+                }
     }
 
     // The draw index from the date and index fields, or -1 with a problem.
@@ -607,12 +652,26 @@ struct SeenDraw {
     int column;
 };
 
+// Sorts rows by draw index, rows of one draw in file order. Files come oldest or newest
+// first, which needs no sort or a reversal.
+template <typename Row>
+void SortByIndex(std::vector<Row>& rows) {
+    auto ascending = [](const Row& a, const Row& b) { return a.index < b.index; };
+    if (std::is_sorted(rows.begin(), rows.end(), ascending)) return;
+    if (std::adjacent_find(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return a.index <= b.index;
+        }) == rows.end()) {
+        std::reverse(rows.begin(), rows.end());
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), ascending);
+}
+
 // Problems for draws given twice with different numbers and for draws missing between the
 // first and the last; keeps one row per draw.
 void CheckAcrossRows(std::vector<ResultsDraw>& draws, std::vector<SeenDraw>* seenDraws,
                      std::vector<ResultsProblem>& problems) {
-    std::stable_sort(draws.begin(), draws.end(),
-                     [](const ResultsDraw& a, const ResultsDraw& b) { return a.index < b.index; });
+    SortByIndex(draws);
     std::vector<ResultsDraw> unique;
     unique.reserve(draws.size());
     for (const ResultsDraw& d : draws) {
@@ -635,8 +694,7 @@ void CheckAcrossRows(std::vector<ResultsDraw>& draws, std::vector<SeenDraw>* see
     // only when every line named its draw: a line with a bad date may be the missing draw.
     if (seenDraws == nullptr) return;
     std::vector<SeenDraw>& seen = *seenDraws;
-    std::stable_sort(seen.begin(), seen.end(),
-                     [](const SeenDraw& a, const SeenDraw& b) { return a.index < b.index; });
+    SortByIndex(seen);
     for (std::size_t i = 1; i < seen.size(); ++i) {
         const int before = seen[i - 1].index, after = seen[i].index;
         if (after <= before + 1) continue;
@@ -676,6 +734,25 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirs
                                              std::string& problem) {
     text = Trim(text);
     problem.clear();
+    // The two most common forms, read directly: 1997-02-19 and 02/19/1997.
+    auto digits = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (!IsDigit(text[i])) return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const CalendarDate iso{digits(0, 4), digits(5, 2), digits(8, 2)};
+        if (iso.year >= 0 && iso.month >= 0 && iso.day >= 0 &&
+            IsCalendarDate(iso.year, iso.month, iso.day))
+            return iso;
+    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
+        const int a = digits(0, 2), b = digits(3, 2), year = digits(6, 4);
+        const CalendarDate us = dayFirst ? CalendarDate{year, b, a} : CalendarDate{year, a, b};
+        if (a >= 0 && b >= 0 && year >= 0 && IsCalendarDate(us.year, us.month, us.day)) return us;
+    }
     std::optional<CalendarDate> date;
     if (!text.empty() && IsDigit(text.front())) date = ParseNumericDate(text, dayFirst, problem);
     if (!date && problem.empty()) date = ParseWordDate(text, problem);
@@ -686,14 +763,14 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirs
 }
 
 int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {
-    const std::string iso = IsoDate(date.year, date.month, date.day);
     const int index = DrawIndexOfDate(date.year, date.month, date.day);
+    if (index >= 0 && index < kMaxDrawCount) return index;
+    const std::string iso = IsoDate(date.year, date.month, date.day);
     if (index >= kMaxDrawCount) {
         problem = "the date " + iso + " is after " + IsoDateOfDraw(kMaxDrawCount - 1) +
                   ", the last of the " + std::to_string(kMaxDrawCount) + " draws a store can hold";
         return -1;
     }
-    if (index >= 0) return index;
     const int weekday = WeekdayOf(date.year, date.month, date.day);
     if (iso < "1990-01-27")
         problem = "the date " + iso + " is before the first draw, Saturday 1990-01-27";
