@@ -1,7 +1,6 @@
 #pragma once
-// Probes of an analysis screen shown through AppHarness: colours in client rectangles, texts
-// compared with a reference rendering, and scribbles on the window's own surface that show
-// which part a repaint covered. Also small synthetic draw tables.
+// Probes of an analysis screen shown through AppHarness: scribbles on the window's own
+// surface that show which part a repaint covered. Also small synthetic draw tables.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,33 +19,21 @@
 
 namespace sortaval::testing {
 
-inline int CountColor(AppHarness& h, plat::Rect r, plat::Color c) {
-    int count = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) count += h.ClientPixel(x, y) == c;
-    return count;
-}
 
 inline int TextWidth(std::string_view text) { return plat::Font::System().TextWidth(text); }
 
-// Whether the front window's client area shows text at (x, y) in colour c on light grey,
-// pixel for pixel.
-inline ::testing::AssertionResult ShowsText(AppHarness& h, int x, int y, std::string_view text, plat::Color c) {
-    return ShowsText([&h](int px, int py) { return h.ClientPixel(px, py); }, x, y, text, c);
-}
-
-// The front window's own surface at a client point: a scribble there survives exactly when
-// the next repaint does not cover the point.
-inline void Scribble(AppHarness& h, plat::Point p, plat::Color c) {
-    plat::Window* w = h.Front();
+// A window's own surface at a client point: a scribble there survives exactly when the next
+// repaint does not cover the point. Without a window, the harness's front window.
+inline void Scribble(plat::Window* w, plat::Point p, plat::Color c) {
     const plat::Rect client = w->ClientRectInSurface();
     w->BackingSurface().SetPixel(client.left + p.x, client.top + p.y, c);
 }
-inline plat::Color SurfacePixel(AppHarness& h, plat::Point p) {
-    plat::Window* w = h.Front();
+inline plat::Color SurfacePixel(plat::Window* w, plat::Point p) {
     const plat::Rect client = w->ClientRectInSurface();
     return w->BackingSurface().GetPixel(client.left + p.x, client.top + p.y);
 }
+inline void Scribble(AppHarness& h, plat::Point p, plat::Color c) { Scribble(h.Front(), p, c); }
+inline plat::Color SurfacePixel(AppHarness& h, plat::Point p) { return SurfacePixel(h.Front(), p); }
 
 // 208 rows that never hold the numbers 1 and 2: row r is six consecutive numbers of 3..44.
 inline RecentDraws RowsWithout1And2() {

@@ -1,11 +1,12 @@
 #pragma once
-// Runs the program in-process on an off-screen desktop for tests: start-up as the real
-// program does it, then input events, button presses and commands, each followed by the
-// message processing and paints the desktop does before it waits for input again.
+// Runs the program in-process for tests, on an off-screen desktop and the scripted host:
+// started and idle (AppHarness), or run on steps (SteppedRun).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
+#include "ScreenProbe.h"
+#include "ScriptedHost.h"
 #include "platform/user/Desktop.h"
 
 namespace sortaval::testing {
@@ -43,41 +46,57 @@ inline std::filesystem::path CopyOfImage(const std::filesystem::path& image = De
     return copy;
 }
 
-class NoInputHost : public plat::Host {
+// The program with a history installed and a fixed random seed, on an off-screen desktop fed
+// by the scripted host; not started yet.
+class TestProgram {
 public:
-    bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&) override { ++presents; }
-    int presents = 0;
-};
-
-class AppHarness {
-public:
-    explicit AppHarness(const std::filesystem::path& image = CopyOfImage(), std::uint64_t seed = 7) {
+    explicit TestProgram(const std::filesystem::path& image = CopyOfImage(), std::uint64_t seed = 7) {
         std::string error;
         auto history = HistoryStore::Load(image, error);
         EXPECT_TRUE(history) << error;
         State() = AnalyzerState{};
-        InstallHistory(std::move(*history), image);
+        if (history) InstallHistory(std::move(*history), image);
         SetFixedSeed(seed);
         app = std::make_unique<AnalyzerApplication>(desktop, host);
-        app->Run();  // start-up; returns at once because no input comes
+    }
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+
+    plat::Window* Front() const { return desktop.FrontWindow(); }
+    plat::Window* Main() const { return app->MainWindow(); }
+
+    plat::Desktop desktop;
+    ScriptedHost host;
+    std::unique_ptr<AnalyzerApplication> app;
+};
+
+inline plat::Point Centre(plat::Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The screen point at the middle of the push button with that id in the front window.
+inline std::optional<plat::Point> ButtonCentre(const plat::Desktop& desktop, int id) {
+    plat::Window* front = desktop.FrontWindow();
+    if (!front) return std::nullopt;
+    for (const auto& c : front->Children())
+        if (c->IsPushButton() && c->Id() == id) return Centre(c->WindowRect().Offset(front->ClientOrigin()));
+    return std::nullopt;
+}
+
+// The program started and idle: input events, button presses and commands are handed to the
+// desktop at once, each followed by the message processing and paints the desktop does before
+// it waits for input again.
+class AppHarness : public TestProgram {
+public:
+    explicit AppHarness(const std::filesystem::path& image = CopyOfImage(), std::uint64_t seed = 7)
+        : TestProgram(image, seed) {
+        app->Run();  // start-up; returns at once because the host has no input
         desktop.ProcessPending();
     }
 
-    plat::Window* Front() { return desktop.FrontWindow(); }
-    plat::Window* Main() { return app->MainWindow(); }
-
     // Presses the push button with that id in the front window, as a click on it would.
     bool Press(int id) {
-        plat::Window* front = Front();
-        for (const auto& c : front->Children()) {
-            if (c->IsPushButton() && c->Id() == id) {
-                plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
-                Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-                return true;
-            }
-        }
-        return false;
+        const std::optional<plat::Point> p = ButtonCentre(desktop, id);
+        if (p) Click(*p);
+        return p.has_value();
     }
     // A command without a source posted to the front window, as its menu would.
     void Command(int command) {
@@ -102,14 +121,79 @@ public:
     // Screen pixel as 0xBBGGRR.
     plat::Color Pixel(int x, int y) const { return desktop.Framebuffer().GetPixel(x, y); }
     // Client pixel of the front window.
-    plat::Color ClientPixel(int x, int y) {
+    plat::Color ClientPixel(int x, int y) const {
         plat::Point o = Front()->ClientOrigin();
         return Pixel(o.x + x, o.y + y);
     }
+};
 
-    plat::Desktop desktop;
-    NoInputHost host;
-    std::unique_ptr<AnalyzerApplication> app;
+// The client pixels of the harness's front window, for the probes of ScreenProbe.h.
+inline ClientPixels ClientOf(const AppHarness& h) {
+    return [&h](int x, int y) { return h.ClientPixel(x, y); };
+}
+
+// The program run on a list of steps, for what happens while the program itself waits for
+// input, inside a modal box or a message box: queue the steps, then Run() starts the program
+// and returns when the steps are done. Each step runs when the program waits for input and
+// the input of the steps before it has been handled.
+class SteppedRun : public TestProgram {
+public:
+    using TestProgram::TestProgram;
+
+    // Runs the program until it has ended, or waits for input with no step left; stepsLeft
+    // steps are expected not to have run (a step after the program ended, say).
+    void Run(std::size_t stepsLeft = 0) {
+        app->Run();
+        EXPECT_EQ(host.steps.size(), stepsLeft) << "steps that did not run";
+    }
+
+    void Do(std::function<void()> step) { host.Then(std::move(step)); }
+    void Click(plat::Point p) {
+        Do([this, p] { host.PushClick(p); });
+    }
+    void Key(plat::Key key, bool shift = false, bool alt = false) {
+        Do([this, key, shift, alt] { host.PushKey(key, shift, alt); });
+    }
+    // A click on the push button with that id in the front window.
+    void Press(int id) {
+        Do([this, id] {
+            const std::optional<plat::Point> p = ButtonCentre(desktop, id);
+            ASSERT_TRUE(p) << "no button " << id;
+            host.PushClick(*p);
+        });
+    }
+    // The notification a button of the front window sends, for buttons a stand-in lacks.
+    void Notify(int id) {
+        Do([this, id] {
+            desktop.PostChildNotify(desktop.FrontWindow(), id);
+            host.PushWake();
+        });
+    }
+    // A command posted to the front window, as its menu would post it.
+    void Command(int command) {
+        Do([this, command] {
+            desktop.PostCommand(desktop.FrontWindow(), command);
+            host.PushWake();
+        });
+    }
+    // Opens the front window's menu bar item and chooses the item, by clicks.
+    void Menu(std::string bar, std::string item) {
+        Do([this, bar] {
+            plat::Window* front = desktop.FrontWindow();
+            ASSERT_TRUE(front->GetMenu()) << front->Text();
+            const auto& items = front->GetMenu()->Bar();
+            for (int i = 0; i < static_cast<int>(items.size()); ++i)
+                if (items[i].text == bar) return host.PushClick(Centre(desktop.MenuBarItemRect(front, i)));
+            ADD_FAILURE() << "no menu " << bar;
+        });
+        Do([this, item] {
+            const auto* items = desktop.OpenPopupItems();
+            ASSERT_TRUE(items) << "no open menu for " << item;
+            for (int i = 0; i < static_cast<int>(items->size()); ++i)
+                if ((*items)[i].text == item) return host.PushClick(Centre(desktop.OpenPopupItemRect(i)));
+            ADD_FAILURE() << "no menu item " << item;
+        });
+    }
 };
 
 }  // namespace sortaval::testing

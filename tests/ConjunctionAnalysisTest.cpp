@@ -85,8 +85,8 @@ TEST(ConjunctionAnalysis, AllOtherNumbersEquallyOftenGiveStubsWithoutDividingByZ
         EXPECT_EQ(h.ClientPixel(13 * n + 44, 354), color::navy) << n;
         EXPECT_NE(h.ClientPixel(13 * n + 44, 353), color::navy) << n;
     }
-    EXPECT_TRUE(ShowsText(h, 8, 348, "  5", color::purple));
-    EXPECT_TRUE(ShowsText(h, 558, 5, " 43", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 8, 348, "  5", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 558, 5, " 43", color::yellow));
 }
 
 TEST(ConjunctionAnalysis, NumberNotDrawnInThePeriodShowsAnEmptyChart) {
@@ -102,22 +102,22 @@ TEST(ConjunctionAnalysis, NumberNotDrawnInThePeriodShowsAnEmptyChart) {
     EXPECT_EQ(a.scale, 317);
     EXPECT_EQ(a.labelStep, 1);
 
-    EXPECT_TRUE(ShowsText(h, 230, 5, "Past 6 Weeks - 12 Draws", color::maroon));
-    EXPECT_TRUE(ShowsText(h, 420, 5, "Number:", color::purple));
-    EXPECT_TRUE(ShowsText(h, 480, 5, " 1", color::yellow));
-    EXPECT_TRUE(ShowsText(h, 510, 5, "Drawn:", color::purple));
-    EXPECT_TRUE(ShowsText(h, 558, 5, "  0", color::yellow));
-    EXPECT_TRUE(ShowsText(h, 590, 5, "Times", color::purple));
-    EXPECT_TRUE(ShowsText(h, 8, 30, "  1", color::purple));
-    EXPECT_TRUE(ShowsText(h, 8, 348, "  0", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 230, 5, "Past 6 Weeks - 12 Draws", color::maroon));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 420, 5, "Number:", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 480, 5, " 1", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 510, 5, "Drawn:", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 558, 5, "  0", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 590, 5, "Times", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 8, 30, "  1", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 8, 348, "  0", color::purple));
     EXPECT_EQ(h.ClientPixel(36, 38), color::purple);
-    EXPECT_EQ(CountColor(h, {33, 40, 39, 340}, color::purple), 0);  // the only tick
+    EXPECT_EQ(CountColor(ClientOf(h), {33, 40, 39, 340}, color::purple), 0);  // the only tick
     for (int n = 2; n <= 44; ++n) {
         EXPECT_EQ(h.ClientPixel(13 * n + 44, 354), color::navy) << n;
         EXPECT_NE(h.ClientPixel(13 * n + 44, 353), color::navy) << n;
     }
-    EXPECT_EQ(CountColor(h, {41, 5, 631, 357}, color::magenta), 0);
-    EXPECT_EQ(CountColor(h, {57, 340, 60, 357}, color::navy), 0);  // no bar for 1 itself
+    EXPECT_EQ(CountColor(ClientOf(h), {41, 5, 631, 357}, color::magenta), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {57, 340, 60, 357}, color::navy), 0);  // no bar for 1 itself
 }
 
 // Ticks of the vertical axis: every scale pixels, for the multiples of labelStep below 340.
@@ -127,7 +127,7 @@ void ExpectAxis(AppHarness& h, const ConjunctionAnalysis& a) {
         const bool labelled = (a.min + k) % a.labelStep == 0 && y < 340;
         EXPECT_EQ(h.ClientPixel(37, 355 - y) == color::purple, labelled) << k;
         if (labelled) {
-            EXPECT_TRUE(ShowsText(h, 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple)) << k;
+            EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple)) << k;
         }
     }
 }
@@ -139,12 +139,12 @@ TEST(ConjunctionAnalysis, ClicksChooseTheNumberWhichSurvivesPeriodChanges) {
     EXPECT_EQ(State().testedNumber, 2);
     EXPECT_EQ(State().conjunctionClickX, 63);
     // The tested number's label in yellow, the others in maroon; no bar of its own.
-    EXPECT_GT(CountColor(h, {13 * 2 + 40, 376, 13 * 2 + 50, 392}, color::yellow), 0);
-    EXPECT_EQ(CountColor(h, {13 * 3 + 40, 363, 13 * 3 + 50, 392}, color::yellow), 0);
-    EXPECT_GT(CountColor(h, {13 * 3 + 40, 376, 13 * 3 + 50, 392}, color::maroon), 0);
+    EXPECT_GT(CountColor(ClientOf(h), {13 * 2 + 40, 376, 13 * 2 + 50, 392}, color::yellow), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {13 * 3 + 40, 363, 13 * 3 + 50, 392}, color::yellow), 0);
+    EXPECT_GT(CountColor(ClientOf(h), {13 * 3 + 40, 376, 13 * 3 + 50, 392}, color::maroon), 0);
     EXPECT_NE(h.ClientPixel(13 * 2 + 44, 354), color::navy);
     const ConjunctionAnalysis a = AnalyzeConjunction(Recent(), 2, kPastTwoYears);
-    EXPECT_TRUE(ShowsText(h, 558, 5, gfx::RightAligned(a.drawn, 3), color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 558, 5, gfx::RightAligned(a.drawn, 3), color::yellow));
     ExpectAxis(h, a);
     for (int n : {1, 3, 44}) {
         const int top = 355 - (a.counts[n] - a.min) * a.scale;
@@ -177,7 +177,7 @@ TEST(ConjunctionAnalysis, ClicksChooseTheNumberWhichSurvivesPeriodChanges) {
     ASSERT_TRUE(h.Press(719));
     EXPECT_EQ(State().testedNumber, 1);
     EXPECT_EQ(State().timePeriod, 3);
-    EXPECT_TRUE(ShowsText(h, 480, 5, " 1", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 480, 5, " 1", color::yellow));
 }
 
 TEST(ConjunctionAnalysis, OneJointDrawSaysTime) {
@@ -191,9 +191,9 @@ TEST(ConjunctionAnalysis, OneJointDrawSaysTime) {
     ASSERT_TRUE(h.Press(721));
     h.Click(OnScreen(13 * once + 40, 300));
     ASSERT_EQ(State().testedNumber, once);
-    EXPECT_TRUE(ShowsText(h, 590, 5, "Time", color::purple));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 590, 5, "Time", color::purple));
     const int s = 590 + testing::TextWidth("Time");
-    EXPECT_EQ(CountColor(h, {s, 5, s + testing::TextWidth("s"), 21}, color::purple), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {s, 5, s + testing::TextWidth("s"), 21}, color::purple), 0);
 }
 
 TEST(ConjunctionAnalysis, ReopeningForgetsTheClick) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ScreenProbe.h"
+
 using plat::Bitmap;
 using plat::Brush;
 using plat::Color;
@@ -14,6 +16,7 @@ using plat::PenStyle;
 using plat::Point;
 using plat::Rect;
 using plat::Surface;
+using sortaval::testing::SamePixels;
 
 namespace {
 
@@ -47,11 +50,6 @@ Surface Dilated(const Surface& s, int w) {
     Surface out(s.Width(), s.Height(), kPaper);
     for (Point p : Painted(s)) out.Fill(Rect::FromSize(p.x - w / 2, p.y - w / 2, w, w), kInk);
     return out;
-}
-
-bool SamePixels(const Surface& a, const Surface& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
 }
 
 struct Canvas {

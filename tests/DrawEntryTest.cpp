@@ -3,9 +3,7 @@
 // store cannot be written.
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -19,7 +17,6 @@
 namespace sortaval {
 namespace {
 
-using plat::InputEvent;
 using plat::Point;
 
 constexpr plat::Color kRed = 0x0000FF;
@@ -148,7 +145,7 @@ struct ScreenCase {
 // What the screen shows for the slots: the six slot texts, a red mark on each chosen number
 // and none on the others, and the line that says whether the entry can be saved.
 void ExpectShows(testing::AppHarness& h, const EntrySlots& slots, const std::string& name) {
-    const testing::ClientPixels pixel = [&h](int x, int y) { return h.ClientPixel(x, y); };
+    const testing::ClientPixels pixel = testing::ClientOf(h);
     for (int k = 1; k <= 6; ++k)
         EXPECT_TRUE(testing::ShowsText(pixel, 48 * k + 3, 77, EntrySlotText(slots[k - 1]), kBlue)) << name;
     for (int n = 1; n <= 44; ++n) {
@@ -213,7 +210,7 @@ TEST(DrawEntryScreen, PaintsTheFixedPartsAndTheDate) {
     fw::Window* entry = OpenEntryScreen(h, 209);
     EXPECT_EQ(entry->Text(), "Enter New Data");
     EXPECT_EQ(h.Front(), entry);
-    const testing::ClientPixels pixel = [&h](int x, int y) { return h.ClientPixel(x, y); };
+    const testing::ClientPixels pixel = testing::ClientOf(h);
     EXPECT_TRUE(testing::ShowsText(pixel, 41, 7, "Enter New Data for:", 0x7F0000));
     EXPECT_TRUE(testing::ShowsText(pixel, 80, 33, kDateText, kYellow));
     EXPECT_TRUE(testing::ShowsText(pixel, 373, 280, "Deselect  Numbers.    Unwanted  Old", 0x7F0000));
@@ -309,37 +306,11 @@ TEST(DrawEntrySave, ACorrectionChangesOnlyThatDraw) {
     std::filesystem::remove_all(Data().storePath.parent_path());
 }
 
-// The program run with steps: whenever the program waits for input and none is queued, the
-// next step runs; a step may look at an open message box and queue the key that closes it.
-class StepHost : public plat::Host {
+// The entry screen run on steps, so that a step can look at an open message box and close it.
+class EntryRun : public testing::SteppedRun {
 public:
-    bool WaitInput(InputEvent& event) override {
-        while (events.empty()) {
-            if (steps.empty()) return false;
-            std::function<void()> step = std::move(steps.front());
-            steps.pop_front();
-            step();
-        }
-        event = events.front();
-        events.pop_front();
-        return true;
-    }
-    void Present(const plat::Surface&) override {}
-    std::deque<std::function<void()>> steps;
-    std::deque<InputEvent> events;
-};
+    using SteppedRun::SteppedRun;
 
-class SteppedRun {
-public:
-    explicit SteppedRun(const std::filesystem::path& image) {
-        std::string error;
-        auto history = HistoryStore::Load(image, error);
-        EXPECT_TRUE(history) << error;
-        State() = AnalyzerState{};
-        InstallHistory(std::move(*history), image);
-        app = std::make_unique<AnalyzerApplication>(desktop, host);
-    }
-    void Do(std::function<void()> step) { host.steps.push_back(std::move(step)); }
     void OpenEntry(int row) {
         Do([this, row] {
             auto* main = static_cast<AnalyzerWindow*>(app->MainWindow());
@@ -347,7 +318,7 @@ public:
             desktop.ProcessPending();
             SetUpEntry(row);
             OpenScreen(dateScreen, kDrawEntryScreen);
-            Wake();
+            host.PushWake();
         });
     }
     void Enter(std::initializer_list<int> numbers) {
@@ -355,17 +326,8 @@ public:
             Do([this, n] {
                 const Point o = desktop.FrontWindow()->ClientOrigin();
                 const Point c = CellCentre(n);
-                ClickAt({o.x + c.x, o.y + c.y});
+                host.PushClick({o.x + c.x, o.y + c.y});
             });
-    }
-    void Press(int id) {
-        Do([this, id] {
-            plat::Window* front = desktop.FrontWindow();
-            plat::Window* button = front->ChildWithId(id);
-            ASSERT_TRUE(button && button->IsPushButton()) << "no button " << id;
-            const plat::Rect r = button->WindowRect().Offset(front->ClientOrigin());
-            ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        });
     }
     // Checks the open box and closes it with Return, as a user pressing OK.
     void ExpectBox(const std::string& textStart, const std::string& textEnd) {
@@ -391,28 +353,11 @@ public:
             const plat::Rect p = box->Parent()->WindowRect();
             EXPECT_LE(std::abs((b.left + b.right) - (p.left + p.right)), 1);
             EXPECT_LE(std::abs((b.top + b.bottom) - (p.top + p.bottom)), 1);
-            InputEvent e{InputEvent::Type::KeyDown};
-            e.key = plat::Key::Return;
-            host.events.push_back(e);
+            host.PushKey(plat::Key::Return);
         });
     }
-    void Run() {
-        app->Run();
-        EXPECT_TRUE(host.steps.empty()) << host.steps.size() << " steps did not run";
-    }
 
-    plat::Desktop desktop;
-    StepHost host;
-    std::unique_ptr<AnalyzerApplication> app;
     std::vector<std::string> boxTexts;
-
-private:
-    void ClickAt(Point p) {
-        host.events.push_back({InputEvent::Type::MouseDown, p});
-        host.events.push_back({InputEvent::Type::MouseUp, p});
-    }
-    // An event that lets the program process what a step posted before the next step runs.
-    void Wake() { host.events.push_back({InputEvent::Type::MouseMove, {639, 479}}); }
 };
 
 constexpr const char* kCannotSave = "The draw could not be saved: ";
@@ -421,7 +366,7 @@ TEST(DrawEntrySave, AFailedSaveKeepsTheNumbersAndChangesNothingAndCanBeRetried) 
     const std::filesystem::path store = testing::CopyOfImage();
     const std::filesystem::path dir = store.parent_path();
     const std::vector<std::uint8_t> delivered = FileBytes(store);
-    SteppedRun run(store);
+    EntryRun run(store);
     std::vector<std::uint8_t> imageBefore;
     run.OpenEntry(209);
     run.Enter({3, 14, 15, 9, 26, 35});
@@ -477,7 +422,7 @@ TEST(DrawEntrySave, AFullStoreTakesNoNewDrawButStillTakesCorrections) {
     ASSERT_TRUE(HistoryStore::Save(store, *full, error)) << error;
     const std::vector<std::uint8_t> fileBefore = FileBytes(store);
 
-    SteppedRun run(store);
+    EntryRun run(store);
     run.OpenEntry(209);
     run.Enter({1, 2, 3, 4, 5, 6});
     run.Press(1000);
@@ -495,7 +440,7 @@ TEST(DrawEntrySave, AFullStoreTakesNoNewDrawButStillTakesCorrections) {
     run.Run();
 
     // The latest draw of the full store can still be corrected.
-    SteppedRun again(store);
+    EntryRun again(store);
     again.OpenEntry(208);
     DrawRecord latest = full->Archive(kMaxDrawCount - 1);
     int added = 1;

@@ -66,11 +66,11 @@ TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {
     EXPECT_EQ(h.ClientPixel(1, 200), color::red);
     EXPECT_EQ(h.ClientPixel(40, 200), color::green);
     EXPECT_EQ(h.ClientPixel(300, 357), color::green);
-    EXPECT_TRUE(ShowsText(h, 450, 5, "Past 2 Years - 208 Draws", color::maroon));
-    EXPECT_TRUE(ShowsText(h, 8, 350, " 17", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 450, 5, "Past 2 Years - 208 Draws", color::maroon));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 8, 350, " 17", color::navy));
     for (int n : {1, 9, 10, 44}) {
         const std::string label = gfx::RightAligned(n, 2);
-        EXPECT_TRUE(ShowsText(h, 13 * n + 40, 376, label.substr(1), color::yellow)) << n;
+        EXPECT_TRUE(ShowsText(ClientOf(h), 13 * n + 40, 376, label.substr(1), color::yellow)) << n;
     }
 
     // Marks every 16 pixels up to 320; long and labelled for the even values 18 .. 36.
@@ -81,11 +81,11 @@ TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {
         EXPECT_EQ(h.ClientPixel(37, y), color::purple) << k;
         EXPECT_EQ(h.ClientPixel(39, y), color::green) << k;
         if (labelled)
-            EXPECT_TRUE(ShowsText(h, 8, 347 - 16 * k, gfx::RightAligned(17 + k, 3), color::navy)) << k;
+            EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - 16 * k, gfx::RightAligned(17 + k, 3), color::navy)) << k;
         else
-            EXPECT_EQ(CountColor(h, {8, 347 - 16 * k, 34, 363 - 16 * k}, color::navy), 0) << k;
+            EXPECT_EQ(CountColor(ClientOf(h), {8, 347 - 16 * k, 34, 363 - 16 * k}, color::navy), 0) << k;
     }
-    EXPECT_EQ(CountColor(h, {33, 0, 39, 30}, color::purple), 0);  // no mark at 336
+    EXPECT_EQ(CountColor(ClientOf(h), {33, 0, 39, 30}, color::purple), 0);  // no mark at 336
 
     for (int n = 1; n <= 44; ++n) {
         const int h16 = (a.count[n] - a.min) * a.scale;
@@ -97,7 +97,7 @@ TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {
         }
     }
     // The numbers drawn min times have no guide line, which would lie on row 356.
-    EXPECT_EQ(CountColor(h, {41, 356, 631, 357}, color::magenta), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {41, 356, 631, 357}, color::magenta), 0);
     EXPECT_GT(std::count(a.count.begin() + 1, a.count.end(), a.min), 0);
 }
 
@@ -113,13 +113,13 @@ TEST(FrequencyAnalysis, PeriodButtonRepaintsOnlyTheChartForItsPeriod) {
     EXPECT_EQ(testing::SurfacePixel(h, {2, 200}), color::black);
     EXPECT_EQ(testing::SurfacePixel(h, {300, 436}), color::black);
 
-    EXPECT_TRUE(ShowsText(h, 450, 5, "Past 6 Weeks - 12 Draws", color::maroon));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 450, 5, "Past 6 Weeks - 12 Draws", color::maroon));
     // Scale 82: four marks, all labelled 1 .. 4.
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(h.ClientPixel(35, 355 - 82 * k), color::purple) << k;
-        EXPECT_TRUE(ShowsText(h, 8, 347 - 82 * k, gfx::RightAligned(k, 3), color::navy)) << k;
+        EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - 82 * k, gfx::RightAligned(k, 3), color::navy)) << k;
     }
-    EXPECT_TRUE(ShowsText(h, 8, 350, "  0", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 8, 350, "  0", color::navy));
     const FrequencyAnalysis a = AnalyzeFrequency(Recent(), 5);
     for (int n = 1; n <= 44; ++n) ExpectBarTop(h, n, a.count[n] == 0 ? 354 : 355 - a.count[n] * 82);
 }

@@ -5,19 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "ScreenProbe.h"
+
 using plat::Color;
 using plat::DeviceContext;
 using plat::PenStyle;
 using plat::Rect;
 using plat::Surface;
+using sortaval::testing::SamePixels;
 namespace color = gfx::color;
 
 namespace {
-
-bool SamePixels(const Surface& a, const Surface& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
-}
 
 // A surface with a busy picture on it: every pixel differs from its neighbours.
 Surface OldPicture(int w, int h) {

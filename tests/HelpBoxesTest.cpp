@@ -1,11 +1,10 @@
-// The help boxes and the About box, run modally inside the real program: a scripted host hands
-// out input and, whenever it runs dry, runs the next step, so a step can look at an open box.
-#include <cstring>
-#include <deque>
+// The help boxes and the About box, run modally inside the real program on steps, so that a
+// step can look at an open box.
 #include <functional>
 #include <sstream>
 
 #include "AppHarness.h"
+#include "ScreenProbe.h"
 #include "app/HelpBoxes.h"
 #include "resources/Resources.h"
 
@@ -15,135 +14,11 @@ namespace {
 using plat::InputEvent;
 using plat::Point;
 using plat::Rect;
-
-class StepHost : public plat::Host {
-public:
-    bool WaitInput(InputEvent& event) override {
-        while (events.empty()) {
-            if (steps.empty()) return false;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            // Steps that a step adds run before the ones after it.
-            std::deque<std::function<void()>> later;
-            later.swap(steps);
-            step();
-            for (auto& s : later) steps.push_back(std::move(s));
-        }
-        event = events.front();
-        events.pop_front();
-        return true;
-    }
-    void Present(const plat::Surface&) override {}
-
-    std::deque<std::function<void()>> steps;
-    std::deque<InputEvent> events;
-};
-
-Point Centre(Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// The program with a list of steps; Run() starts it and returns when the steps are done.
-class ModalRun {
-public:
-    ModalRun() {
-        const std::filesystem::path image = testing::CopyOfImage();
-        std::string error;
-        auto history = HistoryStore::Load(image, error);
-        EXPECT_TRUE(history) << error;
-        State() = AnalyzerState{};
-        InstallHistory(std::move(*history), image);
-        SetFixedSeed(7);
-        app = std::make_unique<AnalyzerApplication>(desktop, host);
-    }
-    void Run() { app->Run(); }
-
-    void Do(std::function<void()> step) { host.steps.push_back(std::move(step)); }
-    void Click(Point p) {
-        Do([this, p] {
-            host.events.push_back({InputEvent::Type::MouseDown, p});
-            host.events.push_back({InputEvent::Type::MouseUp, p});
-        });
-    }
-    void Key(plat::Key key, bool alt = false) {
-        Do([this, key, alt] {
-            InputEvent e{InputEvent::Type::KeyDown};
-            e.key = key;
-            e.alt = alt;
-            host.events.push_back(e);
-        });
-    }
-    // A click on the push button with that id in the front window.
-    void Press(int id) {
-        Do([this, id] {
-            plat::Window* front = desktop.FrontWindow();
-            plat::Window* button = front->ChildWithId(id);
-            ASSERT_TRUE(button && button->IsPushButton()) << "no button " << id;
-            Point p = Centre(button->WindowRect().Offset(front->ClientOrigin()));
-            host.events.push_back({InputEvent::Type::MouseDown, p});
-            host.events.push_back({InputEvent::Type::MouseUp, p});
-        });
-    }
-    // The notification a button of the front window sends, for buttons a stand-in lacks.
-    void Notify(int id) {
-        Do([this, id] {
-            desktop.PostChildNotify(desktop.FrontWindow(), id);
-            host.events.push_back({InputEvent::Type::MouseMove, {639, 479}});
-        });
-    }
-    // Opens the front window's menu bar item and chooses the item, by clicks.
-    void Menu(std::string bar, std::string item) {
-        Do([this, bar] {
-            plat::Window* front = desktop.FrontWindow();
-            ASSERT_TRUE(front->GetMenu()) << front->Text();
-            const auto& items = front->GetMenu()->Bar();
-            for (int i = 0; i < static_cast<int>(items.size()); ++i)
-                if (items[i].text == bar) {
-                    Point p = Centre(desktop.MenuBarItemRect(front, i));
-                    host.events.push_back({InputEvent::Type::MouseDown, p});
-                    host.events.push_back({InputEvent::Type::MouseUp, p});
-                    return;
-                }
-            ADD_FAILURE() << "no menu " << bar;
-        });
-        Do([this, item] {
-            const auto* items = desktop.OpenPopupItems();
-            ASSERT_TRUE(items) << "no open menu for " << item;
-            for (int i = 0; i < static_cast<int>(items->size()); ++i)
-                if ((*items)[i].text == item) {
-                    Point p = Centre(desktop.OpenPopupItemRect(i));
-                    host.events.push_back({InputEvent::Type::MouseDown, p});
-                    host.events.push_back({InputEvent::Type::MouseUp, p});
-                    return;
-                }
-            ADD_FAILURE() << "no menu item " << item;
-        });
-    }
-    // A command posted to the front window, as its menu would post it.
-    void Command(int command) {
-        Do([this, command] {
-            desktop.PostCommand(desktop.FrontWindow(), command);
-            host.events.push_back({InputEvent::Type::MouseMove, {639, 479}});
-        });
-    }
-
-    plat::Window* Front() const { return desktop.FrontWindow(); }
-
-    plat::Desktop desktop;
-    StepHost host;
-    std::unique_ptr<AnalyzerApplication> app;
-};
-
-bool SamePixels(const plat::Surface& a, const plat::Surface& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::memcmp(a.Data(), b.Data(), sizeof(std::uint32_t) * a.Width() * a.Height()) == 0;
-}
-
-int CountColour(const plat::Surface& s, Rect r, plat::Color c, Rect except = {}) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (!except.Contains({x, y}) && s.GetPixel(x, y) == c) ++n;
-    return n;
-}
+using testing::Centre;
+using testing::CountColor;
+using testing::PixelsOf;
+using testing::SamePixels;
+using testing::SteppedRun;
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -164,7 +39,7 @@ int InkOf(const std::string& text) {
         dc.SetBkColor(0xFFFFFF);
         dc.SetTextColor(0x000000);
         dc.TextOut(0, 0, word);
-        ink += CountColour(scratch, scratch.Bounds(), 0x000000);
+        ink += CountColor(PixelsOf(scratch), scratch.Bounds(), 0x000000);
     }
     return ink;
 }
@@ -203,7 +78,7 @@ void ExpectHelpBoxShowsAllItsTexts(const plat::Desktop& desktop, const HelpDialo
     for (const std::string& t : resource.texts) stated += t + " ";
     EXPECT_EQ(Words(shown), Words(stated));
     EXPECT_LE(lowestText, button.top);
-    EXPECT_EQ(CountColour(desktop.Framebuffer(), client, 0x000000, button), ink) << resource.name;
+    EXPECT_EQ(CountColor(PixelsOf(desktop.Framebuffer()), client, 0x000000, button), ink) << resource.name;
     EXPECT_EQ(box.WindowRect().Intersect({0, 0, 640, 480}), box.WindowRect());
 }
 
@@ -266,7 +141,7 @@ TEST(HelpBoxes, EachItemOpensItsBoxModalToItsScreen) {
         EXPECT_EQ(item->text, c.item);
         EXPECT_EQ(menu->Bar().back().text, "Help");
 
-        ModalRun run;
+        SteppedRun run;
         plat::Window* screen = nullptr;
         int screenId = -1;
         plat::Surface before;
@@ -354,7 +229,7 @@ TEST(HelpBoxes, EveryWayOfClosingReturnsToTheWindow) {
     enum class Way { Ok, Return, Escape, SystemClose, AltF4 };
     for (Way way : {Way::Ok, Way::Return, Way::Escape, Way::SystemClose, Way::AltF4}) {
         SCOPED_TRACE(static_cast<int>(way));
-        ModalRun run;
+        SteppedRun run;
         int boxesSeen = 0;
         run.Menu("Help", "Frequency Analyzer Help");
         run.Do([&] {
@@ -375,29 +250,27 @@ TEST(HelpBoxes, EveryWayOfClosingReturnsToTheWindow) {
             switch (way) {
                 case Way::Ok: {
                     Point p = Centre(ScreenRect(box, box->ChildWithId(1)->WindowRect()));
-                    run.host.events.push_back({InputEvent::Type::MouseDown, p});
-                    run.host.events.push_back({InputEvent::Type::MouseUp, p});
+                    run.host.PushClick(p);
                     break;
                 }
                 case Way::Return:
                 case Way::Escape: {
                     InputEvent e{InputEvent::Type::KeyDown};
                     e.key = way == Way::Return ? plat::Key::Return : plat::Key::Escape;
-                    run.host.events.push_back(e);
+                    run.host.Push(e);
                     break;
                 }
                 case Way::SystemClose: {
                     Rect caption = run.desktop.CaptionRect(box);
                     Point sysBox{caption.left + 5, caption.top + 5};
-                    run.host.events.push_back({InputEvent::Type::MouseDown, sysBox});
-                    run.host.events.push_back({InputEvent::Type::MouseUp, sysBox});
+                    run.host.PushClick(sysBox);
                     break;
                 }
                 case Way::AltF4: {
                     InputEvent e{InputEvent::Type::KeyDown};
                     e.key = plat::Key::F4;
                     e.alt = true;
-                    run.host.events.push_back(e);
+                    run.host.Push(e);
                     break;
                 }
             }
@@ -409,15 +282,14 @@ TEST(HelpBoxes, EveryWayOfClosingReturnsToTheWindow) {
                 ASSERT_EQ(items->size(), 1u);
                 EXPECT_EQ((*items)[0].text.substr(0, 5), "Close");
                 Point p = Centre(run.desktop.OpenPopupItemRect(0));
-                run.host.events.push_back({InputEvent::Type::MouseDown, p});
-                run.host.events.push_back({InputEvent::Type::MouseUp, p});
+                run.host.PushClick(p);
             });
         }
         // The very next input already goes to the start screen.
         run.Menu("About", "About Sortaval");
         run.Do([&] {
             EXPECT_TRUE(dynamic_cast<AboutDialog*>(run.desktop.Modal()));
-            run.host.events.push_back({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
+            run.host.Push({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
         });
         run.Do([&] { EXPECT_EQ(run.desktop.Modal(), nullptr); });
         run.Run();
@@ -427,7 +299,7 @@ TEST(HelpBoxes, EveryWayOfClosingReturnsToTheWindow) {
 
 // A control that had the focus has it again when the box closes.
 TEST(HelpBoxes, FocusReturnsToTheControlThatHadIt) {
-    ModalRun run;
+    SteppedRun run;
     plat::Window* focused = nullptr;
     run.Key(plat::Key::Tab);
     run.Key(plat::Key::Tab);
@@ -451,16 +323,16 @@ TEST(HelpBoxes, FocusReturnsToTheControlThatHadIt) {
 
 // Ending the program while a box is open (the host's window closed) ends it cleanly.
 TEST(HelpBoxes, ClosingTheProgramWhileABoxIsOpen) {
-    ModalRun run;
+    SteppedRun run;
     bool opened = false;
     run.Press(1000);
     run.Command(109);
     run.Do([&] {
         opened = run.desktop.Modal() != nullptr;
-        run.host.events.push_back({InputEvent::Type::Close});
+        run.host.Push({InputEvent::Type::Close});
     });
     run.Do([&] { ADD_FAILURE() << "the program went on after it was closed"; });
-    run.Run();
+    run.Run(1);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(run.desktop.QuitPosted());
 }
@@ -468,7 +340,7 @@ TEST(HelpBoxes, ClosingTheProgramWhileABoxIsOpen) {
 // The About box: caption "About ", the name centred, the icon, the platform line, OK, and a
 // black frame around the texts and the icon; it closes back to the start screen unchanged.
 TEST(AboutBox, ShowsNameIconAndFrame) {
-    ModalRun run;
+    SteppedRun run;
     plat::Surface before;
     bool opened = false;
     run.Do([&] { before = run.desktop.Framebuffer(); });
@@ -506,7 +378,7 @@ TEST(AboutBox, ShowsNameIconAndFrame) {
 
         // Both texts in full inside the frame, each centred, one above and one below the icon.
         const Rect inside{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
-        EXPECT_EQ(CountColour(fb, inside, 0x000000, icon), InkOf("Sortaval") + InkOf("for MS-Windows 3.0 and Up"));
+        EXPECT_EQ(CountColor(PixelsOf(fb), inside, 0x000000, icon), InkOf("Sortaval") + InkOf("for MS-Windows 3.0 and Up"));
         std::vector<std::string> texts;
         for (const auto& c : box->Children()) {
             if (c->IsPushButton()) continue;
@@ -546,13 +418,13 @@ TEST(AboutBox, ShowsNameIconAndFrame) {
 // While a screen is open the start screen's About and help items are greyed: with the screen
 // dragged aside, choosing them on the start screen opens nothing.
 TEST(AboutBox, OpensOnlyFromTheStartScreen) {
-    ModalRun run;
+    SteppedRun run;
     run.Press(1000);
     run.Do([&] {
         for (auto [type, p] : {std::pair{InputEvent::Type::MouseDown, Point{320, 8}},
                                {InputEvent::Type::MouseMove, Point{320, 208}},
                                {InputEvent::Type::MouseUp, Point{320, 208}}})
-            run.host.events.push_back({type, p});
+            run.host.Push({type, p});
     });
     for (auto [bar, item] : {std::pair{"About", "About Sortaval"}, {"Help", "Frequency Analyzer Help"},
                              {"Help", "Random Generator Help"}}) {
@@ -562,8 +434,7 @@ TEST(AboutBox, OpensOnlyFromTheStartScreen) {
             EXPECT_FALSE(menu->IsEnabled(12));
             for (int c = 109; c <= 118; ++c) EXPECT_FALSE(menu->IsEnabled(c)) << c;
             Point p = Centre(run.desktop.MenuBarItemRect(run.app->MainWindow(), barIndex));
-            run.host.events.push_back({InputEvent::Type::MouseDown, p});
-            run.host.events.push_back({InputEvent::Type::MouseUp, p});
+            run.host.PushClick(p);
         });
         run.Do([&run, item = std::string(item)] {
             const auto* items = run.desktop.OpenPopupItems();
@@ -573,26 +444,25 @@ TEST(AboutBox, OpensOnlyFromTheStartScreen) {
                 if ((*items)[i].text == item) {
                     found = true;
                     Point p = Centre(run.desktop.OpenPopupItemRect(i));
-                    run.host.events.push_back({InputEvent::Type::MouseDown, p});
-                    run.host.events.push_back({InputEvent::Type::MouseUp, p});
+                    run.host.PushClick(p);
                 }
             EXPECT_TRUE(found) << item;
         });
         run.Do([&] {
             EXPECT_EQ(run.desktop.Modal(), nullptr);
             EXPECT_EQ(State().currentScreen, 1);
-            run.host.events.push_back({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
+            run.host.Push({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
         });
         run.Do([&] {
             // Escape closed the menu only.
-            run.host.events.push_back({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
+            run.host.Push({InputEvent::Type::KeyDown, {}, plat::Key::Escape});
         });
     }
     run.Notify(1013);  // the screen's Exit, which the drag took off the screen
     run.Menu("About", "About Sortaval");
     run.Do([&] {
         EXPECT_TRUE(dynamic_cast<AboutDialog*>(run.desktop.Modal()));
-        run.host.events.push_back({InputEvent::Type::KeyDown, {}, plat::Key::Return});
+        run.host.Push({InputEvent::Type::KeyDown, {}, plat::Key::Return});
     });
     run.Run();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "AnalysisScreenProbe.h"
 #include "HistoryFixtures.h"
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
@@ -138,15 +139,6 @@ TEST(DateScreens, ScreensFiveAndEightFollowTheStore) {
 // Marks of the calendar view's parts on the date screen's own surface.
 const plat::Point kViewMarks[] = {{330, 100}, {150, 30}, {40, 100}, {347, 175}};
 
-void ScribbleOn(plat::Window* w, plat::Point p) {
-    const plat::Rect client = w->ClientRectInSurface();
-    w->BackingSurface().SetPixel(client.left + p.x, client.top + p.y, gfx::color::lime);
-}
-plat::Color SurfacePixel(plat::Window* w, plat::Point p) {
-    const plat::Rect client = w->ClientRectInSurface();
-    return w->BackingSurface().GetPixel(client.left + p.x, client.top + p.y);
-}
-
 TEST(DateScreens, EveryNavigationCommandRedrawsTheCalendarAlsoAtABound) {
     struct Case {
         int open;
@@ -160,14 +152,14 @@ TEST(DateScreens, EveryNavigationCommandRedrawsTheCalendarAlsoAtABound) {
         AppHarness h;
         ASSERT_TRUE(h.Press(c.open));
         plat::Window* w = h.Front();
-        for (plat::Point p : kViewMarks) ScribbleOn(w, p);
+        for (plat::Point p : kViewMarks) testing::Scribble(w, p, gfx::color::lime);
         if (c.menu)
             h.Command(c.command);
         else
             ASSERT_TRUE(h.Press(c.command));
         EXPECT_EQ(State().selectedDraw, c.draw) << c.command;
         EXPECT_FALSE(w->HasInvalid());
-        for (plat::Point p : kViewMarks) EXPECT_NE(SurfacePixel(w, p), gfx::color::lime) << c.command << " at " << p.x;
+        for (plat::Point p : kViewMarks) EXPECT_NE(testing::SurfacePixel(w, p), gfx::color::lime) << c.command << " at " << p.x;
     }
 }
 

@@ -95,13 +95,13 @@ TEST(OverdueChart, ScreenShowsRatingScaleAndBars) {
     ASSERT_TRUE(h.Press(1003));
     EXPECT_EQ(h.Front()->Text(), "'OVERDUE' Chart");
     EXPECT_EQ(State().currentScreen, 4);
-    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(ShowsText(h, 18, 347 - 33 * i, gfx::RightAligned(i, 2), color::navy)) << i;
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(ShowsText(ClientOf(h), 18, 347 - 33 * i, gfx::RightAligned(i, 2), color::navy)) << i;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(h.ClientPixel(36, 355 - 33 * i), color::blue) << i;
         EXPECT_EQ(h.ClientPixel(38, 355 - 33 * i), color::blue) << i;
     }
-    EXPECT_EQ(CountColor(h, {33, 352, 39, 360}, color::blue), 0);  // no tick at 0
-    EXPECT_GT(CountColor(h, {13 * 7 + 40, 376, 13 * 7 + 50, 392}, color::yellow), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {33, 352, 39, 360}, color::blue), 0);  // no tick at 0
+    EXPECT_GT(CountColor(ClientOf(h), {13 * 7 + 40, 376, 13 * 7 + 50, 392}, color::yellow), 0);
 
     const OverdueChart c = AnalyzeOverdue(Recent());
     int stubs = 0;
@@ -119,7 +119,7 @@ TEST(OverdueChart, ScreenShowsRatingScaleAndBars) {
         EXPECT_EQ(h.ClientPixel(45, top - 1), color::magenta) << n;
     }
     EXPECT_GE(stubs, 1);  // the hottest number
-    EXPECT_EQ(CountColor(h, {41, 353, 631, 357}, color::magenta), 0);
+    EXPECT_EQ(CountColor(ClientOf(h), {41, 353, 631, 357}, color::magenta), 0);
 }
 
 TEST(OverdueChart, ChartIgnoresTestedNumberAndPeriod) {

@@ -20,10 +20,6 @@ constexpr plat::Color kYellow = 0x00FFFF;
 constexpr plat::Color kPurple = 0x7F007F;
 constexpr plat::Color kGrey = 0xC0C0C0;
 
-ClientPixels ClientOf(AppHarness& h) {
-    return [&h](int x, int y) { return h.ClientPixel(x, y); };
-}
-
 // The client pixel of the front window in its own backing surface, as drawn so far.
 plat::Color Drawn(AppHarness& h, int x, int y) {
     plat::Window* w = h.Front();

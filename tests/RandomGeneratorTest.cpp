@@ -27,10 +27,6 @@ constexpr const char* kPictures[10] = {
     "### #.# ### ..# ..# #.# ###",
 };
 
-ClientPixels ClientOf(AppHarness& h) {
-    return [&h](int x, int y) { return h.ClientPixel(x, y); };
-}
-
 // Box j shows number n: its border in the box colour, each filled cell of the digits a block
 // of 10 x 20 pixels in the digit colour and every other cell light grey. A number below 10
 // leaves the left-hand (tens) place empty.

@@ -145,14 +145,14 @@ TEST(RegressionAnalysis, ScreenShowsRowsTicksDrawLinesAndFittedLines) {
     ASSERT_TRUE(h.Press(1001));
     EXPECT_EQ(h.Front()->Text(), "Regression Analyzer");
     EXPECT_EQ(State().currentScreen, 2);
-    EXPECT_TRUE(ShowsText(h, 10, 3, "Tested Time-Period", color::navy));
-    EXPECT_TRUE(ShowsText(h, 500, 3, "Tested Number:", color::navy));
-    EXPECT_TRUE(ShowsText(h, 610, 3, " 1", color::yellow));
-    EXPECT_TRUE(ShowsText(h, 230, 375, "Frequency and Regression Chart", color::maroon));
-    EXPECT_TRUE(ShowsText(h, 7, 375, "<-Two Years Back", color::navy));
-    EXPECT_TRUE(ShowsText(h, 569, 375, "Present->", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 10, 3, "Tested Time-Period", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 500, 3, "Tested Number:", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 610, 3, " 1", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 230, 375, "Frequency and Regression Chart", color::maroon));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 7, 375, "<-Two Years Back", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 569, 375, "Present->", color::navy));
     for (const RowText& t : RegressionRowTexts(AnalyzeRegression(Recent(), 1).fits[1], 1))
-        EXPECT_TRUE(ShowsText(h, t.x, 18, Visible(t), color::blue));
+        EXPECT_TRUE(ShowsText(ClientOf(h), t.x, 18, Visible(t), color::blue));
 
     const DrawnFlags drawn = DrawnFlagsOf(Recent(), 1);
     for (int i : {1, 100, 208}) {
@@ -176,7 +176,7 @@ TEST(RegressionAnalysis, NumberCommandsWrapAndRepaintOnlyTheChartArea) {
     ASSERT_TRUE(h.Press(1001));
     ASSERT_TRUE(h.Press(1015));
     EXPECT_EQ(State().testedNumber, 44);
-    EXPECT_TRUE(ShowsText(h, 610, 3, "44", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 610, 3, "44", color::yellow));
     ASSERT_TRUE(h.Press(1016));
     EXPECT_EQ(State().testedNumber, 1);
 
@@ -188,8 +188,8 @@ TEST(RegressionAnalysis, NumberCommandsWrapAndRepaintOnlyTheChartArea) {
     EXPECT_NE(testing::SurfacePixel(h, {636, 393}), color::black);
     EXPECT_EQ(testing::SurfacePixel(h, {2, 200}), color::black);
     EXPECT_EQ(testing::SurfacePixel(h, {300, 394}), color::black);
-    EXPECT_TRUE(ShowsText(h, 205, 78, "  31.47", color::magenta));
-    EXPECT_TRUE(ShowsText(h, 610, 3, " 7", color::yellow));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 205, 78, "  31.47", color::magenta));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 610, 3, " 7", color::yellow));
     EXPECT_EQ(h.ClientPixel(597, 262), color::magenta);
 }
 
@@ -198,9 +198,9 @@ TEST(RegressionAnalysis, LevelFitShowsZeroWithoutASign) {
     ASSERT_TRUE(h.Press(1001));
     h.Command(624);
     const int y = RegressionRowY(3);
-    EXPECT_TRUE(ShowsText(h, 205, y, "   0.00", color::grey));
-    EXPECT_TRUE(ShowsText(h, 310, y, "  0.0000", color::grey));
-    EXPECT_TRUE(ShowsText(h, 370, y, "{ 0.000%}", color::grey));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 205, y, "   0.00", color::grey));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 310, y, "  0.0000", color::grey));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 370, y, "{ 0.000%}", color::grey));
 }
 
 TEST(RegressionAnalysis, DrawnInEveryRecentDrawShowsOneHundredWithoutItsPercentSign) {
@@ -208,11 +208,11 @@ TEST(RegressionAnalysis, DrawnInEveryRecentDrawShowsOneHundredWithoutItsPercentS
     for (int r = 197; r <= 208; ++r) recent.Row(r)[0] = 1;
     AppHarness h(testing::ImageOfRows(recent));
     ASSERT_TRUE(h.Press(1001));
-    EXPECT_TRUE(ShowsText(h, 510, 78, "100.00", color::magenta));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 510, 78, "100.00", color::magenta));
     const int end = 510 + testing::TextWidth("100.00");
-    EXPECT_EQ(testing::CountColor(h, {end, 78, 570, 94}, color::magenta), 0);
-    EXPECT_TRUE(ShowsText(h, 310, 78, "  --.---", color::magenta));
-    EXPECT_TRUE(ShowsText(h, 370, 78, "{--.---%}", color::magenta));
+    EXPECT_EQ(testing::CountColor(ClientOf(h), {end, 78, 570, 94}, color::magenta), 0);
+    EXPECT_TRUE(ShowsText(ClientOf(h), 310, 78, "  --.---", color::magenta));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 370, 78, "{--.---%}", color::magenta));
 }
 
 TEST(RegressionAnalysis, RisingFitOfTheLastTwoDrawsIsDrawnFromBelow) {
@@ -223,7 +223,7 @@ TEST(RegressionAnalysis, RisingFitOfTheLastTwoDrawsIsDrawnFromBelow) {
     ASSERT_TRUE(h.Press(1001));
     EXPECT_EQ(h.ClientPixel(597, 386), color::magenta);
     EXPECT_EQ(h.ClientPixel(628, 161), color::magenta);
-    EXPECT_TRUE(ShowsText(h, 205, 78, "  69.93", color::magenta));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 205, 78, "  69.93", color::magenta));
 }
 
 TEST(RegressionAnalysis, FallingFitRunsFromAboveTheWindowOverTheEarlierRows) {
@@ -232,10 +232,10 @@ TEST(RegressionAnalysis, FallingFitRunsFromAboveTheWindowOverTheEarlierRows) {
     recent.Row(198)[0] = 1;
     AppHarness h(testing::ImageOfRows(recent));
     ASSERT_TRUE(h.Press(1001));
-    EXPECT_TRUE(ShowsText(h, 205, 78, " -69.93", color::magenta));
+    EXPECT_TRUE(ShowsText(ClientOf(h), 205, 78, " -69.93", color::magenta));
     EXPECT_EQ(h.ClientPixel(628, 161), color::magenta);
     // Drawn after all five rows, the line lies on top of their "{13.64%}" texts.
-    EXPECT_GT(testing::CountColor(h, {600, 18, 625, 78}, color::magenta), 20);
+    EXPECT_GT(testing::CountColor(ClientOf(h), {600, 18, 625, 78}, color::magenta), 20);
 }
 
 }  // namespace

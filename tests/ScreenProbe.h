@@ -1,9 +1,11 @@
 #pragma once
-// Probes of a painted screen: texts compared with what the system font draws, and runs of
-// the sortaval-headless program whose screenshots are read back.
+// Probes of painted pixels, shared by every test that looks at a picture: texts compared with
+// what the system font draws, colours counted, surfaces compared, and runs of the
+// sortaval-headless program whose screenshots are read back.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,25 @@ namespace sortaval::testing {
 
 // The colour of a client pixel of the screen under test.
 using ClientPixels = std::function<plat::Color(int x, int y)>;
+
+// The pixels of a surface, read through the same probes as a client area.
+inline ClientPixels PixelsOf(const plat::Surface& surface) {
+    return [&surface](int x, int y) { return surface.GetPixel(x, y); };
+}
+
+// Whether two surfaces have the same size and the same pixels.
+inline bool SamePixels(const plat::Surface& a, const plat::Surface& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + static_cast<std::size_t>(a.Width()) * a.Height(), b.Data());
+}
+
+// How many pixels of [r.left, r.right) x [r.top, r.bottom), outside except, have colour c.
+inline int CountColor(const ClientPixels& pixel, plat::Rect r, plat::Color c, plat::Rect except = {}) {
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) count += !except.Contains({x, y}) && pixel(x, y) == c;
+    return count;
+}
 
 // Whether the client area at (x, y) holds text exactly as it is written opaque on light grey
 // in colour ink: every pixel of its character cells.

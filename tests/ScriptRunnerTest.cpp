@@ -46,7 +46,8 @@ TEST(ScriptRunner, RefusesMalformedLinesNamingTheLine) {
         {"state\nclick 10x 20y\nstate\n", "line 2: usage: click X Y\n", 1},
         {"move 10 20y\n", "line 1: usage: move X Y\n", 0},
         {"press 99999999999 5\n", "line 1: usage: press X Y\n", 0},
-        {"# a comment\nbutton \"Regression Analyses\nstate\n", "line 2: a quoted word has no closing quote\n", 0},
+        {"# a comment\nbutton \"Regression Analyses\nstate\n",
+         "line 2: a quoted word has no closing quote\n", 0},
         {"menu \"Help\" \"About\n", "line 1: a quoted word has no closing quote\n", 0},
     };
     for (const Case& c : cases) {
@@ -61,8 +62,9 @@ TEST(ScriptRunner, RefusesMalformedLinesNamingTheLine) {
 TEST(ScriptRunner, PointerFarOffTheScreenIsTakenAtItsEdge) {
     // A press on the caption, then a drag to the most negative coordinate: the desktop gets
     // the screen's edge, so moving the window by the difference cannot overflow.
-    const Outcome o = RunScript("press 300 10\nmove -2147483648 5\nmove 2147483647 2147483647\n"
-                                "release -2147483648 -2147483648\nbutton \"Regression Analyses\"\nstate\n");
+    const Outcome o = RunScript(
+        "press 300 10\nmove -2147483648 5\nmove 2147483647 2147483647\n"
+        "release -2147483648 -2147483648\nbutton \"Regression Analyses\"\nstate\n");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("\"currentScreen\":2"), std::string::npos) << o.out;
 }

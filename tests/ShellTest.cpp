@@ -229,9 +229,6 @@ TEST(CommandTable, NumberButtonsAndItemsRepaintOnlyTheChartArea) {
 
 TEST(CommandTable, InternalCommandReachesTheFrontScreenThroughTheFocus) {
     // A command sent to the start screen with a screen in front is taken by that screen.
-    struct Probe : AnalyzerWindow {
-        using AnalyzerWindow::AnalyzerWindow;
-    };
     AppHarness h;
     ASSERT_TRUE(h.Press(1001));
     plat::Window* screen = h.Front();
@@ -273,33 +270,24 @@ TEST(ProgramEnd, ExitProgramAndCloseEndTheProgram) {
 }
 
 TEST(ProgramEnd, StartupErrorShowsItsMessageUntilOk) {
-    // A host that gives one key and records the frame shown before it.
-    struct OneKeyHost : plat::Host {
-        plat::Key key;
-        plat::Surface shown;
-        int asked = 0;
-        bool WaitInput(plat::InputEvent& e) override {
-            if (asked++ > 0) return false;
-            e = {plat::InputEvent::Type::KeyDown};
-            e.key = key;
-            return true;
-        }
-        void Present(const plat::Surface& frame) override {
-            if (asked == 0) shown = frame;
-        }
-    };
     for (plat::Key key : {plat::Key::Return, plat::Key::Escape}) {
         plat::Desktop desktop;
-        OneKeyHost host;
-        host.key = key;
+        testing::ScriptedHost host;
+        // When the box waits for input: keep the frame it shows, then give it one key.
+        plat::Surface shown;
+        host.Then([&] {
+            ASSERT_TRUE(host.lastFrame);
+            shown = *host.lastFrame;
+            host.PushKey(key);
+        });
         ShowStartupError(desktop, host, "history.dat: the file is damaged");
-        EXPECT_EQ(host.asked, 1) << "the key closed the box";
-        ASSERT_EQ(host.shown.Width(), 640);
+        EXPECT_EQ(host.waits, 1) << "the key closed the box";
+        ASSERT_EQ(shown.Width(), 640);
         // The box stands in the middle of the screen: a navy caption and black text.
         int navy = 0, ink = 0;
         for (int y = 150; y < 330; ++y) {
-            navy += host.shown.GetPixel(320, y) == 0x800000u;
-            for (int x = 200; x < 440; ++x) ink += host.shown.GetPixel(x, y) == 0x000000u;
+            navy += shown.GetPixel(320, y) == 0x800000u;
+            for (int x = 200; x < 440; ++x) ink += shown.GetPixel(x, y) == 0x000000u;
         }
         EXPECT_GT(navy, 10);
         EXPECT_GT(ink, 300);

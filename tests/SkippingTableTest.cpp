@@ -110,10 +110,6 @@ TEST(SkipCounting, DeliveredArchive) {
     }
 }
 
-ClientPixels ClientOf(AppHarness& h) {
-    return [&h](int x, int y) { return h.ClientPixel(x, y); };
-}
-
 // Every cell: a count in purple, right-aligned in three characters, or blank; the tested
 // number, the period caption and, for the whole archive, the count of draws.
 void ExpectTable(const ClientPixels& pixel, const SkipHistogram& h, int number, int period, int drawCount) {

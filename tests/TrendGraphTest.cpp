@@ -197,8 +197,7 @@ TEST(TrendGraphScreen, NumberCommandsRepaintOnlyTheChartArea) {
         if (!s.isButton) {
             EXPECT_TRUE(marked(belowChart)) << s.id;
         }
-        EXPECT_TRUE(ShowsText([&](int x, int y) { return h.ClientPixel(x, y); }, 610, 5,
-                              gfx::RightAligned(s.number, 2), color::blue));
+        EXPECT_TRUE(ShowsText(ClientOf(h), 610, 5, gfx::RightAligned(s.number, 2), color::blue));
     }
     ASSERT_TRUE(h.Press(1017));
     EXPECT_EQ(State().currentScreen, 8);

@@ -9,7 +9,8 @@ namespace sortaval {
 // window's edge, or a script, may give any coordinates; the desktop's arithmetic on them (a
 // window dragged by its caption, distances to a press) then stays far from overflowing.
 inline plat::Point ClampToScreen(plat::Point p) {
-    return {std::clamp(p.x, 0, plat::kScreenWidth - 1), std::clamp(p.y, 0, plat::kScreenHeight - 1)};
+    return {std::clamp(p.x, 0, plat::kScreenWidth - 1),
+            std::clamp(p.y, 0, plat::kScreenHeight - 1)};
 }
 
 }  // namespace sortaval
