@@ -48,11 +48,9 @@ TEST(FrequencyAnalysis, CountsTheDrawsOfThePeriodOnly) {
     EXPECT_EQ(months.count[2], 1);
 }
 
-// Client pixels of one bar: its top row in purple with nothing purple above it.
+// The bar of number n, from the axis up to its top row and not above it, and no wider.
 void ExpectBarTop(AppHarness& h, int n, int top) {
-    const int x = 13 * n + 44;
-    EXPECT_EQ(h.ClientPixel(x, top), color::purple) << "bar " << n;
-    EXPECT_NE(h.ClientPixel(x, top - 1), color::purple) << "bar " << n;
+    EXPECT_TRUE(testing::ShowsBar(ClientOf(h), 13 * n + 44, top, 355, color::purple)) << "bar " << n;
 }
 
 TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {

@@ -126,17 +126,9 @@ TEST(FrequencyChart, CountingAgreesWithAPlainCountAtAnyDraw) {
     EXPECT_EQ(grown->CountsThrough(30000), plain(*grown, 30000));
 }
 
-// Pixels of the bar of number n: its top row is purple, the row above it is not. (Its own
-// dotted guide may cover the left column of its top row.)
+// The bar of number n, from row 354 up to top.
 ::testing::AssertionResult BarEndsAt(const ClientPixels& pixel, int n, int top) {
-    const int x = 13 * n + 40;
-    for (int dx = -1; dx <= 1; ++dx) {
-        if ((dx >= 0 && pixel(x + dx, top) != color::purple) || pixel(x + dx, 354) != color::purple)
-            return ::testing::AssertionFailure() << "bar " << n << " not purple from " << top;
-        if (pixel(x + dx, top - 1) == color::purple)
-            return ::testing::AssertionFailure() << "bar " << n << " reaches above " << top;
-    }
-    return ::testing::AssertionSuccess();
+    return ShowsBar(pixel, 13 * n + 40, top, 354, color::purple) << " (bar " << n << ")";
 }
 
 void ExpectChart(const plat::Surface& shot, const FrequencyChart& c, const std::string& toText) {

@@ -14,6 +14,7 @@ namespace {
 
 using testing::AppHarness;
 using testing::ClientPixels;
+using testing::Hex;
 using testing::ShowsText;
 
 constexpr plat::Color kYellow = 0x00FFFF;
@@ -39,12 +40,12 @@ void OpenPatterns(AppHarness& h, int testedNumber) {
     const int x = 3 * r + 5;
     for (int y = 7 * n + 30; y <= 7 * n + 35; ++y)
         if (pixel(x, y) != c)
-            return ::testing::AssertionFailure() << "row " << r << " number " << n << " at y " << y << ": 0x"
-                                                 << std::hex << pixel(x, y) << ", expected 0x" << c;
+            return ::testing::AssertionFailure() << "row " << r << " number " << n << " at y " << y << ": "
+                                                 << Hex(pixel(x, y)) << ", expected " << Hex(c);
     for (auto [px, py] : {std::pair{x + 1, 7 * n + 32}, {x + 2, 7 * n + 32}, {x, 7 * n + 36}})
         if (pixel(px, py) != kGrey)
             return ::testing::AssertionFailure() << "row " << r << " number " << n << ": next to the mark at ("
-                                                 << px << ", " << py << ") 0x" << std::hex << pixel(px, py);
+                                                 << px << ", " << py << ") " << Hex(pixel(px, py));
     return ::testing::AssertionSuccess();
 }
 

@@ -12,6 +12,7 @@ namespace sortaval {
 namespace {
 
 using testing::AppHarness;
+using testing::Hex;
 using testing::ClientPixels;
 
 constexpr plat::Color kGrey = 0xC0C0C0;
@@ -34,7 +35,7 @@ constexpr const char* kPictures[10] = {
     const int y0 = j % 2 == 0 ? 0 : 198;
     auto failure = [&](const char* what, int x, int y) {
         return ::testing::AssertionFailure() << "box " << j << " (" << n << "): " << what << " at (" << x << ", "
-                                             << y << ") is 0x" << std::hex << pixel(x, y);
+                                             << y << ") is " << Hex(pixel(x, y));
     };
     for (auto [x, y] : {std::pair{100 * j + 8, y0 + 95}, {100 * j + 69, y0 + 10}, {100 * j + 69, y0 + 179}})
         if (pixel(x, y) != kBoxColour[j]) return failure("border", x, y);

@@ -159,6 +159,18 @@ TEST(RegressionAnalysis, ScreenShowsRowsTicksDrawLinesAndFittedLines) {
         EXPECT_EQ(h.ClientPixel(3 * i + 6, 370), color::navy) << i;
         EXPECT_EQ(h.ClientPixel(3 * i + 6, 200) == color::purple, drawn[i] == 1) << i;
     }
+    // A draw line for each draw that held the number, from row 365 up to row 95 and no further.
+    int lines = 0;
+    for (int i = 1; i <= kRingSlots; ++i) {
+        const int x = 3 * i + 6;
+        if (!drawn[i]) continue;
+        ++lines;
+        EXPECT_EQ(h.ClientPixel(x, 365), color::purple) << i;
+        EXPECT_EQ(h.ClientPixel(x, 95), color::purple) << i;
+        EXPECT_NE(h.ClientPixel(x, 366), color::purple) << i;
+        EXPECT_NE(h.ClientPixel(x, 94), color::purple) << i;
+    }
+    EXPECT_GT(lines, 20);
     // Line ends in the colours of their periods; the right ends all at x = 629.
     EXPECT_EQ(h.ClientPixel(9, 297), color::blue);
     EXPECT_EQ(h.ClientPixel(628, 297), color::blue);

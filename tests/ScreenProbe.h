@@ -26,6 +26,14 @@ namespace sortaval::testing {
 // The colour of a client pixel of the screen under test.
 using ClientPixels = std::function<plat::Color(int x, int y)>;
 
+// A colour as 0xBBGGRR, for messages. (A std::hex sent to an AssertionResult holds for that
+// one value only.)
+inline std::string Hex(plat::Color c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(c));
+    return text;
+}
+
 // The pixels of a surface, read through the same probes as a client area.
 inline ClientPixels PixelsOf(const plat::Surface& surface) {
     return [&surface](int x, int y) { return surface.GetPixel(x, y); };
@@ -60,8 +68,8 @@ inline ::testing::AssertionResult ShowsText(const ClientPixels& pixel, int x, in
             if (pixel(x + column, y + row) != expected.GetPixel(column, row))
                 return ::testing::AssertionFailure()
                        << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << x + column << ", "
-                       << y + row << ") is 0x" << std::hex << pixel(x + column, y + row) << ", expected 0x"
-                       << expected.GetPixel(column, row);
+                       << y + row << ") is " << Hex(pixel(x + column, y + row)) << ", expected "
+                       << Hex(expected.GetPixel(column, row));
     return ::testing::AssertionSuccess();
 }
 
@@ -71,8 +79,27 @@ inline ::testing::AssertionResult AllPixels(const ClientPixels& pixel, int left,
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (pixel(x, y) != c)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is 0x" << std::hex
-                                                     << pixel(x, y) << ", expected 0x" << c;
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Hex(pixel(x, y))
+                                                     << ", expected " << Hex(c);
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the client area shows a bar drawn upwards with a pen of width 3 centred on column x:
+// columns x - 1 .. x + 1 in colour c from row bottom up to row top and not above it, and the
+// columns beside them not in c at the bottom. (The bar's own dotted guide may cover the left
+// column of its top row.)
+inline ::testing::AssertionResult ShowsBar(const ClientPixels& pixel, int x, int top, int bottom, plat::Color c) {
+    for (int dx = -1; dx <= 1; ++dx) {
+        if (pixel(x + dx, bottom) != c || (dx >= 0 && pixel(x + dx, top) != c))
+            return ::testing::AssertionFailure() << "column " << x + dx << " of the bar at " << x << " is not "
+                                                 << Hex(c) << " from row " << bottom << " to " << top;
+        if (pixel(x + dx, top - 1) == c)
+            return ::testing::AssertionFailure() << "column " << x + dx << " of the bar at " << x << " reaches above "
+                                                 << top;
+    }
+    for (int dx : {-2, 2})
+        if (pixel(x + dx, bottom) == c)
+            return ::testing::AssertionFailure() << "the bar at " << x << " reaches column " << x + dx;
     return ::testing::AssertionSuccess();
 }
 

@@ -70,12 +70,18 @@ TEST(ScriptRunner, PointerFarOffTheScreenIsTakenAtItsEdge) {
 }
 
 TEST(ScriptRunner, ShotOnAFullDeviceFailsCleanly) {
-    const Outcome o = RunScript("shot /dev/full\nstate\n");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "line 1: cannot write /dev/full: No space left on device\n");
-    EXPECT_EQ(o.out, "");
-    // The runner goes on working after a failed shot in another run.
+    ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "/dev/full is not the full device";
+    // The shot goes to the device through a link of our own, so that a writer that removed or
+    // replaced its target after a failure would take the link, never the device.
     testing::HeadlessSession session(testing::DeliveredImage());
+    const std::string link = session.File("full.png");
+    std::filesystem::create_symlink("/dev/full", link);
+    const Outcome o = RunScript("shot " + link + "\nstate\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "line 1: cannot write " + link + ": No space left on device\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    // A shot to an ordinary file is written as usual.
     EXPECT_EQ(RunScript("shot " + session.File("a.png") + "\n").status, 0);
     EXPECT_TRUE(session.Shot("a.png"));
 }

@@ -86,9 +86,21 @@ void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::stri
     for (int k = 1; k <= 9; ++k) {
         EXPECT_TRUE(ShowsText(pixel, 613, 212 - 18 * k, "+ " + std::to_string(k), color::blue));
         EXPECT_TRUE(ShowsText(pixel, 616, 212 + 18 * k, "- " + std::to_string(k), color::blue));
-        // Dotted yellow grid lines from x = 8.
-        EXPECT_TRUE(pixel(608, 220 + 18 * k) == color::yellow || pixel(608, 220 + 18 * k) == color::red) << k;
-        EXPECT_EQ(pixel(609, 220 - 18 * k), color::lightGrey) << k;
+        // Dotted yellow grid lines from x = 8 to 608: a dot on every even column (where the
+        // trend line does not cover it), none on the odd ones, nothing past the ends.
+        for (int y : {220 - 18 * k, 220 + 18 * k}) {
+            int dots = 0;
+            for (int x = 7; x <= 610; ++x) {
+                const bool dot = x >= 8 && x <= 608 && x % 2 == 0;
+                if (dot) {
+                    ASSERT_TRUE(pixel(x, y) == color::yellow || pixel(x, y) == color::red) << x << ", " << y;
+                    dots += pixel(x, y) == color::yellow;
+                } else {
+                    ASSERT_NE(pixel(x, y), color::yellow) << x << ", " << y;
+                }
+            }
+            EXPECT_GT(dots, 200) << y;
+        }
     }
     EXPECT_EQ(pixel(609, 220), color::blue);
     int red = 0;
