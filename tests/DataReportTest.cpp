@@ -87,7 +87,7 @@ TEST(DataReport, CountsAreTheFrequencyScreensBars) {
             max = std::max(max, Int(counts[n]));
         }
         const int scale = 331 / (max - min);
-        EXPECT_TRUE(ShowsText(h, 8, 350, gfx::RightAligned(min, 3), color::navy)) << p;
+        EXPECT_TRUE(ShowsText(ClientOf(h), 8, 350, gfx::RightAligned(min, 3), color::navy)) << p;
         for (int n = 1; n <= 44; ++n)
             EXPECT_EQ(BarHeight(h, n, color::purple), (Int(counts[n]) - min) * scale)
                 << "period " << p << ", number " << n;
@@ -107,9 +107,9 @@ TEST(DataReport, RegressionColumnsAreTheRegressionScreensTexts) {
         for (int p = 1; p <= 5; ++p) {
             const std::string factor = report[std::string("factor_") + periods[p]][n];
             const std::string correlation = report[std::string("correlation_") + periods[p]][n];
-            EXPECT_TRUE(ShowsText(h, 205, RegressionRowY(p), PadLeft(factor, 7), colours[p]))
+            EXPECT_TRUE(ShowsText(ClientOf(h), 205, RegressionRowY(p), PadLeft(factor, 7), colours[p]))
                 << n << " " << p;
-            EXPECT_TRUE(ShowsText(h, 310, RegressionRowY(p), PadLeft(correlation, 8), colours[p]))
+            EXPECT_TRUE(ShowsText(ClientOf(h), 310, RegressionRowY(p), PadLeft(correlation, 8), colours[p]))
                 << n << " " << p;
         }
     }
