@@ -112,21 +112,42 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
     EXPECT_EQ(error, dir.string() + " is a directory, not a history file.");
 }
 
-// Runs body in a child process with a private mount namespace; the child reports through its
-// exit status and a message on the pipe.
+// Writes text to a file of /proc/self, as a user namespace's maps are set.
+bool WriteProcFile(const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && written;
+}
+
+// Enters a new user namespace, in which the caller is root, and a mount namespace of its own:
+// so a developer who is not root may mount a tmpfs there as well, and so may CI as root.
+std::string EnterUserAndMountNamespace() {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+    // Without setgroups denied, an unprivileged caller may not map its group.
+    if (!WriteProcFile("/proc/self/setgroups", "deny") && errno != ENOENT)
+        return std::string("setgroups: ") + std::strerror(errno);
+    if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1"))
+        return std::string("uid_map: ") + std::strerror(errno);
+    if (!WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        return std::string("gid_map: ") + std::strerror(errno);
+    return {};
+}
+
+// Runs body in a child process with private user and mount namespaces; the child reports
+// through its exit status and a message on the pipe.
 std::string RunInMountNamespace(const std::function<std::string()>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        std::string failure;
-        if (::unshare(CLONE_NEWNS) != 0)
-            failure = std::string("unshare: ") + std::strerror(errno);
-        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        std::string failure = EnterUserAndMountNamespace();
+        if (failure.empty() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             failure = std::string("making mounts private: ") + std::strerror(errno);
-        else
-            failure = body();
+        if (failure.empty()) failure = body();
         if (::write(pipeFds[1], failure.data(), failure.size()) < 0) _exit(3);
         _exit(failure.empty() ? 0 : 1);
     }

@@ -32,7 +32,7 @@ if [ "${3:-}" = "--read-only" ]; then
   cp "$build/history.dat" "$dir/history.dat"
   # The lock file stays lockable on a read-only file system once it exists.
   touch "$dir/history.dat.lock"
-  mount -o remount,ro "$dir"
+  mount -o remount,bind,ro "$dir"
   coproc program { "$headless" --history "$dir/history.dat"; }
   to=${program[1]}
   from=${program[0]}
@@ -54,7 +54,7 @@ if [ "${3:-}" = "--read-only" ]; then
   # The box was on the screen and is gone again; beneath it the screen is as it was.
   ! cmp -s "$dir.box.png" "$dir.after.png" || fail "no message box was shown"
 
-  mount -o remount,rw "$dir"
+  mount -o remount,bind,rw "$dir"
   printf 'button "Save New Data and Exit"\nstate\n' >&"$to"
   read -r -t 20 saved <&"$from" || fail "no state after the second save"
   exec {to}>&-
@@ -139,8 +139,8 @@ printf '%s\nbutton "Exit without Saving"\n' "$enter_new_draw" | run
 cmp -s "$tmp/history.dat" "$build/history.dat" || fail "Exit without Saving changed the store"
 
 # The read-only store, in a mount namespace of its own, so that running as root does not hide
-# the failure.
+# the failure; inside a user namespace too, so that a developer who is not root can mount it.
 mkdir "$tmp/ro"
-unshare -m --propagation private bash "$0" "$build" "$source" --read-only "$tmp/ro" ||
+unshare -Urm --propagation private bash "$0" "$build" "$source" --read-only "$tmp/ro" ||
   fail "the read-only store part failed"
 echo "entry end to end: ok"
