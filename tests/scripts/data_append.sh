@@ -122,6 +122,23 @@ grep -qxF "$tmp/more.csv:8:1: the index 32767 is beyond the 32767 draws a store 
 cmp "$tmp/full.dat" "$tmp/full-before.dat" || fail "full store changed"
 seq 32760 32766 | awk '{ printf "%d,1,2,3,4,5,6\n", $1 }' >"$tmp/last.csv"
 "$tool" append "$tmp/last.csv" "$tmp/full.dat" | grep -q "the store now holds 32767 draws" || fail "the last seven draws"
+# An append whose save finds the disk full fails, and the store stays as it was (a small tmpfs in
+# a private mount namespace, filled up).
+mkdir -p "$tmp/small"
+cp "$build/history.dat" "$tmp/small-before.dat"
+TOOL=$tool NEW=$tmp/new.csv DIR=$tmp/small BEFORE=$tmp/small-before.dat unshare -Urm bash -c '
+  set -eu
+  mount -t tmpfs -o size=64k tmpfs "$DIR"
+  cp "$BEFORE" "$DIR/history.dat"
+  dd if=/dev/zero of="$DIR/filler" bs=1k status=none 2>/dev/null || true
+  if "$TOOL" append "$NEW" "$DIR/history.dat" >/dev/null 2>"$DIR.err"; then echo "append on a full disk succeeded"; exit 1; fi
+  cmp "$DIR/history.dat" "$BEFORE" || { echo "store changed by a failed save"; exit 1; }
+  [ ! -e "$DIR/history.dat.bak" ] || cmp "$DIR/history.dat.bak" "$BEFORE" || { echo "a wrong backup"; exit 1; }
+  [ -z "$(ls "$DIR" | grep -v "^filler$\|^history.dat$\|^history.dat.bak$\|^history.dat.lock$")" ] ||
+    { echo "left behind: $(ls "$DIR")"; exit 1; }
+' || fail "append on a full disk"
+grep -q "No space left on device" "$tmp/small.err" || fail "full disk: $(cat "$tmp/small.err")"
+
 # Without IMAGE the append goes to the user's store.
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/history.dat"

@@ -140,6 +140,17 @@ for args in "" "import" "append" "import a b c" "export a b c" "frobnicate x" "c
   grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "usage for '$args'"
   [ ! -s "$tmp/out" ] || fail "standard output written for '$args'"
 done
+# A report as of a date that is no draw, after the latest, or without 208 draws before it.
+earliest=$(sed -n 209p "$source/data/history.csv" | cut -d, -f2)
+for at in "1997-02-20|the date 1997-02-20 is not a draw day: draws are on Wednesdays and Saturdays" \
+  "1997-02-22|the date 1997-02-22 is after the store's latest draw, 1997-02-19" \
+  "$(sed -n 208p "$source/data/history.csv" | cut -d, -f2)|the figures need the 208 draws up to the date; the earliest date is $earliest"; do
+  if "$tool" report "$build/history.dat" --at "${at%%|*}" >"$tmp/out" 2>"$tmp/err"; then fail "report --at ${at%%|*}"; fi
+  grep -qxF "sortaval-data: --at ${at%%|*}: ${at#*|}" "$tmp/err" || fail "report --at: $(cat "$tmp/err")"
+  [ ! -s "$tmp/out" ] || fail "report --at ${at%%|*} wrote a report"
+done
+"$tool" report "$build/history.dat" --at "$earliest" | grep -c '^[0-9]' | grep -qx 44 || fail "report at the earliest date"
+
 # Without IMAGE the commands use the user's store, which an import creates.
 user="$XDG_DATA_HOME/sortaval/history.dat"
 if "$tool" report >/dev/null 2>"$tmp/err"; then fail "report without a store"; fi

@@ -72,8 +72,8 @@ int Help(const CommandHelp* command) {
     if (command == nullptr) {
         WriteUsage(std::cout);
         std::cout << "\n";
-        for (const CommandHelp& c : kCommands) std::cout << c.name << ": " << c.help;
-        std::cout << "\n" << kImageHelp << "\n" << kFileHelp;
+        for (const CommandHelp& c : kCommands) std::cout << c.name << ": " << c.help << "\n";
+        std::cout << kImageHelp << "\n" << kFileHelp;
         return 0;
     }
     std::cout << "usage: sortaval-data " << command->synopsis << "\n\n"
