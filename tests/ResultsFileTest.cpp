@@ -111,6 +111,10 @@ TEST(ResultsFile, LinesWithoutAHeader) {
         {"1997-02-19,18,22,36,10,28,11,,\n", {"698: 10 11 18 22 28 36"}},  // trailing separators
         {"02-19-97,18,22,36,10,28,11\n", {"698: 10 11 18 22 28 36"}},
         {"Sat Feb 15 1997,7,12,19,37,40,43\n", {"697: 7 12 19 37 40 43"}},
+        // Title lines above the header; the header's separator is its own.
+        {"Virginia Lotto 6/44\nPast Winning Numbers\n\nDate;Numbers\n1997-02-19;18 22 36 10 28 "
+         "11\n",
+         {"698: 10 11 18 22 28 36"}},
         // A draw given twice with the same numbers counts once.
         {"1997-02-19,18,22,36,10,28,11\n1997-02-19,10,11,18,22,28,36\n",
          {"698: 10 11 18 22 28 36"}},
@@ -190,6 +194,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:21: found 6 fields, expected 7 as on line 1"}},
         {"Draw,Winning Numbers\n",
          {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
+        {"Results\nDrawing,Numbers\n1997-02-19,1 2 3 4 5 6\n",
+         {"2:1: the header names no column of dates: one column's name must contain \"date\""}},
         {"Date,Jackpot\n",
          {"1:1: the header names no column of numbers: name one column \"Numbers\" (six numbers in "
           "it) or six columns "

@@ -806,7 +806,8 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
     std::optional<FieldSplitter> splitter;
     std::vector<Field> fields;
     std::vector<SeenDraw> seen;
-    bool undated = false;  // a line whose draw is not known
+    std::optional<ResultsProblem> headerProblem;  // of the latest line read as a header
+    bool undated = false;                         // a line whose draw is not known
     table.draws.reserve(lines.size());
     seen.reserve(lines.size());
     for (const Line& line : lines) {
@@ -822,12 +823,21 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
             if (LooksLikeHeader(fields)) {
                 layout = LayoutOfHeader(fields, table.ignoredColumns, problem);
                 if (!layout) {
-                    table.problems.push_back({line.number, 1, problem});
-                    return table;
+                    // A title above the header, or a header that names no columns: which
+                    // one shows on the next line.
+                    headerProblem = ResultsProblem{line.number, 1, problem};
+                    table.ignoredColumns.clear();
+                    splitter.reset();
+                    continue;
                 }
+                headerProblem.reset();
                 layout->firstLine = line.number;
                 layout->needed = NeededFields(*layout);
                 continue;
+            }
+            if (headerProblem) {
+                table.problems.push_back(*headerProblem);
+                return table;
             }
             layout = LayoutOfFirstLine(fields, problem);
             if (!layout) {
@@ -866,6 +876,7 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
         if (!reader.ReadNumbers(fields, record) || index < 0) continue;
         table.draws.push_back({index, record, line.number, column});
     }
+    if (headerProblem && !layout) table.problems.push_back(*headerProblem);
     if (table.draws.empty() && seen.empty() && table.problems.empty())
         table.problems.push_back({0, 0, "the file holds no draws"});
     CheckAcrossRows(table.draws, undated ? nullptr : &seen, table.problems);
