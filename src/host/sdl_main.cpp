@@ -17,6 +17,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
+#include "host/InstanceChannel.h"
 #include "host/Png.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
@@ -44,6 +45,10 @@ public:
     bool Init() {
         // The window surface and SDL's software renderer are otherwise backed by OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The window's class, which the desktop entry's StartupWMClass names, whatever the
+        // executable is called.
+        ::setenv("SDL_VIDEO_X11_WMCLASS", "sortaval", 1);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sortaval", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
             return false;
@@ -53,7 +58,16 @@ public:
             std::cerr << "sortaval: no display to open a window on\n";
             return false;
         }
+        raiseEvent_ = SDL_RegisterEvents(1);
         return true;
+    }
+
+    // From any thread: show the window (restored if minimised) in front of the others.
+    void RequestRaise() {
+        if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = raiseEvent_;
+        SDL_PushEvent(&e);
     }
 
     bool Failed() const { return failed_; }
@@ -199,8 +213,21 @@ private:
         return {x, y};
     }
 
+    void Raise() {
+        if (!window_) return;
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+        if (!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        pointerStale_ = true;
+    }
+
     bool Translate(const SDL_Event& e, plat::InputEvent& out) {
         using Type = plat::InputEvent::Type;
+        if (e.type == raiseEvent_) {
+            Raise();
+            return false;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 out.type = Type::Close;
@@ -313,6 +340,7 @@ private:
     bool clearTarget_ = true;
     bool fullScreen_ = false;
     bool pointerStale_ = false;
+    Uint32 raiseEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     bool altAlone_ = false;
@@ -397,12 +425,15 @@ int main(int argc, char** argv) {
     sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
     plat::Desktop desktop;
     if (session.InUse()) {
-        std::cerr << "sortaval: already running\n";
+        // The running program shows its window; this one ends at once.
+        if (!sortaval::AskToRaise(session.store.file)) std::cerr << "sortaval: already running\n";
         sortaval::AnalyzerApplication second(desktop, host, true);
         return second.Run();
     }
     if (!session.Ready()) return ShowError(host, session.Error());
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
+    sortaval::InstanceListener listener;
+    listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
     sortaval::AnalyzerApplication app(desktop, host);
     const int status = app.Run();
     return host.Failed() ? 1 : status;

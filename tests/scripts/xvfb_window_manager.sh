@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real program under a window manager (openbox on Xvfb): the window's class is the one
+# the desktop entry names; a second start while the window is minimised and covered brings it
+# back in front and ends with status 0; the first click after that lands where the pointer
+# is; F11 fills the screen with the picture at the largest whole scale, centred on black, and
+# back; F12 saves the picture the headless runner renders.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+cleanup() {
+  for pid in ${app:-} ${logo:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cp "$build/sortaval" "$tmp/"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/data
+mkdir -p "$HOME/Pictures" "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+Xvfb -displayfd 3 -screen 0 1300x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+"$tmp/sortaval" --scale 1 2>"$tmp/app.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --classname '^sortaval$' | head -n 1) || fail "no window of class sortaval"
+# Until the window manager has framed and placed the window.
+sleep 1.5
+[ "$(xprop -id "$wid" WM_CLASS)" = 'WM_CLASS(STRING) = "sortaval", "sortaval"' ] || fail "$(xprop -id "$wid" WM_CLASS)"
+# The store's socket beside its lock, for the user alone.
+sock=$XDG_DATA_HOME/sortaval/history.dat.socket
+[ -S "$sock" ] || fail "no socket beside the lock"
+[ "$(stat -c %a "$sock")" = 700 ] || [ "$(stat -c %a "$sock")" = 600 ] || fail "socket mode $(stat -c %a "$sock")"
+
+mapped() { xwininfo -id "$wid" | grep -q 'Map State: IsViewable'; }
+# The window's client area on the screen: its top-left corner.
+origin() {
+  read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+}
+minimise() {
+  for _ in $(seq 50); do
+    mapped || break
+    xdotool windowminimize "$wid"
+    sleep 0.2
+  done
+  mapped && fail "the window did not minimise"
+  sleep 0.3
+}
+second_start() {
+  local start
+  start=$(date +%s%N)
+  timeout 5 "$tmp/sortaval" 2>"$tmp/second.log" || fail "second start: status $?"
+  elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+  [ "$elapsed" -lt 3000 ] || fail "second start took ${elapsed} ms"
+  [ ! -s "$tmp/second.log" ] || fail "second start: $(cat "$tmp/second.log")"
+  for _ in $(seq 50); do mapped && [ "$(xdotool getactivewindow)" = "$wid" ] && break; sleep 0.1; done
+  mapped || fail "the window was not restored"
+  [ "$(xdotool getactivewindow)" = "$wid" ] || fail "the window is not in front"
+  local top
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*$')
+  [ "$((top))" = "$wid" ] || fail "the window is not on top of the others"
+  kill -0 "$app" || fail "the first program ended"
+  sleep 0.5
+}
+
+# Minimised and covered by another window, then brought back by a second start.
+minimise
+xlogo -geometry 1300x1000+0+0 2>/dev/null &
+logo=$!
+sleep 0.5
+second_start
+
+# Again, with the pointer moved while the window is away to where "Frequency Analyses" is:
+# the first click, without moving the pointer, lands there.
+origin
+xdotool mousemove $((X + 1 + 600)) $((Y + 39 + 100))
+sleep 0.3
+minimise
+before="$X,$Y"
+xdotool mousemove $((X + 1 + 10 + 100)) $((Y + 39 + 260 + 17))
+second_start
+origin
+[ "$X,$Y" = "$before" ] || fail "restored at $X,$Y, not at $before"
+xdotool click 1
+for _ in $(seq 30); do [ "$(xdotool getwindowname "$wid")" = "Frequency Analyzer" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowname "$wid")" = "Frequency Analyzer" ] || fail "the click after restoring missed: $(xdotool getwindowname "$wid")"
+xdotool key --window "$wid" Escape
+for _ in $(seq 30); do [ "$(xdotool getwindowname "$wid")" = "Sortaval" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowname "$wid")" = "Sortaval" ] || fail "Escape did not leave the screen"
+
+# F11: the full screen, the picture twice its size (1280 x 960 of 1300 x 1000) at (10, 20).
+cp "$build/history.dat" "$tmp/copy.dat"
+# The same moment headless: back from a screen, the focus on the button that opened it.
+printf 'button "Frequency Analyses"\nkey Escape\nshot %s\n' "$tmp/headless.png" |
+  "$build/sortaval-headless" --history "$tmp/copy.dat"
+xdotool key --window "$wid" F11
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 1300 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 1300 ] && [ "$HEIGHT" = 1000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
+sleep 0.5
+xwd -root -silent >"$tmp/screen.xwd"
+convert "$tmp/screen.xwd" -crop 1280x960+10+20 +repage "$tmp/full.png"
+convert "$tmp/headless.png" -scale 200% "$tmp/headless2.png"
+diff=$(compare -metric AE "$tmp/full.png" "$tmp/headless2.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "full screen differs from the doubled picture in $diff pixels"
+for at in 0,0 5,500 1295,999 640,10; do
+  [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
+    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] || fail "not black at $at"
+done
+xdotool key --window "$wid" F11
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 640 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "back from full screen: ${WIDTH}x${HEIGHT}"
+
+# F12 in the window: the same picture as the headless runner's.
+xdotool key --window "$wid" F12
+for _ in $(seq 50); do [ -n "$(ls "$HOME/Pictures")" ] && break; sleep 0.1; done
+saved=$(ls "$HOME/Pictures"/sortaval-Sortaval-*.png 2>/dev/null | head -n 1)
+[ -n "$saved" ] || fail "F12 saved nothing in ~/Pictures"
+cmp -s "$saved" "$tmp/headless.png" || { cp "$saved" "$tmp/headless.png" /tmp/x/; fail "F12 picture differs from the headless one"; }
+xdotool key --window "$wid" Return
+
+xdotool key --window "$wid" alt+F4 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$app" && rc=0 || rc=$?
+app=
+[ "$rc" = 0 ] || fail "exit status $rc"
+[ ! -e "$sock" ] || fail "the socket was left behind"
+echo "ok: second start ${elapsed} ms"
