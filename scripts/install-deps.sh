@@ -41,6 +41,7 @@ test_needs=(
   "xdotool cmd:xdotool"
   "x11-apps cmd:xwd"
   "x11-utils cmd:xwininfo"
+  "openbox cmd:openbox"
   "imagemagick cmd:convert"
   "clang cmd:clang++"
   "libclang-rt-dev file:"

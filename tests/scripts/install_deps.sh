@@ -33,7 +33,7 @@ grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, whic
 
 # With every tool and library there, nothing is missing.
 rm "$tmp/bin/pkg-config"
-for tool in pkg-config Xvfb xdotool xwd xwininfo convert clang++ desktop-file-validate appstreamcli man; do
+for tool in pkg-config Xvfb xdotool xwd xwininfo openbox convert clang++ desktop-file-validate appstreamcli man; do
   ln -sf "$(command -v "$tool")" "$tmp/bin/$tool"
 done
 deps test

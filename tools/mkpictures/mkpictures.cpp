@@ -1,14 +1,16 @@
 // Draws the start-screen picture BITMAP_1 and the icon "VA" in the 16-colour palette and writes
 // them as C++ source holding palette indices. With --png DIR it also writes DIR/BITMAP_1.png and
-// DIR/VA.png for looking at them.
+// DIR/VA.png for looking at them; with --icons DIR the icon theme's sizes of the icon as
+// DIR/NxN/apps/sortaval.png.
 //
-//   mkpictures OUT.cpp [--png DIR]
+//   mkpictures OUT.cpp [--png DIR] [--icons DIR]
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
@@ -426,6 +428,35 @@ Canvas IconVA() {
     return c;
 }
 
+// The icon drawn for 16 x 16, where the large letters would be a blur: one-pixel bevel,
+// letters of two-pixel strokes with a one-pixel shadow.
+const std::vector<SmallGlyph> kTinyIconCapitals = {
+    {'V', {"##...##", "##...##", ".##.##.", ".##.##.", ".##.##.", "..###..", "..###..", "...#..."}},
+    {'A', {"...#...", "..###..", "..###..", ".##.##.", ".##.##.", ".#####.", "##...##", "##...##"}},
+};
+
+Canvas SmallIconVA() {
+    Canvas c(16, 16, Navy);
+    for (int i = 0; i < 16; ++i) {
+        c.Set(i, 0, White), c.Set(0, i, White);
+        c.Set(i, 15, Black), c.Set(15, i, Black);
+    }
+    Mask va(16, 16);
+    SmallText(va, kTinyIconCapitals, "V", 1, 3, 0);
+    SmallText(va, kTinyIconCapitals, "A", 7, 3, 0);
+    Paint(c, va.Shifted(1, 1), Maroon);
+    Paint(c, va, Yellow);
+    return c;
+}
+
+// Nearest-neighbour enlargement by a whole factor.
+Canvas Enlarged(const Canvas& c, int factor) {
+    Canvas big(c.w * factor, c.h * factor, Black);
+    for (int y = 0; y < big.h; ++y)
+        for (int x = 0; x < big.w; ++x) big.Set(x, y, c.Get(x / factor, y / factor));
+    return big;
+}
+
 // ---- output -----------------------------------------------------------------------------------
 
 void WriteSource(const std::string& path, const Canvas& picture, const Canvas& icon) {
@@ -541,17 +572,48 @@ private:
 
 }  // namespace
 
+// The icon theme's sizes: 16 drawn for its size, the others whole multiples of the 16 or
+// the 32 x 32 icon.
+void WriteIcons(const std::string& dir, const Canvas& icon) {
+    const Canvas small = SmallIconVA();
+    const struct {
+        int size;
+        const Canvas& from;
+    } sizes[] = {{16, small}, {32, icon}, {48, small}, {64, icon}, {128, icon}, {256, icon}};
+    for (const auto& s : sizes) {
+        const std::string name = std::to_string(s.size) + "x" + std::to_string(s.size);
+        const std::filesystem::path apps = std::filesystem::path(dir) / name / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(apps, ec);
+        PngWriter::Write((apps / "sortaval.png").string(), Enlarged(s.from, s.size / s.from.w));
+    }
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--png")) {
-        std::cerr << "usage: mkpictures OUT.cpp [--png DIR]\n";
+    std::string pngDir, iconDir;
+    bool ok = argc >= 2;
+    for (int i = 2; ok && i < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc)
+            ok = false;
+        else if (opt == "--png")
+            pngDir = argv[i + 1];
+        else if (opt == "--icons")
+            iconDir = argv[i + 1];
+        else
+            ok = false;
+    }
+    if (!ok) {
+        std::cerr << "usage: mkpictures OUT.cpp [--png DIR] [--icons DIR]\n";
         return 2;
     }
     Canvas picture = StartPicture();
     Canvas icon = IconVA();
     WriteSource(argv[1], picture, icon);
-    if (argc == 4) {
-        PngWriter::Write(std::string(argv[3]) + "/BITMAP_1.png", picture);
-        PngWriter::Write(std::string(argv[3]) + "/VA.png", icon);
+    if (!pngDir.empty()) {
+        PngWriter::Write(pngDir + "/BITMAP_1.png", picture);
+        PngWriter::Write(pngDir + "/VA.png", icon);
     }
+    if (!iconDir.empty()) WriteIcons(iconDir, icon);
     return 0;
 }
