@@ -211,6 +211,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"\xFF\xFE"
          "d\0a\0",
          {"0:0: the file is in UTF-16; save it as UTF-8 (or plain text) and try again"}},
+        {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
+         {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
          {"0:0: the file is not text (it holds control characters); give a results file, not a "
           "store image"}},
@@ -242,6 +244,26 @@ TEST(ResultsFile, ProblemsOfAllLinesInOrderUpToFiftyThenACount) {
         << report;
     EXPECT_EQ(FormatProblems("f.csv", {{0, 0, "the file holds no draws"}}),
               "f.csv: the file holds no draws\n");
+}
+
+TEST(ResultsFile, AWrongFileGivesFewProblemsPerLineAndKeepsOnlyAThousand) {
+    // Thousands of bad lines are counted, not all kept; a line of many bad numbers is one
+    // problem, and a long text is cut in its message.
+    const std::string longLine =
+        "1997-02-19," + std::string(100000, 'y') + " " + std::string(100000, 'z') + "\n";
+    std::string text = "date,numbers\n";
+    for (int i = 0; i < 3000; ++i) text += "x,1 2 3 4 5 6\n";
+    const ResultsTable table = ReadResults(text + longLine);
+    ASSERT_EQ(table.problems.size(), 1000u);
+    EXPECT_EQ(table.moreProblems, 2001u);
+    const std::string report = FormatProblems("f.csv", table.problems, table.moreProblems);
+    EXPECT_TRUE(report.ends_with("\nand 2951 more problems\n"))
+        << report.substr(report.size() - 100);
+
+    const ResultsTable line = ReadResults(longLine);
+    ASSERT_EQ(line.problems.size(), 1u);
+    EXPECT_EQ(line.problems[0].text,
+              "the number \"" + std::string(37, 'y') + "...\" is not a whole number");
 }
 
 }  // namespace

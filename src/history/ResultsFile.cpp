@@ -54,8 +54,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Text of the file in a message, in quotes; a long one is cut (at a character's start).
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    constexpr std::size_t kShown = 40;
+    if (s.size() <= kShown) return "\"" + std::string(s) + "\"";
+    std::size_t cut = kShown - 3;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(s.substr(0, cut)) + "...\"";
 }
 
 // A whole number of at most nine digits, nothing else.
@@ -482,15 +487,25 @@ std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields, std::s
 
 // --- one line of draws ----------------------------------------------------------------------
 
+// Keeps a problem, or only counts it once kKeptProblems are kept: a wrong file given by
+// mistake may hold a problem on each of millions of lines.
+constexpr std::size_t kKeptProblems = 1000;
+void AddProblem(ResultsTable& table, ResultsProblem problem) {
+    if (table.problems.size() < kKeptProblems)
+        table.problems.push_back(std::move(problem));
+    else
+        ++table.moreProblems;
+}
+
 struct LineReader {
     const Layout& layout;
     const ResultsOptions& options;
-    std::vector<ResultsProblem>& problems;
+    ResultsTable& table;
     int lineNumber = 0;
     std::string_view line;
 
     void Problem(std::size_t offset, std::string text) {
-        problems.push_back({lineNumber, ColumnAt(line, offset), std::move(text)});
+        AddProblem(table, {lineNumber, ColumnAt(line, offset), std::move(text)});
     }
     std::size_t OffsetIn(const Field& field, std::size_t at) const {
         return field.offset + (field.exact ? at : 0);
@@ -563,7 +578,8 @@ struct LineReader {
                 }
                 std::size_t end = i;
                 while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
-                sound &= AddNumber(field, text.substr(i, end - i), i, numbers);
+                // The first bad number is the field's problem.
+                if (!AddNumber(field, text.substr(i, end - i), i, numbers)) return false;
                 i = end;
             }
             if (sound && numbers.size != 6) {
@@ -669,8 +685,8 @@ void SortByIndex(std::vector<Row>& rows) {
 
 // Problems for draws given twice with different numbers and for draws missing between the
 // first and the last; keeps one row per draw.
-void CheckAcrossRows(std::vector<ResultsDraw>& draws, std::vector<SeenDraw>* seenDraws,
-                     std::vector<ResultsProblem>& problems) {
+void CheckAcrossRows(ResultsTable& table, std::vector<SeenDraw>* seenDraws) {
+    std::vector<ResultsDraw>& draws = table.draws;
     SortByIndex(draws);
     std::vector<ResultsDraw> unique;
     unique.reserve(draws.size());
@@ -678,12 +694,12 @@ void CheckAcrossRows(std::vector<ResultsDraw>& draws, std::vector<SeenDraw>* see
         if (!unique.empty() && unique.back().index == d.index) {
             const ResultsDraw& first = unique.back();
             if (first.numbers != d.numbers)
-                problems.push_back(
-                    {d.line, d.column,
-                     "draw " + std::to_string(d.index) + " of " + DrawName(d.index) +
-                         " is given twice with different numbers: " + NumbersText(first.numbers) +
-                         " on line " + std::to_string(first.line) + ", " + NumbersText(d.numbers) +
-                         " here"});
+                AddProblem(table, {d.line, d.column,
+                                   "draw " + std::to_string(d.index) + " of " + DrawName(d.index) +
+                                       " is given twice with different numbers: " +
+                                       NumbersText(first.numbers) + " on line " +
+                                       std::to_string(first.line) + ", " + NumbersText(d.numbers) +
+                                       " here"});
             continue;
         }
         unique.push_back(d);
@@ -704,7 +720,7 @@ void CheckAcrossRows(std::vector<ResultsDraw>& draws, std::vector<SeenDraw>* see
                                               DrawName(before + 1) + " to " + DrawName(after - 1);
         text += " (between " + IsoDateOfDraw(before) + " on line " +
                 std::to_string(seen[i - 1].line) + " and " + IsoDateOfDraw(after) + " here)";
-        problems.push_back({seen[i].line, seen[i].column, std::move(text)});
+        AddProblem(table, {seen[i].line, seen[i].column, std::move(text)});
     }
 }
 
@@ -785,8 +801,8 @@ int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {
 ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
     ResultsTable table;
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        table.problems.push_back(
-            {0, 0, "the file is in UTF-16; save it as UTF-8 (or plain text) and try again"});
+        AddProblem(table,
+                   {0, 0, "the file is in UTF-16; save it as UTF-8 (or plain text) and try again"});
         return table;
     }
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
@@ -795,9 +811,9 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
         return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
     });
     if (control != text.end()) {
-        table.problems.push_back({0, 0,
-                                  "the file is not text (it holds control characters); give a "
-                                  "results file, not a store image"});
+        AddProblem(table, {0, 0,
+                           "the file is not text (it holds control characters); give a "
+                           "results file, not a store image"});
         return table;
     }
 
@@ -816,7 +832,7 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
         std::string problem;
         std::size_t at = 0;
         if (!splitter->Split(line.text, fields, problem, at)) {
-            table.problems.push_back({line.number, ColumnAt(line.text, at), problem});
+            AddProblem(table, {line.number, ColumnAt(line.text, at), problem});
             continue;
         }
         if (!layout) {
@@ -836,12 +852,12 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
                 continue;
             }
             if (headerProblem) {
-                table.problems.push_back(*headerProblem);
+                AddProblem(table, *headerProblem);
                 return table;
             }
             layout = LayoutOfFirstLine(fields, problem);
             if (!layout) {
-                table.problems.push_back({line.number, 1, problem});
+                AddProblem(table, {line.number, 1, problem});
                 return table;
             }
             layout->firstLine = line.number;
@@ -860,10 +876,10 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
                                       : " as on line " + std::to_string(layout->firstLine));
             if (count > layout->fields && layout->date >= 0)
                 problem += " (a date with a comma in it needs double quotes)";
-            table.problems.push_back({line.number, ColumnAt(line.text, where), std::move(problem)});
+            AddProblem(table, {line.number, ColumnAt(line.text, where), std::move(problem)});
             continue;
         }
-        LineReader reader{*layout, options, table.problems, line.number, line.text};
+        LineReader reader{*layout, options, table, line.number, line.text};
         const int index = reader.ReadIndex(fields);
         const Field& indexField =
             fields[static_cast<std::size_t>(layout->date >= 0 ? layout->date : layout->index)];
@@ -876,10 +892,10 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
         if (!reader.ReadNumbers(fields, record) || index < 0) continue;
         table.draws.push_back({index, record, line.number, column});
     }
-    if (headerProblem && !layout) table.problems.push_back(*headerProblem);
+    if (headerProblem && !layout) AddProblem(table, *headerProblem);
     if (table.draws.empty() && seen.empty() && table.problems.empty())
-        table.problems.push_back({0, 0, "the file holds no draws"});
-    CheckAcrossRows(table.draws, undated ? nullptr : &seen, table.problems);
+        AddProblem(table, {0, 0, "the file holds no draws"});
+    CheckAcrossRows(table, undated ? nullptr : &seen);
     std::stable_sort(table.problems.begin(), table.problems.end(),
                      [](const ResultsProblem& a, const ResultsProblem& b) {
                          return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -888,7 +904,7 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
 }
 
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,
-                           std::size_t limit) {
+                           std::size_t alsoCounted, std::size_t limit) {
     std::string out;
     for (std::size_t i = 0; i < problems.size() && i < limit; ++i) {
         const ResultsProblem& p = problems[i];
@@ -903,8 +919,8 @@ std::string FormatProblems(const std::string& file, const std::vector<ResultsPro
         out += p.text;
         out += '\n';
     }
-    if (problems.size() > limit) {
-        const std::size_t more = problems.size() - limit;
+    if (problems.size() + alsoCounted > limit) {
+        const std::size_t more = problems.size() + alsoCounted - std::min(limit, problems.size());
         out += "and " + std::to_string(more) + (more == 1 ? " more problem\n" : " more problems\n");
     }
     return out;

@@ -50,6 +50,7 @@ struct ResultsTable {
     std::vector<ResultsDraw> draws;  // by index, each once, without gaps when there is no problem
     std::vector<std::string> ignoredColumns;  // names from the header, in file order
     std::vector<ResultsProblem> problems;     // by line and column
+    std::size_t moreProblems = 0;             // found after the first thousand, counted only
 };
 
 struct ResultsOptions {
@@ -59,9 +60,9 @@ struct ResultsOptions {
 ResultsTable ReadResults(std::string_view text, const ResultsOptions& options = {});
 
 // One "file:line:column: problem" line per problem, at most limit of them, then a line
-// "and N more problems" for the rest.
+// "and N more problems" for the rest and the alsoCounted ones.
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,
-                           std::size_t limit = 50);
+                           std::size_t alsoCounted = 0, std::size_t limit = 50);
 
 // 1997-02-19.
 std::string IsoDate(int year, int month, int day);

@@ -71,7 +71,7 @@ std::optional<ResultsTable> ReadResultsFile(const std::string& file, bool dayFir
     if (!text) return std::nullopt;
     ResultsTable table = ReadResults(*text, {dayFirst});
     if (!table.problems.empty()) {
-        err << FormatProblems(FileName(file), table.problems);
+        err << FormatProblems(FileName(file), table.problems, table.moreProblems);
         return std::nullopt;
     }
     return table;
