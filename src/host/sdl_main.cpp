@@ -430,10 +430,12 @@ int main(int argc, char** argv) {
         sortaval::AnalyzerApplication second(desktop, host, true);
         return second.Run();
     }
+    // While this program holds the store, a second start shows its window: the start screen,
+    // or the box that says why the store cannot be used.
+    sortaval::InstanceListener listener;
+    if (session.store.Ready()) listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
     if (!session.Ready()) return ShowError(host, session.Error());
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
-    sortaval::InstanceListener listener;
-    listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
     sortaval::AnalyzerApplication app(desktop, host);
     const int status = app.Run();
     return host.Failed() ? 1 : status;
