@@ -111,6 +111,9 @@ TEST(ResultsFile, LinesWithoutAHeader) {
         {"1997-02-19,18,22,36,10,28,11,,\n", {"698: 10 11 18 22 28 36"}},  // trailing separators
         {"02-19-97,18,22,36,10,28,11\n", {"698: 10 11 18 22 28 36"}},
         {"Sat Feb 15 1997,7,12,19,37,40,43\n", {"697: 7 12 19 37 40 43"}},
+        // Spreadsheets write a time of day after the date.
+        {"2/15/1997 12:00:00 AM,7,12,19,37,40,43\n1997-02-19T00:00:00,10,11,18,22,28,36\n",
+         {"697: 7 12 19 37 40 43", "698: 10 11 18 22 28 36"}},
         // Title lines above the header; the header's separator is its own.
         {"Virginia Lotto 6/44\nPast Winning Numbers\n\nDate;Numbers\n1997-02-19;18 22 36 10 28 "
          "11\n",

@@ -207,6 +207,22 @@ std::optional<CalendarDate> ParseWordDate(std::string_view text, std::string& pr
     return date;
 }
 
+// The date without a time of day after it, as spreadsheets write dates: "2/19/1997 12:00:00
+// AM", "1997-02-19 00:00", "1997-02-19T00:00:00".
+std::string_view WithoutTime(std::string_view text) {
+    std::string_view rest = text;
+    if (rest.size() > 2 && (EqualsNoCase(rest.substr(rest.size() - 2), "AM") ||
+                            EqualsNoCase(rest.substr(rest.size() - 2), "PM")))
+        rest = Trim(rest.substr(0, rest.size() - 2));
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos) return text;
+    const std::size_t start = rest.find_last_of(" T", colon);
+    if (start == std::string_view::npos || start == 0) return text;
+    for (const char c : rest.substr(start + 1))
+        if (!IsDigit(c) && c != ':' && c != '.') return text;
+    return Trim(rest.substr(0, start));
+}
+
 // --- lines and fields ---------------------------------------------------------------------
 
 struct Line {
@@ -748,7 +764,8 @@ std::string NumbersText(const DrawRecord& numbers) {
 
 std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirst,
                                              std::string& problem) {
-    text = Trim(text);
+    const std::string_view given = Trim(text);
+    text = WithoutTime(given);
     problem.clear();
     // The two most common forms, read directly: 1997-02-19 and 02/19/1997.
     auto digits = [&](std::size_t at, std::size_t count) {
@@ -774,7 +791,7 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirs
     if (!date && problem.empty()) date = ParseWordDate(text, problem);
     if (!date && problem.empty())
         problem = text.empty() ? std::string("the date is missing")
-                               : "the date " + Quoted(text) + " is not a date; " + kDateForms;
+                               : "the date " + Quoted(given) + " is not a date; " + kDateForms;
     return date;
 }
 
