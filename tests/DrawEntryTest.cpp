@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "HistoryFixtures.h"
 #include "ScreenProbe.h"
 #include "app/ScreenTable.h"
 #include "screens/Screens.h"
@@ -26,10 +27,7 @@ constexpr plat::Color kLightGrey = 0xC0C0C0;
 
 constexpr EntrySlots kLatestDraw{10, 11, 18, 22, 28, 36};  // draw 698, row 208
 
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 // The middle of number n's cell, in client pixels.
 Point CellCentre(int n) {

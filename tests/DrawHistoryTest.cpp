@@ -4,41 +4,20 @@
 #include <iterator>
 #include <random>
 
+#include "HistoryFixtures.h"
 #include "history/DrawHistory.h"
 
 namespace sortaval {
 namespace {
 
-std::vector<std::uint8_t> DeliveredImage() {
-    std::ifstream in(SORTAVAL_BUILD_DIR "/history.dat", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::RandomDraws;
+
+std::vector<std::uint8_t> DeliveredImage() { return testing::FileBytes(testing::DeliveredStore()); }
 
 DrawHistory Delivered() {
     std::string error;
     std::optional<DrawHistory> history =
         DrawHistory::FromImage(DeliveredImage(), "history.dat", error);
-    EXPECT_TRUE(history) << error;
-    return history ? *history : DrawHistory();
-}
-
-std::vector<DrawRecord> RandomDraws(int count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<DrawRecord> draws(static_cast<std::size_t>(count));
-    for (DrawRecord& draw : draws) {
-        std::array<std::uint8_t, 44> numbers;
-        for (int n = 0; n < 44; ++n)
-            numbers[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n + 1);
-        std::shuffle(numbers.begin(), numbers.end(), random);
-        std::sort(numbers.begin(), numbers.begin() + 6);
-        std::copy_n(numbers.begin(), 6, draw.begin());
-    }
-    return draws;
-}
-
-DrawHistory FromDraws(const std::vector<DrawRecord>& draws) {
-    std::string error;
-    std::optional<DrawHistory> history = DrawHistory::FromDraws(draws, error);
     EXPECT_TRUE(history) << error;
     return history ? *history : DrawHistory();
 }
@@ -99,7 +78,7 @@ TEST(DrawHistoryTest, RecentDrawsOfDeliveredStoreRunFromSlotAfterLatest) {
 
 TEST(DrawHistoryTest, LatestDrawInLastSlotBuildsRowOneFromSlotOne) {
     for (const int count : {208, 416, 624}) {
-        const DrawHistory history = FromDraws(RandomDraws(count, 7));
+        const DrawHistory history = testing::HistoryOf(RandomDraws(count, 7));
         EXPECT_EQ(history.LatestSlot(), 208) << count;
         EXPECT_EQ(history.RingTurns(), count / 208 - 1) << count;
         const RecentDraws recent(history);
@@ -112,7 +91,7 @@ TEST(DrawHistoryTest, LatestDrawInLastSlotBuildsRowOneFromSlotOne) {
 
 TEST(DrawHistoryTest, FromDrawsWritesTheDeliveredImage) {
     const DrawHistory delivered = Delivered();
-    EXPECT_EQ(FromDraws(delivered.Draws()).Image(), DeliveredImage());
+    EXPECT_EQ(testing::HistoryOf(delivered.Draws()).Image(), DeliveredImage());
 }
 
 TEST(DrawHistoryTest, NewDrawOnDeliveredStoreTakesSlot76AndRow208) {
@@ -140,7 +119,7 @@ TEST(DrawHistoryTest, NewDrawOnDeliveredStoreTakesSlot76AndRow208) {
 }
 
 TEST(DrawHistoryTest, NewDrawAfterSlot208WrapsToSlotOne) {
-    const DrawHistory history = FromDraws(RandomDraws(416, 3));
+    const DrawHistory history = testing::HistoryOf(RandomDraws(416, 3));
     std::string error;
     const std::optional<DrawHistory> next = history.WithNewDraw({1, 2, 3, 4, 5, 6}, error);
     ASSERT_TRUE(next) << error;
@@ -188,7 +167,7 @@ TEST(DrawHistoryTest, CorrectionAndNewDrawRefuseBadInput) {
 
 TEST(DrawHistoryTest, FullStoreRefusesNewDraw) {
     std::vector<DrawRecord> draws = RandomDraws(kMaxDrawCount - 1, 11);
-    const DrawHistory almostFull = FromDraws(draws);
+    const DrawHistory almostFull = testing::HistoryOf(draws);
     std::string error;
     const std::optional<DrawHistory> full = almostFull.WithNewDraw({3, 9, 17, 22, 40, 41}, error);
     ASSERT_TRUE(full) << error;

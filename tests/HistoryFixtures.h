@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,12 @@
 namespace sortaval::testing {
 
 inline std::filesystem::path DeliveredStore() { return std::filesystem::path(SORTAVAL_BUILD_DIR) / "history.dat"; }
+
+// The bytes of a file, empty when it cannot be read.
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline DrawHistory DeliveredHistory() {
     std::string error;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 
+#include "HistoryFixtures.h"
 #include "history/HistoryStore.h"
 
 namespace sortaval {
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -76,7 +74,7 @@ TEST_F(HistoryStoreTest, SaveThenLoadGivesTheSameStoreAndKeepsThePreviousImage) 
     const DrawHistory delivered = Delivered();
     std::string error;
     ASSERT_TRUE(HistoryStore::Save(file, delivered, error)) << error;
-    EXPECT_EQ(ReadBytes(file), ReadBytes(kDeliveredFile));
+    EXPECT_EQ(FileBytes(file), FileBytes(kDeliveredFile));
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"history.dat"});
 
     const DrawHistory next = WithNewDraw(delivered, {4, 8, 15, 16, 23, 42});
@@ -85,7 +83,7 @@ TEST_F(HistoryStoreTest, SaveThenLoadGivesTheSameStoreAndKeepsThePreviousImage) 
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->Image(), next.Image());
     EXPECT_EQ(loaded->DrawCount(), 700);
-    EXPECT_EQ(ReadBytes(dir / "history.dat.bak"), delivered.Image());
+    EXPECT_EQ(FileBytes(dir / "history.dat.bak"), delivered.Image());
     EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"history.dat", "history.dat.bak"}));
 }
 
@@ -94,7 +92,7 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
     EXPECT_FALSE(HistoryStore::Load(file, error));
     EXPECT_EQ(error, "cannot open " + file.string() + ": No such file or directory");
 
-    std::vector<std::uint8_t> image = ReadBytes(kDeliveredFile);
+    std::vector<std::uint8_t> image = FileBytes(kDeliveredFile);
     image[6 * (209 + 12) + 1] = image[6 * (209 + 12)];
     WriteBytes(file, image);
     EXPECT_FALSE(HistoryStore::Load(file, error));
@@ -178,7 +176,7 @@ std::string SaveOntoBrokenFileSystem(const fs::path& dir, Damage damage,
     const std::optional<DrawHistory> delivered = HistoryStore::Load(kDeliveredFile, error);
     if (!delivered) return error;
     if (!HistoryStore::Save(file, *delivered, error)) return "first save: " + error;
-    const std::vector<std::uint8_t> before = ReadBytes(file);
+    const std::vector<std::uint8_t> before = FileBytes(file);
 
     if (damage == Damage::Full) {
         const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -196,8 +194,8 @@ std::string SaveOntoBrokenFileSystem(const fs::path& dir, Damage damage,
     if (error.find(expectedError) == std::string::npos || error.find(file.string()) == std::string::npos ||
         error.find(".tmp") != std::string::npos)
         return "unexpected message: " + error;
-    if (ReadBytes(file) != before) return "history.dat changed";
-    if (fs::exists(dir / "history.dat.bak") && ReadBytes(dir / "history.dat.bak") != before)
+    if (FileBytes(file) != before) return "history.dat changed";
+    if (fs::exists(dir / "history.dat.bak") && FileBytes(dir / "history.dat.bak") != before)
         return "history.dat.bak is not the previous image";
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
