@@ -15,15 +15,12 @@
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "history/HistoryStore.h"
+#include "HistoryFixtures.h"
 #include "ScreenProbe.h"
 #include "ScriptedHost.h"
 #include "platform/user/Desktop.h"
 
 namespace sortaval::testing {
-
-inline std::filesystem::path DeliveredImage() {
-    return std::filesystem::path(SORTAVAL_BUILD_DIR) / "history.dat";
-}
 
 // A private copy of an image in a fresh directory, so that saving never touches the original.
 inline std::filesystem::path CopyOfImage(const std::filesystem::path& image = DeliveredImage()) {

@@ -193,7 +193,7 @@ std::vector<DateShot> RunShots(HeadlessSession& session, const std::vector<std::
 
 TEST(CalendarViewRendering, ChartDateScreenMovesBetweenMonthsOnTheDeliveredHistory) {
     const DrawHistory history = DeliveredHistory();
-    HeadlessSession session(DeliveredStore());
+    HeadlessSession session(DeliveredImage());
     const auto shots = RunShots(session, {"button \"Frequency Chart\"", "button \"1 Draw Ahead\"",
                                           "button \"8 Draws Back\"\nbutton \"8 Draws Back\"\nbutton \"8 Draws Back\"",
                                           "menu \"Go Back\" \"500 Draws\"", "button \"First Entered Draw\""});

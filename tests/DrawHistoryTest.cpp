@@ -12,12 +12,12 @@ namespace {
 
 using testing::RandomDraws;
 
-std::vector<std::uint8_t> DeliveredImage() { return testing::FileBytes(testing::DeliveredStore()); }
+std::vector<std::uint8_t> DeliveredBytes() { return testing::FileBytes(testing::DeliveredImage()); }
 
 DrawHistory Delivered() {
     std::string error;
     std::optional<DrawHistory> history =
-        DrawHistory::FromImage(DeliveredImage(), "history.dat", error);
+        DrawHistory::FromImage(DeliveredBytes(), "history.dat", error);
     EXPECT_TRUE(history) << error;
     return history ? *history : DrawHistory();
 }
@@ -33,7 +33,7 @@ std::vector<std::size_t> DifferingBytes(const std::vector<std::uint8_t>& a,
 }
 
 TEST(DrawHistoryTest, DeliveredImageHoldsThePublishedRows) {
-    const std::vector<std::uint8_t> image = DeliveredImage();
+    const std::vector<std::uint8_t> image = DeliveredBytes();
     ASSERT_EQ(image.size(), 5448u);
     const DrawHistory history = Delivered();
     EXPECT_EQ(history.DrawCount(), 699);
@@ -91,7 +91,7 @@ TEST(DrawHistoryTest, LatestDrawInLastSlotBuildsRowOneFromSlotOne) {
 
 TEST(DrawHistoryTest, FromDrawsWritesTheDeliveredImage) {
     const DrawHistory delivered = Delivered();
-    EXPECT_EQ(testing::HistoryOf(delivered.Draws()).Image(), DeliveredImage());
+    EXPECT_EQ(testing::HistoryOf(delivered.Draws()).Image(), DeliveredBytes());
 }
 
 TEST(DrawHistoryTest, NewDrawOnDeliveredStoreTakesSlot76AndRow208) {
@@ -283,7 +283,7 @@ const BadImage kBadImages[] = {
 };
 
 TEST(DrawHistoryTest, DamagedImagesAreRefusedNamingTheFirstProblem) {
-    const std::vector<std::uint8_t> delivered = DeliveredImage();
+    const std::vector<std::uint8_t> delivered = DeliveredBytes();
     for (const BadImage& bad : kBadImages) {
         std::vector<std::uint8_t> image = delivered;
         bad.damage(image);

@@ -162,7 +162,7 @@ void ExpectChart(const plat::Surface& shot, const FrequencyChart& c, const std::
 
 TEST(FrequencyChartRendering, DeliveredHistoryAtTheFirstAndTheLatestDraw) {
     const DrawHistory history = DeliveredHistory();
-    HeadlessSession session(DeliveredStore());
+    HeadlessSession session(DeliveredImage());
     const auto out = session.Run("button \"Frequency Chart\"\nbutton \"View Chart\"\nshot " + session.File("latest.png") +
                                  "\nstate\nbutton \"Exit\"\nstate\nbutton \"First Entered Draw\"\nbutton \"View Chart\"\nshot " +
                                  session.File("first.png") + "\nstate\n");

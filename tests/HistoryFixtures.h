@@ -19,7 +19,10 @@
 
 namespace sortaval::testing {
 
-inline std::filesystem::path DeliveredStore() { return std::filesystem::path(SORTAVAL_BUILD_DIR) / "history.dat"; }
+// The store image built from the delivered history; tests read it and copy it, never write it.
+inline std::filesystem::path DeliveredImage() {
+    return std::filesystem::path(SORTAVAL_BUILD_DIR) / "history.dat";
+}
 
 // The bytes of a file, empty when it cannot be read.
 inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
@@ -29,7 +32,7 @@ inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
 
 inline DrawHistory DeliveredHistory() {
     std::string error;
-    auto history = HistoryStore::Load(DeliveredStore(), error);
+    auto history = HistoryStore::Load(DeliveredImage(), error);
     EXPECT_TRUE(history) << error;
     return history ? *history : DrawHistory();
 }

@@ -120,7 +120,7 @@ void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::stri
 
 TEST(TrendGraphRendering, DeliveredHistoryFromTheFirstAndTheLatestDraw) {
     const DrawHistory history = DeliveredHistory();
-    HeadlessSession session(DeliveredStore());
+    HeadlessSession session(DeliveredImage());
     const auto out = session.Run(
         "button \"Archives and Trend Analyses\"\nbutton \"View Graph\"\nshot " + session.File("first.png") +
         "\nstate\nmenu \"Number to Test\" \"   8    9  10  11  12  13  14\" \"10\"\nshot " + session.File("ten.png") +
