@@ -46,8 +46,8 @@ TEST(ScriptRunner, RefusesMalformedLinesNamingTheLine) {
         {"state\nclick 10x 20y\nstate\n", "line 2: usage: click X Y\n", 1},
         {"move 10 20y\n", "line 1: usage: move X Y\n", 0},
         {"press 99999999999 5\n", "line 1: usage: press X Y\n", 0},
-        {"# a comment\nbutton \"Regression Analyses\nstate\n",
-         "line 2: a quoted word has no closing quote\n", 0},
+        {"# a comment with a \" in it\n\t# and another\n\nbutton \"Regression Analyses\nstate\n",
+         "line 4: a quoted word has no closing quote\n", 0},
         {"menu \"Help\" \"About\n", "line 1: a quoted word has no closing quote\n", 0},
     };
     for (const Case& c : cases) {

@@ -15,9 +15,9 @@ namespace sortaval {
 namespace {
 
 std::string Trim(const std::string& s) {
-    auto b = s.find_first_not_of(' ');
+    auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
-    auto e = s.find_last_not_of(' ');
+    auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
 
@@ -174,10 +174,11 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
 }
 
 bool ScriptHost::Execute(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') return true;  // blank, or a comment
     const std::optional<std::vector<std::string>> words = SplitWords(line);
     if (!words) return Fail("a quoted word has no closing quote");
     const std::vector<std::string>& w = *words;
-    if (w.empty() || w[0][0] == '#') return true;
     const std::string& cmd = w[0];
     auto point = [&](plat::Point& p) {
         if (w.size() != 3) return false;
