@@ -5,6 +5,7 @@
 #include "app/ScreenTable.h"
 #include "resources/Resources.h"
 #include "screens/StartScreen.h"
+#include "shell/MessageBox.h"
 
 namespace sortaval {
 
@@ -21,6 +22,10 @@ void AnalyzerApplication::InitMainWindow() {
     auto window = std::make_unique<StartScreen>(start.caption);
     window->LoadMenu(start.menu);
     SetMainWindow(std::move(window));
+}
+
+void AnalyzerApplication::MainWindowShown() {
+    if (!startNotice_.empty() && MainWindow()) ShowMessageBox(*MainWindow(), startNotice_);
 }
 
 }  // namespace sortaval

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/framework/Framework.h"
 
 namespace sortaval {
@@ -9,9 +11,13 @@ class AnalyzerApplication : public fw::Application {
 public:
     AnalyzerApplication(plat::Desktop& desktop, plat::Host& host, bool anotherInstanceRuns = false);
     void InitMainWindow() override;
+    // A message shown in a box over the start screen once it is up (empty: none).
+    void SetStartNotice(std::string notice) { startNotice_ = std::move(notice); }
+    void MainWindowShown() override;
 
 private:
     bool anotherInstanceRuns_;
+    std::string startNotice_;
 };
 
 }  // namespace sortaval

@@ -5,6 +5,7 @@
 
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
+#include "history/DeliveredHistory.h"
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
@@ -280,14 +281,15 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
         err << session.Error() << "\n";
         return 1;
     }
-    std::optional<DrawHistory>& history = session.history;
+    const std::string notice = session.createdFromDelivered ? DeliveredHistoryNotice(*session.history) : "";
     State() = AnalyzerState{};
-    InstallHistory(std::move(*history), session.store.file);
+    InstallHistory(std::move(*session.history), session.store.file);
     if (options.seed) SetFixedSeed(*options.seed);
 
     plat::Desktop desktop;
     ScriptHost host(desktop, script, out, err);
     AnalyzerApplication app(desktop, host);
+    app.SetStartNotice(notice);
     app.Run();
     host.ProgramEnded();
     return host.Failed() ? 1 : 0;

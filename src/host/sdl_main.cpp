@@ -14,6 +14,7 @@
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "app/StartupError.h"
+#include "history/DeliveredHistory.h"
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
@@ -435,8 +436,11 @@ int main(int argc, char** argv) {
     sortaval::InstanceListener listener;
     if (session.store.Ready()) listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
     if (!session.Ready()) return ShowError(host, session.Error());
+    const std::string notice =
+        session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
     sortaval::AnalyzerApplication app(desktop, host);
+    app.SetStartNotice(notice);
     const int status = app.Run();
     return host.Failed() ? 1 : status;
 }

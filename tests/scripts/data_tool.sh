@@ -24,8 +24,17 @@ cmp "$tmp/history.dat" "$build/history.dat" || fail "import of the export differ
 [ "$(od -An -tu1 -N6 "$tmp/history.dat" | tr -s ' ')" = " 75 3 18 22 28 36" ] || fail "header"
 
 out=$("$tool" check "$tmp/history.dat")
-[ "$out" = "$tmp/history.dat: 699 draws, 1990-01-27 to 1997-02-19; latest in ring slot 75 after 3 turns of the ring" ] ||
+[ "$(sed -n 1p <<<"$out")" = "$tmp/history.dat: 699 draws, 1990-01-27 to 1997-02-19; latest in ring slot 75 after 3 turns of the ring" ] ||
   fail "check: $out"
+# The delivered image says what it is, as the program does on first start.
+[ "$(sed -n 2p <<<"$out")" = "The draw history holds 699 draws from Saturday January 27, 1990 to Wednesday February 19, 1997. Nine of them are the game's published results; the other 690 were reconstructed to agree with the figures this program is known to show, and are not the published results of their dates. To load the published results, import them with the data tool sortaval-data, as the README describes." ] ||
+  fail "check of the delivered image: $out"
+# Once the reconstructed draws are replaced, check says nothing more.
+awk -F, 'NR == 1 || $1 ~ /^(0|1|2|38|39|40|491|697|698)$/ { print; next }
+  { n = $1 % 39; printf "%s,%s,%d,%d,%d,%d,%d,%d\n", $1, $2, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6 }' \
+  "$source/data/history.csv" >"$tmp/published.csv"
+"$tool" import "$tmp/published.csv" "$tmp/published.dat"
+[ "$("$tool" check "$tmp/published.dat" | wc -l)" = 1 ] || fail "check of an image without reconstructed draws"
 
 # The delivered history in published layouts. joined.txt: index,date,n1..n6|weekday date|short
 # date|month first|day first.
@@ -77,7 +86,7 @@ grep -qF "$tmp/keep.dat already exists; to replace it, add --replace (the old im
 cmp "$tmp/keep.dat" "$build/history.dat" || fail "image changed by a refused import"
 "$tool" import "$tmp/short.csv" "$tmp/keep.dat" --replace >/dev/null
 cmp "$tmp/keep.dat.bak" "$build/history.dat" || fail "--replace kept no backup"
-[ "$("$tool" check "$tmp/keep.dat" | cut -d' ' -f2)" = 299 ] || fail "--replace did not replace"
+[ "$("$tool" check "$tmp/keep.dat" | sed -n 1p | cut -d' ' -f2)" = 299 ] || fail "--replace did not replace"
 
 # Refused files: every problem named, nothing written, exit 1.
 expect_refused() {  # file expected-message...
@@ -118,6 +127,35 @@ if "$tool" check "$tmp/damaged.dat" 2>"$tmp/err"; then fail "damaged image passe
 grep -qF "$tmp/damaged.dat: archive entry 12 is not six different numbers 1..44 in ascending order" "$tmp/err" ||
   fail "check message: $(cat "$tmp/err")"
 if "$tool" export "$tmp/damaged.dat" >/dev/null 2>&1; then fail "damaged image exported"; fi
+
+# A named pipe, a directory or a device as image or table is refused at once with a message,
+# and nothing is created or replaced; an export onto its own image is refused.
+mkfifo "$tmp/fifo"
+mkdir "$tmp/dir"
+dev=/dev/null
+if mknod "$tmp/dev" c 1 3 2>/dev/null; then dev=$tmp/dev; fi
+refused() {  # expected-message command...
+  local message=$1
+  shift
+  if timeout 2 "$tool" "$@" >/dev/null 2>"$tmp/err"; then fail "accepted: $*"; fi
+  [ "$(cat "$tmp/err")" = "sortaval-data: $message" ] || fail "message for $*: $(cat "$tmp/err")"
+}
+for cmd in check export; do
+  refused "$tmp/fifo is a named pipe, not a history file." $cmd "$tmp/fifo"
+  refused "$tmp/dir is a directory, not a history file." $cmd "$tmp/dir"
+done
+refused "$tmp/fifo is a named pipe, not a history file." import "$tmp/out.csv" "$tmp/fifo"
+refused "$tmp/dir is a directory, not a history file." import "$tmp/out.csv" "$tmp/dir"
+refused "$dev is a device, not a history file." import "$tmp/out.csv" "$dev"
+refused "$tmp/fifo is a named pipe, not a history file." export "$tmp/history.dat" "$tmp/fifo"
+refused "$dev is a device, not a history file." export "$tmp/history.dat" "$dev"
+[ -p "$tmp/fifo" ] && [ -c "$dev" ] && [ -d "$tmp/dir" ] || fail "a refused file was replaced"
+for name in fifo dir dev; do
+  for suffix in .lock .bak .tmp; do [ ! -e "$tmp/$name$suffix" ] || fail "$name$suffix made beside a refused file"; done
+done
+cp "$tmp/history.dat" "$tmp/self.dat"
+refused "$tmp/self.dat is the image itself; write the table to another file." export "$tmp/self.dat" "$tmp/self.dat"
+cmp -s "$tmp/self.dat" "$build/history.dat" || fail "export onto its own image changed it"
 
 # Help on standard output with status 0; the version; wrong calls: usage on standard error, 2.
 for args in "--help" "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "report h.dat --help"; do

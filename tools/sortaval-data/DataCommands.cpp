@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "history/Calendar.h"
+#include "history/DeliveredHistory.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
 #include "history/ResultsFile.h"
@@ -101,6 +102,10 @@ bool Exists(const std::filesystem::path& file) {
 }  // namespace
 
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    // Locked before anything else, so that a store in use is refused at once, and a file
+    // that is not a file before it is taken for an image that exists.
+    const WritableStore image = OpenForWriting(options.image, true);
+    if (!image.Ready()) return Fail(err, image.error);
     if (!options.replace && Exists(options.image))
         return Fail(err,
                     options.image.string() +
@@ -108,9 +113,6 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
                         options.image.string() +
                         ".bak), or add new draws with: sortaval-data append " + options.file + " " +
                         options.image.string());
-    // Locked before the file is read, so that a store in use is refused at once.
-    const WritableStore image = OpenForWriting(options.image, true);
-    if (!image.Ready()) return Fail(err, image.error);
     const std::optional<ResultsTable> table = ReadResultsFile(options.file, options.dayFirst, err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
@@ -278,6 +280,8 @@ int Check(const std::filesystem::path& image, std::ostream& out, std::ostream& e
     out << image.string() << ": " << count << " draws, " << IsoDateOfDraw(0) << " to "
         << IsoDateOfDraw(count - 1) << "; latest in ring slot " << history->LatestSlot()
         << " after " << history->RingTurns() << " turns of the ring\n";
+    const std::string notice = DeliveredHistoryNotice(*history);
+    if (!notice.empty()) out << notice << "\n";
     return 0;
 }
 

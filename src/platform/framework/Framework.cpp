@@ -152,6 +152,8 @@ int Application::Run() {
     if (!mainWindow_) return 0;
     std::unique_ptr<Window> main = std::move(mainWindow_);
     MakeWindow(std::move(main));
+    desktop_.ProcessPending();
+    MainWindowShown();
     while (!inputEnded_ && PumpOnce()) {
     }
     desktop_.ProcessPending();

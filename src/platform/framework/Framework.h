@@ -123,6 +123,8 @@ public:
 
     // The main-window hook: sets the main window, or leaves none to end at once.
     virtual void InitMainWindow() = 0;
+    // Called once the main window is created, shown and painted, before the message loop.
+    virtual void MainWindowShown() {}
     void SetMainWindow(std::unique_ptr<Window> window) { mainWindow_ = std::move(window); }
 
     // Runs until the quit message or the end of input; returns the exit code.

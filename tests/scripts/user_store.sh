@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The user's store: the first start makes it in the XDG data directory from the delivered image
+# and says once what that history is; saved draws stay there and the build's image never
+# changes; every writer holds the store's lock, and one that finds it held stops at once with
+# a message and writes nothing; files that are not files are refused at once.
+set -euo pipefail
+build=$1
+headless="$build/sortaval-headless"
+tool="$build/sortaval-data"
+tmp=$(mktemp -d)
+cleanup() {
+  [ -n "${holder_PID:-}" ] && kill "$holder_PID" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+field() { grep -o "\"$1\":[^,]*" <<<"$2" | head -n 1 | cut -d: -f2; }
+cell() {  # a click on number n's cell of the entry screen
+  local j=$(( ($1 - 1) / 7 )) i=$(( ($1 - 1) % 7 ))
+  echo "click $(( 41 * j + 60 + 1 )) $(( 39 * i + 158 + 39 ))"
+}
+new_draw() {  # the script that enters and saves numbers as the next draw
+  printf 'button "Enter New or Change Old Data"\nbutton "1 Draw Ahead"\nbutton "Enter/Change Data"\n'
+  for n in "$@"; do cell "$n"; done
+  printf 'button "Save New Data and Exit"\n'
+}
+
+# Runs here never see the developer's own store.
+export XDG_DATA_HOME=$tmp/data HOME=$tmp/home
+store=$XDG_DATA_HOME/sortaval/history.dat
+built=$(sha256sum <"$build/history.dat")
+unchanged_build() { [ "$(sha256sum <"$build/history.dat")" = "$built" ] || fail "the build's image changed: $1"; }
+
+# First start: the store is made from the delivered image and a message box says what it is;
+# once it is closed, the start screen is as it always is.
+printf 'shot %s\n' "$tmp/plain.png" | "$headless" --history "$build/history.dat" --seed 7
+printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | "$headless" --seed 7 >"$tmp/out" ||
+  fail "first start: no message box to close"
+cmp -s "$store" "$build/history.dat" || fail "the first start did not copy the delivered image"
+cmp -s "$tmp/first.png" "$tmp/plain.png" || fail "the start screen differs once the box is closed"
+[ "$(stat -c %a "$XDG_DATA_HOME/sortaval")" = 700 ] || fail "the store's directory is not private"
+if printf 'button "OK"\n' | "$headless" 2>"$tmp/err"; then fail "the message box came again"; fi
+grep -q 'no button "OK"' "$tmp/err" || fail "second start: $(cat "$tmp/err")"
+
+# A saved draw stays in the store; the build's image stays as built.
+new_draw 4 8 15 16 23 42 | "$headless"
+[ "$(field drawCount "$(echo state | "$headless")")" = 700 ] || fail "the saved draw is not in the store"
+unchanged_build "after a save"
+
+# Without an absolute XDG_DATA_HOME the store is under HOME.
+for xdg in "" relative/dir; do
+  XDG_DATA_HOME=$xdg "$headless" </dev/null 2>/dev/null || true
+done
+[ -f "$HOME/.local/share/sortaval/history.dat" ] || fail "no store under HOME"
+[ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
+
+# While a runner holds the store, every other writer stops at once with the message, exit
+# status 1, and writes nothing.
+coproc holder { "$headless"; }
+to=${holder[1]}
+from=${holder[0]}
+echo state >&"$to"
+read -r -t 20 _ <&"$from" || fail "the holding runner did not start"
+before=$(sha256sum <"$store")
+message="$store is in use by a running Sortaval; close it first."
+for how in user file; do
+  args=()
+  [ $how = file ] && args=(--history "$store")
+  set +e
+  new_draw 1 2 3 4 5 6 | timeout 2 "$headless" "${args[@]}" >/dev/null 2>"$tmp/err"
+  status=$?
+  set -e
+  [ "$status" = 1 ] || fail "a second runner ($how) ended with status $status"
+  [ "$(cat "$tmp/err")" = "$message" ] || fail "second runner ($how): $(cat "$tmp/err")"
+done
+"$tool" export "$store" "$tmp/table.csv"
+set +e
+timeout 2 "$tool" import "$tmp/table.csv" "$store" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "import into a held store ended with status $status"
+[ "$(cat "$tmp/err")" = "sortaval-data: $message" ] || fail "import into a held store: $(cat "$tmp/err")"
+[ "$(sha256sum <"$store")" = "$before" ] || fail "a refused writer changed the store"
+# The holder's own save goes through, and nothing of the refused ones is in it.
+new_draw 7 9 11 13 17 19 >&"$to"
+echo state >&"$to"
+read -r -t 20 line <&"$from" || fail "no state from the holder"
+exec {to}>&-
+wait "$holder_PID" || fail "the holding runner failed"
+holder_PID=
+[ "$(field drawCount "$line")" = 701 ] || fail "the holder's save: $line"
+"$tool" export "$store" | tail -n 1 | grep -q ',7,9,11,13,17,19$' || fail "the holder's draw is not the latest"
+unchanged_build "after the lock checks"
+
+# A store that is not a file is refused at once, and nothing is made in its place.
+mkfifo "$tmp/fifo"
+mkdir "$tmp/dir"
+ln -s "$tmp/nowhere" "$tmp/dangling"
+for bad in fifo dir dangling; do
+  if timeout 2 "$headless" --history "$tmp/$bad" </dev/null 2>"$tmp/err"; then fail "ran on $bad"; fi
+  grep -qF "$tmp/$bad is a" "$tmp/err" || fail "$bad: $(cat "$tmp/err")"
+  [ ! -e "$tmp/$bad.lock" ] || fail "a lock file was made beside $bad"
+done
+[ ! -e "$tmp/nowhere" ] || fail "the dangling link's target was made"
+mkdir -p "$tmp/linked/sortaval"
+ln -s "$tmp/nowhere" "$tmp/linked/sortaval/history.dat"
+if XDG_DATA_HOME=$tmp/linked "$headless" </dev/null 2>"$tmp/err"; then fail "ran on a dangling user store"; fi
+grep -qF "$tmp/linked/sortaval/history.dat is a symbolic link to a file that does not exist" "$tmp/err" ||
+  fail "dangling user store: $(cat "$tmp/err")"
+[ -L "$tmp/linked/sortaval/history.dat" ] && [ ! -e "$tmp/nowhere" ] || fail "the dangling user store was replaced"
+echo "user store: ok"
