@@ -88,4 +88,26 @@ void BM_Load30000DrawsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Load30000DrawsFromFile);
 
+// One save of the delivered store in a temporary directory: the backup by a rename, the new
+// image written and flushed, the directory flushed.
+void BM_SaveDeliveredImage(benchmark::State& state) {
+    char dir[] = "/tmp/sortaval-bench-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const std::filesystem::path file = std::filesystem::path(dir) / "history.dat";
+    std::string error;
+    std::optional<DrawHistory> history = HistoryStore::Load(kDeliveredFile, error);
+    if (!history || !HistoryStore::Save(file, *history, error)) state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+        if (!history || !HistoryStore::Save(file, *history, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveDeliveredImage)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

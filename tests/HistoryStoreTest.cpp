@@ -110,41 +110,47 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
     EXPECT_EQ(error, dir.string() + " is a directory, not a history file.");
 }
 
-// Writes text to a file of /proc/self, as a user namespace's maps are set.
-bool WriteProcFile(const char* file, const std::string& text) {
-    const int fd = ::open(file, O_WRONLY);
+enum class Namespace { Mount, User };
+
+bool WriteFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && written;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
 }
 
-// Enters a new user namespace, in which the caller is root, and a mount namespace of its own:
-// so a developer who is not root may mount a tmpfs there as well, and so may CI as root.
-std::string EnterUserAndMountNamespace() {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
-    // Without setgroups denied, an unprivileged caller may not map its group.
-    if (!WriteProcFile("/proc/self/setgroups", "deny") && errno != ENOENT)
-        return std::string("setgroups: ") + std::strerror(errno);
-    if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1"))
-        return std::string("uid_map: ") + std::strerror(errno);
-    if (!WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-        return std::string("gid_map: ") + std::strerror(errno);
+// Enters a private mount namespace: as root a plain one; in a user namespace (as
+// `unshare -Urm` does) when asked or when root is not available, so that a developer who is
+// not root runs the same tests.
+std::string EnterNamespace(Namespace ns) {
+    if (ns == Namespace::User || ::getuid() != 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("unshare a user namespace: ") + std::strerror(errno);
+        if (!WriteFile("/proc/self/setgroups", "deny") ||
+            !WriteFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !WriteFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return std::string("mapping the user: ") + std::strerror(errno);
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("unshare: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("making mounts private: ") + std::strerror(errno);
     return {};
 }
 
-// Runs body in a child process with private user and mount namespaces; the child reports
-// through its exit status and a message on the pipe.
-std::string RunInMountNamespace(const std::function<std::string()>& body) {
+// Runs body in a child process with a private mount namespace; the child reports through its
+// exit status and a message on the pipe.
+std::string RunInMountNamespace(const std::function<std::string()>& body,
+                                Namespace ns = Namespace::Mount) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        std::string failure = EnterUserAndMountNamespace();
-        if (failure.empty() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            failure = std::string("making mounts private: ") + std::strerror(errno);
+        std::string failure = EnterNamespace(ns);
         if (failure.empty()) failure = body();
         if (::write(pipeFds[1], failure.data(), failure.size()) < 0) _exit(3);
         _exit(failure.empty() ? 0 : 1);
@@ -191,43 +197,106 @@ std::string SaveOntoBrokenFileSystem(const fs::path& dir, Damage damage,
     const DrawHistory next = delivered->WithNewDraw({1, 2, 3, 4, 5, 6}, error).value();
     error.clear();
     if (HistoryStore::Save(file, next, error)) return "Save reported success";
-    if (error.find(expectedError) == std::string::npos || error.find(file.string()) == std::string::npos ||
-        error.find(".tmp") != std::string::npos)
+    if (error.find(expectedError) == std::string::npos ||
+        error.find(file.string()) == std::string::npos || error.find(".tmp") != std::string::npos)
         return "unexpected message: " + error;
     if (FileBytes(file) != before) return "history.dat changed";
     if (fs::exists(dir / "history.dat.bak") && FileBytes(dir / "history.dat.bak") != before)
         return "history.dat.bak is not the previous image";
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name != "history.dat" && name != "filler" && name != "history.dat.bak") return "left behind: " + name;
+        if (name != "history.dat" && name != "filler" && name != "history.dat.bak")
+            return "left behind: " + name;
     }
     return {};
 }
 
-TEST_F(HistoryStoreTest, SaveOntoFullFileSystemFailsAndLeavesTheImage) {
-    EXPECT_EQ(RunInMountNamespace([&] {
-                  return SaveOntoBrokenFileSystem(dir, Damage::Full, "No space left on device");
+TEST_F(HistoryStoreTest, SaveOntoAFullOrReadOnlyFileSystemFailsAndLeavesTheImage) {
+    struct Case {
+        Damage damage;
+        const char* error;
+    };
+    for (const Namespace ns : {Namespace::Mount, Namespace::User})
+        for (const Case c : {Case{Damage::Full, "No space left on device"},
+                             Case{Damage::ReadOnly, "Read-only file system"}})
+            EXPECT_EQ(RunInMountNamespace(
+                          [&] { return SaveOntoBrokenFileSystem(dir, c.damage, c.error); }, ns),
+                      "")
+                << c.error << (ns == Namespace::User ? " in a user namespace" : "");
+}
+
+// Where hard links are refused the backup is a copy; on a full disk that copy fails and the
+// previous backup stays whole. A user who neither owns nor may write the image cannot link it,
+// so the saver runs as nobody on a store that root owns.
+TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to run the saver as another user";
+    EXPECT_EQ(RunInMountNamespace([&]() -> std::string {
+                  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=20k,mode=0777") != 0)
+                      return std::string("mount tmpfs: ") + std::strerror(errno);
+                  std::string error;
+                  const DrawHistory a = Delivered();
+                  const DrawHistory b = a.WithNewDraw({1, 2, 3, 4, 5, 6}, error).value();
+                  if (!HistoryStore::Save(file, a, error) || !HistoryStore::Save(file, b, error))
+                      return error;
+                  const std::vector<std::uint8_t> backup = ReadBytes(dir / "history.dat.bak");
+                  const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+                  const std::vector<char> block(4096, 'x');
+                  while (::write(fd, block.data(), block.size()) > 0) {
+                  }
+                  ::close(fd);
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "cannot become nobody";
+                  if (HistoryStore::Save(file, a, error)) return "Save reported success";
+                  if (ReadBytes(file) != b.Image()) return "history.dat changed";
+                  if (ReadBytes(dir / "history.dat.bak") != backup)
+                      return "the previous backup was replaced";
+                  if (fs::exists(HistoryStore::TempFileOf(file))) return "a temporary file is left";
+                  return {};
               }),
               "");
 }
 
-TEST_F(HistoryStoreTest, SaveOntoReadOnlyFileSystemFailsAndLeavesTheImage) {
-    EXPECT_EQ(RunInMountNamespace([&] {
-                  return SaveOntoBrokenFileSystem(dir, Damage::ReadOnly, "Read-only file system");
-              }),
-              "");
+TEST_F(HistoryStoreTest, ANewImageKeepsTheModeAndOwnerOfTheImageItReplaces) {
+    const DrawHistory a = Delivered();
+    std::string error;
+    ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
+    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+    const bool root = ::getuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(HistoryStore::Save(file, WithNewDraw(a, {1, 2, 3, 4, 5, 6}), error)) << error;
+    for (const fs::path& f : {file, fs::path(file.string() + ".bak")}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(f.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u) << f;
+        if (root) {
+            EXPECT_EQ(info.st_uid, 65534u) << f;
+            EXPECT_EQ(info.st_gid, 65534u) << f;
+        }
+    }
 }
 
-TEST_F(HistoryStoreTest, KilledSaveLeavesTheOldOrTheNewImage) {
+int TemporaryFilesIn(const fs::path& dir) {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        count += entry.path().filename().string().rfind("history.dat.tmp", 0) == 0;
+    return count;
+}
+
+// A save killed at 100 moments spread over its run: the image is always the old or the new one,
+// the backup is a whole image (there was a save before), and at most one temporary file is ever
+// left, which the next start removes.
+TEST_F(HistoryStoreTest, KilledSaveLeavesAWholeImageAWholeBackupAndAtMostOneTemporaryFile) {
     const DrawHistory a = Delivered();
     const DrawHistory b = WithNewDraw(a, {2, 3, 5, 7, 11, 13});
     const std::vector<std::uint8_t> imageA = a.Image(), imageB = b.Image();
     std::string error;
     ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
+    ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
 
     std::mt19937 random(20240601);
-    int sawB = 0;
-    for (int round = 0; round < 25; ++round) {
+    int sawB = 0, leftTemp = 0;
+    for (int round = 0; round < 100; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -235,19 +304,28 @@ TEST_F(HistoryStoreTest, KilledSaveLeavesTheOldOrTheNewImage) {
             for (int n = 0;; ++n)
                 if (!HistoryStore::Save(file, n % 2 == 0 ? b : a, childError)) _exit(1);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::usleep(static_cast<useconds_t>(round * 100) +
+                 std::uniform_int_distribution<useconds_t>(0, 100)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
-        const std::optional<DrawHistory> loaded = HistoryStore::Load(file, error);
-        ASSERT_TRUE(loaded) << "round " << round << ": " << error;
-        const std::vector<std::uint8_t> image = loaded->Image();
-        ASSERT_TRUE(image == imageA || image == imageB) << "round " << round;
-        sawB += image == imageB;
+        for (const fs::path& f : {file, fs::path(file.string() + ".bak")}) {
+            const std::optional<DrawHistory> loaded = HistoryStore::Load(f, error);
+            ASSERT_TRUE(loaded) << "round " << round << ": " << error;
+            const std::vector<std::uint8_t> image = loaded->Image();
+            ASSERT_TRUE(image == imageA || image == imageB) << "round " << round << ": " << f;
+            if (f == file) sawB += image == imageB;
+        }
+        const int temps = TemporaryFilesIn(dir);
+        ASSERT_LE(temps, 1) << "round " << round;
+        leftTemp += temps;
     }
     EXPECT_GT(sawB, 0);
+    EXPECT_GT(leftTemp, 0) << "no kill landed while a temporary file existed";
+    HistoryStore::RemoveLeftovers(file);
+    EXPECT_EQ(TemporaryFilesIn(dir), 0);
 }
 
 }  // namespace
