@@ -60,7 +60,7 @@ skipped 2 draws the store already holds
 ignored the column "Bonus"'
 [ "$out" = "$expected" ] || fail "append summary: $out"
 cmp "$store.bak" "$build/history.dat" || fail "the previous store is not kept as .bak"
-[ "$("$tool" check "$store" | cut -d' ' -f2)" = 711 ] || fail "not 711 draws"
+[ "$("$tool" check "$store" | sed -n 1p | cut -d' ' -f2)" = 711 ] || fail "not 711 draws"
 "$tool" export "$store" >"$tmp/after.csv"
 "$tool" export "$build/history.dat" >"$tmp/before.csv"
 head -n 700 "$tmp/after.csv" | cmp - "$tmp/before.csv" || fail "the stored draws changed"
