@@ -90,10 +90,13 @@ expect_refused "$tmp/sunday.csv" \
 # While the program runs on the store (the headless runner, waiting for its script), append
 # and import are refused at once.
 mkfifo "$tmp/script"
-"$build/sortaval-headless" --history "$store" <"$tmp/script" >/dev/null 2>&1 &
+"$build/sortaval-headless" --history "$store" <"$tmp/script" >"$tmp/runner.out" 2>&1 &
 runner=$!
 exec 3>"$tmp/script"
-for _ in $(seq 100); do flock -n "$store.lock" true || break; sleep 0.05; done
+# The runner answers once it holds the lock. (Probing the lock while it starts would take it
+# for a moment, and the runner would rightly refuse the store.)
+echo state >&3
+for _ in $(seq 200); do [ -s "$tmp/runner.out" ] && break; sleep 0.05; done
 if flock -n "$store.lock" true; then fail "the runner does not hold the store"; fi
 for command in "append $tmp/new.csv $store" "import $tmp/new.csv $store --replace"; do
   set +e

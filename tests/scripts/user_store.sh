@@ -9,7 +9,7 @@ headless="$build/sortaval-headless"
 tool="$build/sortaval-data"
 tmp=$(mktemp -d)
 cleanup() {
-  [ -n "${holder_PID:-}" ] && kill "$holder_PID" 2>/dev/null || true
+  [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -56,9 +56,10 @@ done
 
 # While a runner holds the store, every other writer stops at once with the message, exit
 # status 1, and writes nothing.
-coproc holder { "$headless"; }
-to=${holder[1]}
-from=${holder[0]}
+coproc runner { "$headless"; }
+holder=$runner_PID  # bash forgets runner_PID once the coprocess ends
+to=${runner[1]}
+from=${runner[0]}
 echo state >&"$to"
 read -r -t 20 _ <&"$from" || fail "the holding runner did not start"
 before=$(sha256sum <"$store")
@@ -86,8 +87,8 @@ new_draw 7 9 11 13 17 19 >&"$to"
 echo state >&"$to"
 read -r -t 20 line <&"$from" || fail "no state from the holder"
 exec {to}>&-
-wait "$holder_PID" || fail "the holding runner failed"
-holder_PID=
+wait "$holder" || fail "the holding runner failed"
+holder=
 [ "$(field drawCount "$line")" = 701 ] || fail "the holder's save: $line"
 "$tool" export "$store" | tail -n 1 | grep -q ',7,9,11,13,17,19$' || fail "the holder's draw is not the latest"
 unchanged_build "after the lock checks"
