@@ -34,6 +34,7 @@ if [ "${3:-}" = "--read-only" ]; then
   touch "$dir/history.dat.lock"
   mount -o remount,bind,ro "$dir"
   coproc program { "$headless" --history "$dir/history.dat"; }
+  program_pid=$program_PID  # bash forgets program_PID once the coprocess ends
   to=${program[1]}
   from=${program[0]}
   printf '%s\nshot %s\nstate\nbutton "Save New Data and Exit"\nshot %s\nkey Return\nshot %s\nstate\n' \
@@ -58,7 +59,7 @@ if [ "${3:-}" = "--read-only" ]; then
   printf 'button "Save New Data and Exit"\nstate\n' >&"$to"
   read -r -t 20 saved <&"$from" || fail "no state after the second save"
   exec {to}>&-
-  wait "$program_PID" || fail "the program failed"
+  wait "$program_pid" || fail "the program failed"
   [ "$(field currentScreen "$saved")" = 7 ] || fail "the second save did not leave: $saved"
   [ "$(field drawCount "$saved")" = 700 ] || fail "the second save: $saved"
   "$tool" export "$dir/history.dat" | tail -n 1 | grep -qx "$new_line" || fail "the retried save is not in the file"
