@@ -75,7 +75,8 @@ check_tree "$tmp/unpacked/usr" "package"
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data XDG_CONFIG_HOME=$tmp/home/.config
 mkdir -p "$HOME"
 [ "$("$tmp/unpacked/usr/bin/sortaval" --version)" = "sortaval $version" ] || fail "sortaval --version from the package"
-out=$(printf 'button "Regression Analyses"\nstate\nshot %s\n' "$tmp/shot.png" | "$tmp/unpacked/usr/bin/sortaval-headless") ||
+# A first start: the box that says what the delivered history is comes first.
+out=$(printf 'button "OK"\nbutton "Regression Analyses"\nstate\nshot %s\n' "$tmp/shot.png" | "$tmp/unpacked/usr/bin/sortaval-headless") ||
   fail "headless script from the package"
 grep -q '"currentScreen":2' <<<"$out" && grep -q '"drawCount":699' <<<"$out" || fail "headless from the package: $out"
 cmp -s "$XDG_DATA_HOME/sortaval/history.dat" "$build/history.dat" || fail "store not made from the delivered history"
