@@ -238,7 +238,7 @@ TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
                   const DrawHistory b = a.WithNewDraw({1, 2, 3, 4, 5, 6}, error).value();
                   if (!HistoryStore::Save(file, a, error) || !HistoryStore::Save(file, b, error))
                       return error;
-                  const std::vector<std::uint8_t> backup = ReadBytes(dir / "history.dat.bak");
+                  const std::vector<std::uint8_t> backup = FileBytes(dir / "history.dat.bak");
                   const int fd = ::open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
                   const std::vector<char> block(4096, 'x');
                   while (::write(fd, block.data(), block.size()) > 0) {
@@ -246,8 +246,8 @@ TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
                   ::close(fd);
                   if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "cannot become nobody";
                   if (HistoryStore::Save(file, a, error)) return "Save reported success";
-                  if (ReadBytes(file) != b.Image()) return "history.dat changed";
-                  if (ReadBytes(dir / "history.dat.bak") != backup)
+                  if (FileBytes(file) != b.Image()) return "history.dat changed";
+                  if (FileBytes(dir / "history.dat.bak") != backup)
                       return "the previous backup was replaced";
                   if (fs::exists(HistoryStore::TempFileOf(file))) return "a temporary file is left";
                   return {};

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "HistoryFixtures.h"
 #include "history/HistoryStore.h"
 #include "history/StoreLocation.h"
 #include "history/StoreLock.h"
@@ -21,18 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBuildDir = SORTAVAL_BUILD_DIR;
-const fs::path kDeliveredFile = kBuildDir / "history.dat";
+const fs::path kDeliveredFile = testing::DeliveredImage();
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 DrawHistory Delivered() {
-    std::string error;
-    std::optional<DrawHistory> history = HistoryStore::Load(kDeliveredFile, error);
-    EXPECT_TRUE(history) << error;
-    return history ? *history : DrawHistory();
+    return testing::DeliveredHistory();
 }
 
 // Runs body in a child process and returns its exit status (what another process sees).
@@ -98,7 +93,7 @@ TEST(DeliveredImageTest, IsSearchedBesideTheProgramThenInTheInstallTreeThenTheCo
 
 TEST_F(StoreFilesTest, FirstStartCreatesTheStoreFromTheDeliveredImageOnce) {
     const fs::path store = dir / "data/sortaval/history.dat";
-    const std::vector<std::uint8_t> delivered = ReadBytes(kDeliveredFile);
+    const std::vector<std::uint8_t> delivered = FileBytes(kDeliveredFile);
     const mode_t oldMask = ::umask(027);
     {
         StoreSession first = OpenUserStore(kBuildDir);
@@ -106,7 +101,7 @@ TEST_F(StoreFilesTest, FirstStartCreatesTheStoreFromTheDeliveredImageOnce) {
         ASSERT_TRUE(first.Ready()) << first.Error();
         EXPECT_TRUE(first.createdFromDelivered);
         EXPECT_EQ(first.store.file, store);
-        EXPECT_EQ(ReadBytes(store), delivered);
+        EXPECT_EQ(FileBytes(store), delivered);
         struct stat info {};
         ASSERT_EQ(::stat(store.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0640u) << "a first image is 0666 & ~umask";
@@ -128,7 +123,7 @@ TEST_F(StoreFilesTest, FirstStartCreatesTheStoreFromTheDeliveredImageOnce) {
     ASSERT_TRUE(again.Ready()) << again.Error();
     EXPECT_FALSE(again.createdFromDelivered);
     EXPECT_EQ(again.history->DrawCount(), 700);
-    EXPECT_EQ(ReadBytes(kDeliveredFile), delivered);
+    EXPECT_EQ(FileBytes(kDeliveredFile), delivered);
 }
 
 TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
@@ -192,7 +187,7 @@ TEST_F(StoreFilesTest, ALinkedStoreIsSavedThroughTheLinkAndStaysALink) {
     ASSERT_TRUE(HistoryStore::Save(session.store.file, next, error)) << error;
 
     EXPECT_TRUE(fs::is_symlink(dir / "data/sortaval/history.dat"));
-    EXPECT_EQ(ReadBytes(dir / "real/history.dat"), next.Image());
+    EXPECT_EQ(FileBytes(dir / "real/history.dat"), next.Image());
     EXPECT_TRUE(fs::exists(dir / "real/history.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "data/sortaval/history.dat.bak"));
 }
