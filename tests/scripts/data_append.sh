@@ -96,7 +96,7 @@ exec 3>"$tmp/script"
 # The runner answers once it holds the lock. (Probing the lock while it starts would take it
 # for a moment, and the runner would rightly refuse the store.)
 echo state >&3
-for _ in $(seq 200); do [ -s "$tmp/runner.out" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$tmp/runner.out" ] && break; sleep 0.05; done
 if flock -n "$store.lock" true; then fail "the runner does not hold the store"; fi
 for command in "append $tmp/new.csv $store" "import $tmp/new.csv $store --replace"; do
   set +e
