@@ -126,6 +126,19 @@ TEST_F(StoreFilesTest, FirstStartCreatesTheStoreFromTheDeliveredImageOnce) {
     EXPECT_EQ(FileBytes(kDeliveredFile), delivered);
 }
 
+TEST_F(StoreFilesTest, ADamagedStoreIsReportedWithTheLockStillHeld) {
+    fs::create_directories(dir / "data/sortaval");
+    const fs::path store = dir / "data/sortaval/history.dat";
+    std::ofstream(store) << "not a history";
+    const StoreSession session = OpenUserStore(kBuildDir);
+    EXPECT_FALSE(session.Ready());
+    EXPECT_EQ(session.Error().rfind(store.string() + ":", 0), 0u) << session.Error();
+    // While the program shows why, a second start finds the store in use.
+    EXPECT_EQ(InChild([] { return OpenUserStore(kBuildDir).InUse() ? 0 : 1; }), 0);
+    EXPECT_EQ(FileBytes(store), std::vector<std::uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 'h', 'i',
+                                                           's', 't', 'o', 'r', 'y'}));
+}
+
 TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
     const fs::path store = dir / "history.dat";
     fs::copy_file(kDeliveredFile, store);

@@ -9,18 +9,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-StoreSession Failed(StoreSession session, std::string message) {
-    session.store.status = WritableStore::Status::Failed;
-    session.store.error = std::move(message);
-    session.store.lock.Release();
-    session.history.reset();
-    return session;
-}
-
-void LoadInto(StoreSession& session) {
+// Creates the missing store from the delivered image; false with session.problem set.
+bool CreateFromDelivered(StoreSession& session, const fs::path& programDir) {
     std::string error;
-    session.history = HistoryStore::Load(session.store.file, error);
-    if (!session.history) session = Failed(std::move(session), error);
+    const std::optional<fs::path> delivered = FindDeliveredImage(programDir, error);
+    if (!delivered) {
+        session.problem = error;
+        return false;
+    }
+    const std::optional<DrawHistory> history = HistoryStore::Load(*delivered, error);
+    if (!history) {
+        session.problem = "The delivered draw history cannot be used: " + error;
+        return false;
+    }
+    if (!HistoryStore::Save(session.store.file, *history, error)) {
+        session.problem = error;
+        return false;
+    }
+    session.createdFromDelivered = true;
+    return true;
 }
 
 }  // namespace
@@ -29,30 +36,26 @@ StoreSession OpenUserStore(const fs::path& programDir) {
     StoreSession session;
     std::string error;
     const std::optional<fs::path> path = UserStorePath(error);
-    if (!path) return Failed(std::move(session), error);
-    if (KindOf(*path) == FileKind::Missing && !MakeStoreDirectory(*path, error))
-        return Failed(std::move(session), error);
-    session.store = OpenForWriting(*path, true);
-    if (!session.store.Ready()) return session;
-    if (KindOf(session.store.file) == FileKind::Missing) {
-        const std::optional<fs::path> delivered = FindDeliveredImage(programDir, error);
-        if (!delivered) return Failed(std::move(session), error);
-        const std::optional<DrawHistory> history = HistoryStore::Load(*delivered, error);
-        if (!history)
-            return Failed(std::move(session),
-                          "The delivered draw history cannot be used: " + error);
-        if (!HistoryStore::Save(session.store.file, *history, error))
-            return Failed(std::move(session), error);
-        session.createdFromDelivered = true;
+    if (path && KindOf(*path) == FileKind::Missing && !MakeStoreDirectory(*path, error))
+        session.store.shown = *path;
+    else if (path)
+        session.store = OpenForWriting(*path, true);
+    if (!session.store.Ready()) {
+        if (session.store.error.empty()) session.store.error = error;
+        return session;
     }
-    LoadInto(session);
+    if (KindOf(session.store.file) == FileKind::Missing &&
+        !CreateFromDelivered(session, programDir))
+        return session;
+    session.history = HistoryStore::Load(session.store.file, session.problem);
     return session;
 }
 
 StoreSession OpenStoreFile(const fs::path& file) {
     StoreSession session;
     session.store = OpenForWriting(file, false);
-    if (session.store.Ready()) LoadInto(session);
+    if (session.store.Ready())
+        session.history = HistoryStore::Load(session.store.file, session.problem);
     return session;
 }
 

@@ -9,15 +9,19 @@
 namespace sortaval {
 
 // The store a run of the program works on: resolved, locked for the whole run, and loaded.
+// When the store is locked but cannot be used (damaged, or the delivered image missing), the
+// lock stays held while the program shows why, so that a second start finds it in use.
 struct StoreSession {
-    WritableStore store;  // status, message, paths and the lock
+    WritableStore store;  // status, paths and the lock
     std::optional<DrawHistory> history;
     // True when this start created the store from the delivered image.
     bool createdFromDelivered = false;
+    // Why the locked store cannot be used.
+    std::string problem;
 
     bool Ready() const { return store.Ready() && history.has_value(); }
     bool InUse() const { return store.status == WritableStore::Status::InUse; }
-    const std::string& Error() const { return store.error; }
+    const std::string& Error() const { return store.Ready() ? problem : store.error; }
 };
 
 // The user's store (UserStorePath); on first start it is created from the delivered image

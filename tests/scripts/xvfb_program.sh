@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real window: under Xvfb its 640 x 480 window shows exactly the
 # pixels the headless runner renders; a second instance ends at once with status 0; clicking
-# "Exit Program" ends it with status 0; the framebuffer hint keeps its memory small.
+# "Exit Program" ends it with status 0; the framebuffer hint keeps its memory small; an
+# installed tree makes a new user's store and shows the box about the delivered history.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -67,5 +68,30 @@ wait "$bad" && rc=0 || rc=$?
 [ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
 grep -q "damaged/sortaval/history.dat" "$tmp/damaged.log" || fail "damaged store: message does not name the file"
 cmp -s "$tmp/damaged/sortaval/history.dat" "$tmp/damaged.orig" || fail "damaged store was written"
+
+# Installed at a prefix and started on a fresh data directory: the store is made from the
+# installed image, and the window shows the box about the delivered history over the start
+# screen, as the runner renders it; Return closes it and "Exit Program" ends with status 0.
+cmake --install "$build" --prefix "$tmp/P" >/dev/null
+XDG_DATA_HOME=$tmp/fresh "$tmp/P/bin/sortaval" 2>"$tmp/installed.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "the installed program showed no window"
+sleep 1
+cmp -s "$tmp/fresh/sortaval/history.dat" "$tmp/P/share/sortaval/history.dat" ||
+  fail "the installed program did not make the store from its image"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xwd -root -silent > "$tmp/screen.xwd"
+convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/first.png"
+echo "shot $tmp/first-headless.png" | XDG_DATA_HOME=$tmp/fresh-headless "$build/sortaval-headless"
+diff=$(compare -metric AE "$tmp/first.png" "$tmp/first-headless.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "the first start's window differs from the headless rendering in $diff pixels"
+xdotool key --window "$wid" Return
+sleep 0.5
+xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "the installed program did not end"; fi
+wait "$app" && rc=0 || rc=$?
+app=
+[ "$rc" = 0 ] || fail "the installed program ended with status $rc"
 
 echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"
