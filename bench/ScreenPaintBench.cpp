@@ -1,0 +1,116 @@
+// Every screen's full paint as the paint cycle runs it in the program: the erase of the client
+// area unless the screen's attributes skip it, then the screen's paint, on the screen's own
+// window opened from the start screen with the delivered history. Each paint reports its
+// allocations (there should be none) and its time against the floor, a memset of the client
+// framebuffer timed in the same run right after it (budget: 2 x the floor).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "AllocationCount.h"
+#include "app/AnalyzerApplication.h"
+#include "app/ScreenTable.h"
+#include "history/HistoryStore.h"
+#include "platform/user/Desktop.h"
+#include "shell/AnalyzerState.h"
+
+namespace {
+
+using namespace sortaval;
+
+class QuietHost : public plat::Host {
+public:
+    bool WaitInput(plat::InputEvent&) override { return false; }
+    void Present(const plat::Surface&) override {}
+};
+
+// The program on an off-screen desktop, with one screen opened by clicks on its buttons.
+class ProgramOn {
+public:
+    explicit ProgramOn(int screen) {
+        std::string error;
+        auto history = HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
+        if (!history) throw std::runtime_error(error);
+        State() = AnalyzerState{};
+        InstallHistory(std::move(*history), "/nonexistent/history.dat");
+        SetFixedSeed(7);
+        app_ = std::make_unique<AnalyzerApplication>(desktop_, host_);
+        app_->Run();
+        desktop_.ProcessPending();
+        if (screen == kStartScreen) return;
+        const ScreenRow& row = Screen(screen);
+        if (row.owner != kStartScreen) Press(Screen(row.owner).opener);
+        Press(row.opener);
+        if (desktop_.FrontWindow()->Text() != row.caption)
+            throw std::runtime_error("screen did not open");
+    }
+    plat::Window& Front() { return *desktop_.FrontWindow(); }
+
+private:
+    void Press(int id) {
+        plat::Window* front = desktop_.FrontWindow();
+        for (const auto& c : front->Children()) {
+            if (!c->IsPushButton() || c->Id() != id) continue;
+            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
+            const plat::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            desktop_.HandleInput({plat::InputEvent::Type::MouseDown, p});
+            desktop_.ProcessPending();
+            desktop_.HandleInput({plat::InputEvent::Type::MouseUp, p});
+            desktop_.ProcessPending();
+            return;
+        }
+        throw std::runtime_error("no such button");
+    }
+
+    plat::Desktop desktop_;
+    QuietHost host_;
+    std::unique_ptr<AnalyzerApplication> app_;
+};
+
+// Nanoseconds per memset of a buffer of pixels, over iterations runs.
+double FloorNanoseconds(std::size_t pixels, benchmark::IterationCount iterations) {
+    std::vector<std::uint32_t> buffer(pixels);
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < iterations; ++i) {
+        std::memset(buffer.data(), 0xC0, buffer.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    return took.count() / static_cast<double>(iterations);
+}
+
+void BM_ScreenPaint(benchmark::State& state) {
+    const int screen = static_cast<int>(state.range(0));
+    ProgramOn program(screen);
+    plat::Window& window = program.Front();
+    plat::Surface& surface = window.BackingSurface();
+    const plat::Rect client = window.ClientRectInSurface();
+    const plat::Rect all = window.ClientRect();
+    const bool erase = !window.HasStyle(plat::kOpaquePaint);
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        plat::DeviceContext dc(surface, client.TopLeft(), client);
+        if (erase) dc.FillRect(all, window.Background());
+        window.Paint(dc, plat::PaintInfo{all, erase});
+        benchmark::DoNotOptimize(surface.Data());
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    const auto iterations = static_cast<double>(state.iterations());
+    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+    const double floor =
+        FloorNanoseconds(static_cast<std::size_t>(all.Width()) * all.Height(), state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocations) / iterations;
+    state.counters["floor_ns"] = floor;
+    state.counters["x_floor"] = took.count() / iterations / floor;
+    state.SetLabel(Screen(screen).caption);
+}
+BENCHMARK(BM_ScreenPaint)->DenseRange(kStartScreen, kDrawEntryScreen);
+
+}  // namespace
