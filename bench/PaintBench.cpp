@@ -1,5 +1,5 @@
 // The painter against the floor of a screen that clears itself: memset of the client area.
-// A screen's full paint should stay within three times the floor.
+// Every screen's full paint is measured against it in ScreenPaintBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "BenchClient.h"
@@ -18,7 +18,7 @@ using bench::Client;
 using bench::kClientHeight;
 using bench::kClientWidth;
 
-// The floor every screen's full paint is measured against (budget: 3 x this): memset of the
+// The floor every screen's full paint is measured against (budget: 2 x this): memset of the
 // 638 x 440 client framebuffer.
 void BM_MemsetFloor(benchmark::State& state) {
     std::vector<std::uint32_t> buffer(kClientWidth * kClientHeight);
@@ -131,5 +131,33 @@ void BM_BarChartScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BarChartScreen);
+
+// Text: twenty lines of 30 characters, and 200 numbers of three digits, as the axis labels and
+// tables write them; reported per character.
+void BM_TextLines(benchmark::State& state) {
+    Client client;
+    client.dc.SetBkColor(gfx::color::lightGrey);
+    client.dc.SetTextColor(gfx::color::navy);
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) client.dc.TextOut(10 + i, 20 * i + 2, "Frequency and Regression Chart");
+        benchmark::DoNotOptimize(client.surface.Data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 600);
+}
+BENCHMARK(BM_TextLines);
+
+void BM_TextNumbers(benchmark::State& state) {
+    Client client;
+    client.dc.SetBkColor(gfx::color::lightGrey);
+    client.dc.SetTextColor(gfx::color::navy);
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) gfx::TextNumber(client.dc, 10 + (i % 10) * 60, 20 * (i / 10) + 2, 100 + i, 3);
+        benchmark::DoNotOptimize(client.surface.Data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 600);
+}
+BENCHMARK(BM_TextNumbers);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstring>
 
 namespace gfx {
@@ -26,6 +27,19 @@ int ToTextBuffer(std::string_view text) {
 // Writes count characters of textBuffer; the zero terminator ends the text early.
 void WriteTextBuffer(DeviceContext& dc, int x, int y, int length, int count) {
     dc.TextOut(x, y, std::string_view(textBuffer, length), std::min(count, length));
+}
+
+// value in decimal, right-aligned with spaces in width characters, into textBuffer (cut to what
+// it holds); returns the length. No string is built: paints call it for every label.
+int NumberToTextBuffer(int value, int width) {
+    char digits[16];
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    const int pad = std::clamp(width - n, 0, kTextBufferSize - 1);
+    const int kept = std::min(n, kTextBufferSize - 1 - pad);
+    std::memset(textBuffer, ' ', static_cast<std::size_t>(pad));
+    std::memcpy(textBuffer + pad, digits, static_cast<std::size_t>(kept));
+    textBuffer[pad + kept] = '\0';
+    return pad + kept;
 }
 
 }  // namespace
@@ -58,7 +72,7 @@ void DrawFrame(DeviceContext& dc, int left, int top, int right, int bottom, int 
 void TextFixed(DeviceContext& dc, int x, int y, std::string_view text) { dc.TextOut(x, y, text); }
 
 void TextNumber(DeviceContext& dc, int x, int y, int value, int width, int count) {
-    const int length = ToTextBuffer(RightAligned(value, width));
+    const int length = NumberToTextBuffer(value, width);
     WriteTextBuffer(dc, x, y, length, count < 0 ? width : count);
 }
 
@@ -81,7 +95,7 @@ std::string PadRight(std::string text, std::size_t width) {
 
 void DrawNumberLabels(DeviceContext& dc, Color (*colorOf)(int n, int highlighted), int highlighted) {
     for (int n = 1; n <= 44; ++n) {
-        ToTextBuffer(RightAligned(n, 2));
+        NumberToTextBuffer(n, 2);
         const int x = 13 * n + 40;
         dc.SetTextColor(colorOf(n, highlighted));
         dc.TextOut(x, 363, std::string_view(textBuffer, 1), 1);

@@ -17,17 +17,17 @@ constexpr BoxColors kBoxColors[6] = {
     {gfx::color::red, gfx::color::lime},      {gfx::color::blue, gfx::color::red},
 };
 
-// Fills the glyph's cells as blocks of ten one-pixel vertical lines, 20 pixels high; left is
-// the x of the glyph's first cell centre (x0 of cell 0). Uses the selected pen.
-void DrawBlockDigit(plat::DeviceContext& dc, int digit, int left, int y0) {
+// Fills the glyph's cells as blocks of ten one-pixel vertical lines, 20 pixels high, in the
+// colour c; left is the x of the glyph's first cell centre (x0 of cell 0). The ten lines from
+// x0 - 3 to x0 + 6, each from y to y + 20 without its end point, cover one rectangle, which is
+// filled at once.
+void DrawBlockDigit(plat::DeviceContext& dc, int digit, int left, int y0, plat::Color c) {
     for (int k = 0; k < kGlyphRows; ++k) {
-        for (int c = 0; c < kGlyphCells; ++c) {
-            if (!DigitCellFilled(digit, k, c)) continue;
-            const int x0 = left + 10 * c;
-            for (int x = x0 - 3; x <= x0 + 6; ++x) {
-                dc.MoveTo(x, y0 + 19 * k + 28);
-                dc.LineTo(x, y0 + 19 * k + 48);
-            }
+        for (int cell = 0; cell < kGlyphCells; ++cell) {
+            if (!DigitCellFilled(digit, k, cell)) continue;
+            const int x0 = left + 10 * cell;
+            const int y = y0 + 19 * k + 28;
+            dc.FillRect({x0 - 3, y, x0 + 7, y + 20}, c);
         }
     }
 }
@@ -51,10 +51,8 @@ void PaintRandomNumbers(plat::DeviceContext& dc, RandomSet& set) {
         const int y0 = j % 2 == 0 ? 0 : 198;
         gfx::DrawBox(dc, 100 * j + 8, y0 + 10, 100 * j + 130, y0 + 180, 5, kBoxColors[j].box);
         const BoxDigits digits = DigitsOf(set[static_cast<std::size_t>(j)]);
-        const plat::Pen previous = dc.SelectPen({plat::PenStyle::Solid, 1, kBoxColors[j].digit});
-        if (digits.tens >= 0) DrawBlockDigit(dc, digits.tens, 100 * j + 37, y0);
-        DrawBlockDigit(dc, digits.units, 100 * j + 80, y0);
-        dc.SelectPen(previous);
+        if (digits.tens >= 0) DrawBlockDigit(dc, digits.tens, 100 * j + 37, y0, kBoxColors[j].digit);
+        DrawBlockDigit(dc, digits.units, 100 * j + 80, y0, kBoxColors[j].digit);
     }
 }
 

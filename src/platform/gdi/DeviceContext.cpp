@@ -67,6 +67,26 @@ void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::u
     for (int y = 0; y < height; ++y, row += stride) Surface::FillSpan(row, width, pixel);
 }
 
+void DeviceContext::FillBordered(int left, int innerLeft, int innerRight, int right, int top, int bottom,
+                                 std::uint32_t border, std::uint32_t inside) {
+    top = std::max(top, clip_.top);
+    bottom = std::min(bottom, clip_.bottom);
+    // The three spans of a row, clipped: [left, innerLeft), [innerLeft, innerRight),
+    // [innerRight, right).
+    const int edges[4] = {left, innerLeft, innerRight, right};
+    int from[3];
+    int count[3];
+    for (int k = 0; k < 3; ++k) {
+        from[k] = std::max(edges[k], clip_.left);
+        count[k] = std::max(0, std::min(edges[k + 1], clip_.right) - from[k]);
+    }
+    const std::uint32_t pixels[3] = {border, inside, border};
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = surface_->Row(y);
+        for (int k = 0; k < 3; ++k) Surface::FillSpan(row + from[k], count[k], pixels[k]);
+    }
+}
+
 // A pen of width w covers the w x w square from (x - w/2, y - w/2) for every point (x, y) of
 // the line. Horizontal and vertical lines are one rectangle; other lines are walked with
 // Bresenham's algorithm and each run of points on one row (or column) is filled as the
@@ -190,9 +210,17 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     const int it = w == 0 ? t : t - lo + w;
     const int ir = w == 0 ? r + 1 : r - lo;
     const int ib = w == 0 ? b + 1 : b - lo;
+    const std::uint32_t pixel = Surface::ToPixel(pen_.color);
+    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow && il < ir && it < ib) {
+        // Top and bottom sides, and between them each row written once, left side, inside and
+        // right side together, rather than the inside and then two columns over it again.
+        FillSurface(l - lo, t - lo, r - lo + w, t - lo + w, pixel);
+        if (b != t) FillSurface(l - lo, b - lo, r - lo + w, b - lo + w, pixel);
+        FillBordered(l - lo, il, ir, r - lo + w, it, ib, pixel, Surface::ToPixel(brush_.color));
+        return;
+    }
     if (!brush_.hollow) FillSurface(il, it, ir, ib, Surface::ToPixel(brush_.color));
     if (w == 0) return;
-    const std::uint32_t pixel = Surface::ToPixel(pen_.color);
     if (pen_.style == PenStyle::Solid && (il >= ir || it >= ib)) {
         // The four sides meet: the border covers the whole rectangle, as for a small box drawn
         // with a wide pen.
@@ -230,45 +258,89 @@ const DeviceContext::QuadTable& DeviceContext::Quads() {
     return quads_;
 }
 
+namespace {
+
+// Writes the rows of one character cell four pixels at a time, Groups groups a row: the glyph's
+// bits select each group's text and background pixels from the table, so that glyph and cell
+// are written in one pass. The groups may run up to three pixels past the cell.
+template <int Groups>
+void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
+               const std::uint32_t (*quads)[4]) {
+    for (int r = 0; r < count; ++r, cell += stride) {
+        const unsigned bits = rows[r];
+        for (int g = 0; g < Groups; ++g)
+            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
+    }
+}
+
+// Writes columns from..to of the rows of a character cell, exactly: the cells at the clip's
+// edges and the last one of a text.
+void WriteCellPart(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
+                   const std::uint32_t (*quads)[4], int from, int to) {
+    const int groups = (to - from) / 4;
+    const int rest = (to - from) % 4;
+    cell += from;
+    for (int r = 0; r < count; ++r, cell += stride) {
+        const unsigned bits = static_cast<unsigned>(rows[r]) << from;
+        for (int g = 0; g < groups; ++g)
+            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
+        if (rest == 0) continue;
+        const std::uint32_t* last = quads[(bits >> (12 - 4 * groups)) & 15u];
+        std::uint32_t* out = cell + 4 * groups;
+        switch (rest) {
+            case 3: out[2] = last[2]; [[fallthrough]];
+            case 2: out[1] = last[1]; [[fallthrough]];
+            default: out[0] = last[0];
+        }
+    }
+}
+
+}  // namespace
+
 void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
-    text = text.substr(0, static_cast<std::size_t>(std::max(0, count)));
-    if (text.empty()) return;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(std::max(0, count)));
+    if (length == 0) return;
     const Font& font = Font::System();
     const int sx = x + origin_.x;
     const int sy = y + origin_.y;
     const int firstRow = std::max(0, clip_.top - sy);
     const int endRow = std::min(font.Height(), clip_.bottom - sy);
-    if (firstRow >= endRow) return;
+    if (firstRow >= endRow || sx >= clip_.right) return;
+    const int rowCount = endRow - firstRow;
     const QuadTable& quads = Quads();
-    const std::uint32_t contrast = quads.ink ^ quads.paper;
+    const char* ch = text.data();
+    const char* const end = ch + length;
     // Cells are written whole, left to right: glyph pixels in the text colour, the rest of the
-    // cell in the background colour (a glyph lies within its advance). A cell is written four
-    // pixels at a time and may run up to three pixels into the next cell, which is written
-    // after it; nothing is written past the text or the clip.
-    const int limit = std::min(clip_.right, sx + font.TextWidth(text));
+    // cell in the background colour (a glyph lies within its advance). A cell is written in
+    // groups of four pixels and may run up to three pixels into the next cells, which are
+    // written after it; a cell at the clip's edges or at the end of the text is written pixel
+    // by pixel, so that nothing is written past the text or the clip.
+    int textEnd = sx;
+    for (const char* c = ch; c != end; ++c) textEnd += font.Advance(static_cast<unsigned char>(*c));
+    const int limit = std::min(clip_.right, textEnd);
     const std::ptrdiff_t stride = surface_->Width();
+    std::uint32_t* const rowStart = surface_->Row(sy + firstRow);
     int pen = sx;
-    for (char ch : text) {
-        if (pen >= clip_.right) break;
-        const Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(ch));
-        const int from = std::max(0, clip_.left - pen);
-        const int to = std::min<int>(glyph.advance, clip_.right - pen);
-        if (from < to) {
-            const int groups = from > 0 ? 0 : std::min((to + 3) / 4, (limit - pen) / 4);
-            const int single = std::max(from, 4 * groups);
-            std::uint32_t* cell = surface_->Row(sy + firstRow) + pen;
-            for (int row = firstRow; row < endRow; ++row, cell += stride) {
-                const unsigned bits = glyph.rows[row];
-                for (int g = 0; g < groups; ++g)
-                    std::memcpy(cell + 4 * g, quads.pixels[(bits >> (12 - 4 * g)) & 15u],
-                                sizeof quads.pixels[0]);
-                for (int column = single; column < to; ++column) {
-                    const std::uint32_t on = (bits >> (15 - column)) & 1u;
-                    cell[column] = quads.paper ^ (contrast & (0u - on));
-                }
+    for (; ch != end && pen < limit; ++ch) {
+        const Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(*ch));
+        const int advance = glyph.advance;
+        const int groups = (advance + 3) / 4;
+        std::uint32_t* cell = rowStart + pen;
+        const std::uint16_t* rows = glyph.rows + firstRow;
+        if (pen >= clip_.left && pen + 4 * groups <= limit) {
+            switch (groups) {
+                case 1: WriteCell<1>(cell, stride, rows, rowCount, quads.pixels); break;
+                case 2: WriteCell<2>(cell, stride, rows, rowCount, quads.pixels); break;  // digits
+                case 3: WriteCell<3>(cell, stride, rows, rowCount, quads.pixels); break;
+                case 4: WriteCell<4>(cell, stride, rows, rowCount, quads.pixels); break;
+                default: break;
             }
+        } else {
+            const int from = std::max(0, clip_.left - pen);
+            const int to = std::min(advance, limit - pen);
+            if (from < to) WriteCellPart(cell, stride, rows, rowCount, quads.pixels, from, to);
         }
-        pen += glyph.advance;
+        pen += advance;
     }
 }
 

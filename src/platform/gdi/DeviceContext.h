@@ -74,6 +74,10 @@ public:
 private:
     // Surface coordinates from here on.
     void FillSurface(int left, int top, int right, int bottom, std::uint32_t pixel);
+    // Rows top..bottom: border pixels in [left, innerLeft) and [innerRight, right), inside
+    // pixels between them.
+    void FillBordered(int left, int innerLeft, int innerRight, int right, int top, int bottom,
+                      std::uint32_t border, std::uint32_t inside);
     void Line(int x0, int y0, int x1, int y1);
     void DottedLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
     int PenWidth() const;
