@@ -54,7 +54,7 @@ void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::u
     if (left >= right || top >= bottom) return;
     const int width = right - left;
     const int height = bottom - top;
-    const std::ptrdiff_t stride = surface_->Width();
+    const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* row = surface_->Row(top) + left;
     switch (width) {  // narrow columns: wide-pen lines and thin filled rectangles
         case 1: return FillColumns<1>(row, height, stride, pixel);
@@ -318,7 +318,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
     int textEnd = sx;
     for (const char* c = ch; c != end; ++c) textEnd += font.Advance(static_cast<unsigned char>(*c));
     const int limit = std::min(clip_.right, textEnd);
-    const std::ptrdiff_t stride = surface_->Width();
+    const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* const rowStart = surface_->Row(sy + firstRow);
     int pen = sx;
     for (; ch != end && pen < limit; ++ch) {

@@ -6,10 +6,19 @@
 
 namespace plat {
 
-Surface::Surface(int width, int height, Color fill)
-    : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * height, ToPixel(fill)) {
-    assert(width >= 0 && height >= 0);
+Surface::Surface(int width, int height, Color fill) : Surface(width, height, width, fill) {}
+
+Surface::Surface(int width, int height, int stride, Color fill)
+    : width_(width), height_(height), stride_(stride),
+      pixels_(static_cast<std::size_t>(stride) * height, ToPixel(fill)) {
+    assert(width >= 0 && height >= 0 && stride >= width);
+}
+
+Surface Surface::Spaced(int width, int height, Color fill) {
+    constexpr int kLinePixels = 64 / sizeof(std::uint32_t);
+    int lines = (width + kLinePixels - 1) / kLinePixels;
+    if (lines % 2 == 0) ++lines;
+    return Surface(width, height, lines * kLinePixels, fill);
 }
 
 Color Surface::GetPixel(int x, int y) const {
@@ -27,7 +36,7 @@ void Surface::Fill(Rect r, Color c) {
     if (r.Empty()) return;
     const std::uint32_t pixel = ToPixel(c);
     const int width = r.Width();
-    if (width == width_) {
+    if (width == stride_) {
         std::wmemset(reinterpret_cast<wchar_t*>(Row(r.top)), static_cast<wchar_t>(pixel),
                      static_cast<std::size_t>(width) * r.Height());
         return;

@@ -13,16 +13,25 @@ namespace plat {
 class Surface {
 public:
     Surface() = default;
+    // Rows packed one after the other: Data() is the whole picture, Width() pixels a row.
     Surface(int width, int height, Color fill = 0);
+    // Rows spaced an odd number of cache lines apart, for surfaces that are drawn into: with
+    // packed rows of 640 pixels (40 cache lines) the rows of a vertical line fall into an
+    // eighth of the cache's sets and evict each other, which makes bars and columns cost
+    // twice as much. Reach the rows through Row().
+    static Surface Spaced(int width, int height, Color fill = 0);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Pixels from one row to the next.
+    int Stride() const { return stride_; }
     Rect Bounds() const { return {0, 0, width_, height_}; }
 
-    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
     const std::uint32_t* Row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
     }
+    // The packed picture; not for a spaced surface.
     std::uint32_t* Data() { return pixels_.data(); }
     const std::uint32_t* Data() const { return pixels_.data(); }
 
@@ -57,8 +66,11 @@ private:
     static constexpr int kLongSpan = 32;
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
 
+    Surface(int width, int height, int stride, Color fill);
+
     int width_ = 0;
     int height_ = 0;
+    int stride_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 

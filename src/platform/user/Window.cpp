@@ -69,7 +69,7 @@ void Window::AttachTo(Desktop* desktop) {
     desktop_ = desktop;
     created_ = true;
     frameDirty_ = true;
-    if (IsTopLevel()) surface_ = Surface(rect_.Width(), rect_.Height(), background_);
+    if (IsTopLevel()) surface_ = Surface::Spaced(rect_.Width(), rect_.Height(), background_);
 }
 
 PaintInfo Window::TakeInvalid() {
