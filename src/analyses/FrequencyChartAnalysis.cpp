@@ -8,8 +8,14 @@ namespace sortaval {
 int FrequencyChart::BarHeight(int n) const { return static_cast<int>((count[n] - minC) * scale); }
 
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int lastDraw) {
-    assert(lastDraw >= 0 && lastDraw < history.DrawCount());
     FrequencyChart c;
+    ComputeFrequencyChart(history, lastDraw, c);
+    return c;
+}
+
+void ComputeFrequencyChart(const DrawHistory& history, int lastDraw, FrequencyChart& c) {
+    assert(lastDraw >= 0 && lastDraw < history.DrawCount());
+    c.ticks.clear();
     c.count = history.CountsThrough(lastDraw);
     const auto [least, most] = std::minmax_element(c.count.begin() + 1, c.count.end());
     c.minC = *least;
@@ -24,7 +30,6 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int lastDraw) {
         const int value = c.minC + k;
         if (height < 335) c.ticks.push_back({height, value, value % c.labelStep == 0});
     }
-    return c;
 }
 
 }  // namespace sortaval

@@ -32,5 +32,7 @@ struct FrequencyChart {
 // The chart for the draws 0 .. lastDraw of history. When all 44 counts are equal the chart is
 // flat: every bar one pixel high, the axis as for a range of one count.
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int lastDraw);
+// The same into chart, whose tick list keeps its storage: a paint computes it without allocating.
+void ComputeFrequencyChart(const DrawHistory& history, int lastDraw, FrequencyChart& chart);
 
 }  // namespace sortaval

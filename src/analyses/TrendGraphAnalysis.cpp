@@ -2,33 +2,52 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 
 #include "history/Calendar.h"
 
 namespace sortaval {
 
 std::string TrendDateText(int drawIndex) {
+    std::string text;
+    AssignTrendDateText(text, drawIndex);
+    return text;
+}
+
+void AssignTrendDateText(std::string& text, int drawIndex) {
     const DrawDate d = DateOfDraw(drawIndex);
-    return std::string(WeekdayNames[d.weekday]) + "  " + MonthNames[d.month] + " " + (d.day < 10 ? " " : "") +
-           std::to_string(d.day) +
-           ", " + std::to_string(d.year);
+    char digits[16];
+    text.assign(WeekdayNames[d.weekday]);
+    text.append("  ").append(MonthNames[d.month]).append(d.day < 10 ? "  " : " ");
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, d.day).ptr);
+    text.append(", ");
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, d.year).ptr);
 }
 
 TrendGraph ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber) {
+    TrendGraph g;
+    ComputeTrendGraph(history, firstDraw, drawLimit, testedNumber, g);
+    return g;
+}
+
+void ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber, TrendGraph& g) {
     assert(firstDraw >= 0 && firstDraw < drawLimit && drawLimit <= history.DrawCount());
     assert(testedNumber >= 1 && testedNumber <= 44);
-    TrendGraph g;
     g.count = drawLimit - firstDraw;
     g.last = g.count > kTrendDraws ? firstDraw + kTrendDraws - 1 : drawLimit - 1;
-    if (g.count > kTrendDraws)
-        g.countText = "600  Draws";
-    else if (g.count == 1)
-        g.countText = "1 Draw";
-    else
-        g.countText = std::to_string(g.count) + "  Draws";
-    g.lastDateText = TrendDateText(g.last);
+    if (g.count > kTrendDraws) {
+        g.countText.assign("600  Draws");
+    } else if (g.count == 1) {
+        g.countText.assign("1 Draw");
+    } else {
+        char digits[16];
+        g.countText.assign(digits, std::to_chars(digits, digits + sizeof digits, g.count).ptr);
+        g.countText.append("  Draws");
+    }
+    AssignTrendDateText(g.lastDateText, g.last);
 
-    g.points.reserve(static_cast<std::size_t>(g.last - firstDraw) + 2);
+    g.points.clear();
+    g.points.reserve(static_cast<std::size_t>(kTrendDraws) + 1);
     g.points.push_back({7, 220});
     double level = 220.0;
     int x = 7;
@@ -39,7 +58,6 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int firstDraw, int draw
         ++x;
         g.points.push_back({x, static_cast<int>(level)});
     }
-    return g;
 }
 
 }  // namespace sortaval

@@ -21,8 +21,12 @@ struct TrendGraph {
 constexpr int kTrendDraws = 600;
 
 TrendGraph ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber);
+// The same into graph, whose texts and points keep their storage: a paint computes it without
+// allocating.
+void ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber, TrendGraph& graph);
 
 // The date of a draw as the graph's header writes it: two spaces after the weekday.
 std::string TrendDateText(int drawIndex);
+void AssignTrendDateText(std::string& text, int drawIndex);
 
 }  // namespace sortaval

@@ -1,6 +1,7 @@
 #include "screens/CalendarView.h"
 
 #include <cassert>
+#include <charconv>
 
 #include "shell/AnalyzerState.h"
 #include "gfx/Gfx.h"
@@ -14,12 +15,17 @@ namespace color = gfx::color;
 // Day k (1..31) is the two characters at 2k - 1 and 2k.
 constexpr std::string_view kDayStrip = " 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031";
 
-std::string CentredIn(std::string text, std::size_t width) {
-    while (text.size() < width) {
-        text.insert(text.begin(), ' ');
-        text.push_back(' ');
-    }
-    return text;
+// text centred in at least width characters: as many spaces after it as before it.
+void AssignCentred(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t pad = text.size() < width ? (width - text.size() + 1) / 2 : 0;
+    out.assign(pad, ' ');
+    out.append(text);
+    out.append(pad, ' ');
+}
+
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // A text with one space before and one after it.
@@ -44,16 +50,34 @@ constexpr plat::Rect kMonthBand{21, 15, 299, 49};
 }  // namespace
 
 CalendarView ComputeCalendarView(int selectedDraw, const DrawRecord& numbers) {
-    assert(selectedDraw >= 0);
     CalendarView v;
+    ComputeCalendarView(selectedDraw, numbers, v);
+    return v;
+}
+
+void ComputeCalendarView(int selectedDraw, const DrawRecord& numbers, CalendarView& v) {
+    assert(selectedDraw >= 0);
     v.date = DateOfDraw(selectedDraw);
-    v.dayText = gfx::RightAligned(v.date.day, 2);
-    v.dateText = std::string(WeekdayNames[v.date.weekday]) + " " + MonthNames[v.date.month] + " " +
-                 v.dayText + ", " + std::to_string(v.date.year);
-    v.dateLine = CentredIn(v.dateText, 50);
-    v.dateCountText = gfx::PadRight(v.dateText, 29) + " (" + std::to_string(selectedDraw + 1) +
-                      (selectedDraw == 0 ? " Draw)" : " Draws)");
-    v.monthCaption = CentredIn(std::string(MonthNames[v.date.month]) + "  " + std::to_string(v.date.year), 30);
+    v.dayText.clear();
+    if (v.date.day < 10) v.dayText.push_back(' ');
+    AppendNumber(v.dayText, v.date.day);
+    v.dateText.assign(WeekdayNames[v.date.weekday]).append(" ").append(MonthNames[v.date.month]).append(" ");
+    v.dateText.append(v.dayText).append(", ");
+    AppendNumber(v.dateText, v.date.year);
+    AssignCentred(v.dateLine, v.dateText, 50);
+    v.dateCountText.assign(v.dateText);
+    if (v.dateCountText.size() < 29) v.dateCountText.append(29 - v.dateCountText.size(), ' ');
+    v.dateCountText.append(" (");
+    AppendNumber(v.dateCountText, selectedDraw + 1);
+    v.dateCountText.append(selectedDraw == 0 ? " Draw)" : " Draws)");
+    // Month, two spaces and year, centred in 30 characters.
+    v.monthCaption.assign(MonthNames[v.date.month]).append("  ");
+    AppendNumber(v.monthCaption, v.date.year);
+    if (v.monthCaption.size() < 30) {
+        const std::size_t pad = (30 - v.monthCaption.size() + 1) / 2;
+        v.monthCaption.insert(0, pad, ' ');
+        v.monthCaption.append(pad, ' ');
+    }
     v.firstColumn = FirstWeekdayColumn(v.date.month, v.date.year);
     v.monthLength = MonthLength(v.date.month, v.date.year);
     for (int r = 1; r <= 6; ++r)
@@ -62,7 +86,6 @@ CalendarView ComputeCalendarView(int selectedDraw, const DrawRecord& numbers) {
             v.cellDay[r][c] = k >= 1 && k <= v.monthLength ? k : 0;
         }
     for (int k = 0; k < 6; ++k) v.numbers[k] = numbers[k];
-    return v;
 }
 
 const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory& history,

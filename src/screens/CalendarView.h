@@ -25,6 +25,8 @@ struct CalendarView {
 };
 
 CalendarView ComputeCalendarView(int selectedDraw, const DrawRecord& numbers);
+// The same into view, whose texts keep their storage: a paint computes it without allocating.
+void ComputeCalendarView(int selectedDraw, const DrawRecord& numbers, CalendarView& view);
 
 // The numbers the date screen shows: the entry row on the entry screens, else the archive's.
 const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory& history,

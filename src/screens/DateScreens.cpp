@@ -11,6 +11,8 @@ public:
     using AnalyzerWindow::AnalyzerWindow;
     void Paint(DeviceContext& dc, const PaintInfo&) override { PaintDateScreen(dc, *this); }
 
+    CalendarView view;  // kept, so that a redraw reuses its texts' storage
+
 protected:
     // The buttons in table order, which is the tab order; screen 7 has no "First Entered Draw"
     // and a wide "Last Entered Draw".
@@ -70,9 +72,11 @@ void PaintDateScreen(plat::DeviceContext& dc, AnalyzerWindow& window) {
 
 // The command reaches the screen in front; only a date screen has a calendar to redraw.
 void RedrawCalendar(AnalyzerWindow& window) {
-    if (!dynamic_cast<DateScreenWindow*>(&window)) return;
+    auto* dateScreen = dynamic_cast<DateScreenWindow*>(&window);
+    if (!dateScreen) return;
     AnalyzerState& s = State();
-    const CalendarView view = ComputeCalendarView(s.selectedDraw, SelectedNumbers(s, History(), Recent()));
+    CalendarView& view = dateScreen->view;
+    ComputeCalendarView(s.selectedDraw, SelectedNumbers(s, History(), Recent()), view);
     s.dateText = view.dateText;
     s.dateCountText = view.dateCountText;
     DeviceContext dc = window.GetDC();

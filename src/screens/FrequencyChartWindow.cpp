@@ -55,8 +55,12 @@ public:
     }
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
-        PaintFrequencyChart(dc, ComputeFrequencyChart(History(), State().selectedDraw), State().dateCountText);
+        ComputeFrequencyChart(History(), State().selectedDraw, chart_);
+        PaintFrequencyChart(dc, chart_, State().dateCountText);
     }
+
+private:
+    FrequencyChart chart_;  // kept, so that a paint reuses its storage
 };
 
 }  // namespace

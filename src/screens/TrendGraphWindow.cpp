@@ -53,9 +53,12 @@ public:
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         const AnalyzerState& s = State();
-        PaintTrendGraph(dc, ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber), s.dateText,
-                        s.testedNumber);
+        ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber, graph_);
+        PaintTrendGraph(dc, graph_, s.dateText, s.testedNumber);
     }
+
+private:
+    TrendGraph graph_;  // kept, so that a paint reuses its storage
 };
 
 }  // namespace
