@@ -9,11 +9,12 @@ seconds=${FUZZ_SECONDS:-60}
 mkdir -p "$out/corpus" "$out/artifacts"
 
 # The seed image comes from the data tool; build it without the rest of the program.
+cmake -DCSV=data/history.csv -DOUT="$out/DeliveredDraws.cpp" -P cmake/DeliveredDraws.cmake
 clang++ -std=c++20 -O1 -g -Isrc -Itools/sortaval-data -DSORTAVAL_DATADIR='"/nonexistent"' \
   -DSORTAVAL_VERSION='"fuzz"' tools/sortaval-data/*.cpp src/history/*.cpp src/analyses/*.cpp \
-  -o "$out/sortaval-data"
+  "$out/DeliveredDraws.cpp" -o "$out/sortaval-data"
 "$out/sortaval-data" import data/history.csv "$out/corpus/delivered.dat"
-rm -f "$out/corpus/delivered.dat.bak"
+rm -f "$out/corpus/delivered.dat.bak" "$out/corpus/delivered.dat.lock"
 head -c 2502 "$out/corpus/delivered.dat" >"$out/corpus/truncated.dat"
 
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
