@@ -255,6 +255,34 @@ TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
               "");
 }
 
+// The directory is flushed after the rename; when that fails the save is reported as failed,
+// naming the store, though the new image is already in place.
+TEST_F(HistoryStoreTest, ADirectoryThatCannotBeFlushedIsAFailedSave) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
+    // Owned by a user outside the namespace below and open to others for writing only: root
+    // there may create and rename files in it but not open it.
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0333), 0);
+    const fs::path store = locked / "history.dat";
+    const DrawHistory delivered = Delivered();
+    EXPECT_EQ(RunInMountNamespace(
+                  [&]() -> std::string {
+                      std::string error;
+                      if (HistoryStore::Save(store, delivered, error))
+                          return "Save reported success";
+                      if (error != "cannot save " + store.string() +
+                                       ": its directory cannot be flushed: Permission denied")
+                          return "unexpected message: " + error;
+                      return {};
+                  },
+                  Namespace::User),
+              "");
+    EXPECT_EQ(FileBytes(store), delivered.Image()) << "the image is in place all the same";
+    ::chmod(locked.c_str(), 0700);
+}
+
 TEST_F(HistoryStoreTest, ANewImageKeepsTheModeAndOwnerOfTheImageItReplaces) {
     const DrawHistory a = Delivered();
     std::string error;

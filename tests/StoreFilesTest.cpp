@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,13 +221,17 @@ TEST_F(StoreFilesTest, FilesThatAreNotFilesAreRefusedBeforeTheyAreOpened) {
     fs::create_directories(dir / "directory");
     fs::create_symlink(dir / "nowhere", dir / "dangling");
     const int socketFd = MakeSocket(dir / "socket");
+    // A device node of our own where it can be made, so that no fault here can touch a real one.
+    const fs::path device = ::mknod((dir / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0
+                                ? dir / "device"
+                                : fs::path("/dev/null");
     struct Case {
         fs::path path;
         const char* kind;
     };
     const Case cases[] = {{dir / "fifo", "a named pipe"},
                           {dir / "directory", "a directory"},
-                          {"/dev/null", "a device"},
+                          {device, "a device"},
                           {dir / "socket", "a socket"},
                           {dir / "dangling", "a symbolic link to a file that does not exist"}};
     const DrawHistory delivered = Delivered();
