@@ -29,6 +29,7 @@ test:
 	@scripts/install-deps.sh test
 	@scripts/check-layers.sh .
 	$(compile)
+	@TIDY_JOBS=$(JOBS) scripts/run-tidy.sh $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSORTAVAL_SANITIZE=ON -DSORTAVAL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -44,6 +44,8 @@ test_needs=(
   "openbox cmd:openbox"
   "imagemagick cmd:convert"
   "clang cmd:clang++"
+  "clang-tidy cmd:run-clang-tidy"
+  "clang-format cmd:clang-format"
   "libclang-rt-dev file:"
   "desktop-file-utils cmd:desktop-file-validate"
   "appstream cmd:appstreamcli"

@@ -61,7 +61,7 @@ std::string Stamp(std::time_t when) {
 fs::path PicturesDirectoryIn(const fs::path& configHome, const fs::path& home,
                              const fs::path& dataDir) {
     if (!configHome.empty()) {
-        const fs::path configured = UserPicturesDir(configHome / "user-dirs.dirs", home);
+        fs::path configured = UserPicturesDir(configHome / "user-dirs.dirs", home);
         // A pictures directory that is the home directory itself means none was chosen.
         if (IsDirectory(configured) && configured != home) return configured;
     }

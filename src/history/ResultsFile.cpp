@@ -336,13 +336,12 @@ private:
 
 // Tab, else semicolon, else comma: the first of them outside quotes in the first line.
 char SeparatorOf(std::string_view line) {
-    bool quoted = false, semicolon = false, comma = false;
+    bool quoted = false, semicolon = false;
     for (char c : line) {
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
         if (c == '\t') return '\t';
         semicolon |= c == ';';
-        comma |= c == ',';
     }
     return semicolon ? ';' : ',';
 }
@@ -387,6 +386,7 @@ std::optional<Layout> LayoutOfHeader(const std::vector<Field>& header,
     layout.header = true;
     layout.fields = header.size();
     std::vector<std::string> names;
+    names.reserve(header.size());
     for (const Field& f : header) names.push_back(ToLower(f.text));
 
     // Six columns whose names share a stem and end in 1..6.

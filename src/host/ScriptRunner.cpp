@@ -244,8 +244,7 @@ bool ScriptHost::Execute(const std::string& line) {
         if (index < 0) return Fail("no menu \"" + w[1] + "\"");
         Click(Center(desktop_.MenuBarItemRect(front, index)));
         for (std::size_t k = 2; k < w.size(); ++k) {
-            std::string want = w[k];
-            steps_.push_back([this, want]() {
+            steps_.push_back([this, want = w[k]]() {
                 const auto* items = desktop_.OpenPopupItems();
                 if (!items) return Fail("no open menu for \"" + want + "\"");
                 for (int i = 0; i < static_cast<int>(items->size()); ++i) {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                 std::cerr << "sortaval-headless: --seed needs a whole number\n";
                 return 2;
             }
-        } else if (!scriptPath && (arg == "-" || arg.rfind("-", 0) != 0)) {
+        } else if (!scriptPath && (arg == "-" || arg.rfind('-', 0) != 0)) {
             scriptPath = argv[i];
         } else {
             return Usage();

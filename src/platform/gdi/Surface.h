@@ -59,7 +59,8 @@ public:
         return (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
     }
     static constexpr Color ToColor(std::uint32_t p) {
-        return Rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        return Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                   static_cast<int>(p & 0xFF));
     }
 
 private:

@@ -59,7 +59,9 @@ std::vector<std::string> StaticText::Wrap(const std::string& text, int width) {
     std::string word;
     std::string line;
     while (words >> word) {
-        std::string candidate = line.empty() ? word : line + " " + word;
+        std::string candidate = line;
+        if (!candidate.empty()) candidate += ' ';
+        candidate += word;
         if (!line.empty() && font.TextWidth(candidate) > width) {
             lines.push_back(line);
             line = word;
