@@ -26,14 +26,16 @@ deps run
 [ "$(listed)" = "libsdl2-dev libpng-dev libfreetype-dev " ] || fail "run lists: $(listed)"
 deps test
 [ "$status" = 1 ] || fail "test without libraries: status $status"
-for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream; do
+for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream \
+    clang-tidy clang-format; do
   grep -qx "  $p" "$tmp/err" || fail "test does not list $p: $(listed)"
 done
 grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, which it cannot check"
 
 # With every tool and library there, nothing is missing.
 rm "$tmp/bin/pkg-config"
-for tool in pkg-config Xvfb xdotool xwd xwininfo openbox convert clang++ desktop-file-validate appstreamcli man; do
+for tool in pkg-config Xvfb xdotool xwd xwininfo openbox convert clang++ run-clang-tidy clang-format \
+    desktop-file-validate appstreamcli man; do
   ln -sf "$(command -v "$tool")" "$tmp/bin/$tool"
 done
 deps test
