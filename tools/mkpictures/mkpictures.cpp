@@ -594,11 +594,10 @@ int main(int argc, char** argv) {
     bool ok = argc >= 2;
     for (int i = 2; ok && i < argc; i += 2) {
         const std::string opt = argv[i];
-        if (i + 1 >= argc)
-            ok = false;
-        else if (opt == "--png")
+        const bool hasValue = i + 1 < argc;
+        if (hasValue && opt == "--png")
             pngDir = argv[i + 1];
-        else if (opt == "--icons")
+        else if (hasValue && opt == "--icons")
             iconDir = argv[i + 1];
         else
             ok = false;
