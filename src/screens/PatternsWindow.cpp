@@ -63,8 +63,10 @@ void DrawPatternMarks(plat::DeviceContext& dc, AnalyzerState& state, const Recen
     for (int r = 1; r <= kRingSlots; ++r) {
         for (int k = 1; k <= 6; ++k) {
             const int n = recent.Number(r, k);
-            DrawBox(dc, 3 * r + 5, 7 * n + 30, 3 * r + 6, 7 * n + 36, 1,
-                    n == state.testedNumber ? color::yellow : color::purple);
+            // A box one pixel wide drawn with a one-pixel pen is its border alone: a bar of
+            // six pixels in the pen's colour.
+            dc.FillRect({3 * r + 5, 7 * n + 30, 3 * r + 6, 7 * n + 36},
+                        n == state.testedNumber ? color::yellow : color::purple);
         }
     }
 }

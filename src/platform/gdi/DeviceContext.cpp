@@ -211,7 +211,13 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     const int ir = w == 0 ? r + 1 : r - lo;
     const int ib = w == 0 ? b + 1 : b - lo;
     const std::uint32_t pixel = Surface::ToPixel(pen_.color);
-    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow && il < ir && it < ib) {
+    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow && (il >= ir || it >= ib || pen_.color == brush_.color)) {
+        // One colour over the whole rectangle: the four sides meet (a small box drawn with a
+        // wide pen, the patterns' marks), or border and inside are alike.
+        FillSurface(l - lo, t - lo, r - lo + w, b - lo + w, pixel);
+        return;
+    }
+    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow) {
         // Top and bottom sides, and between them each row written once, left side, inside and
         // right side together, rather than the inside and then two columns over it again.
         FillSurface(l - lo, t - lo, r - lo + w, t - lo + w, pixel);
