@@ -266,38 +266,30 @@ const DeviceContext::QuadTable& DeviceContext::Quads() {
 
 namespace {
 
-// Writes the rows of one character cell four pixels at a time, Groups groups a row: the glyph's
-// bits select each group's text and background pixels from the table, so that glyph and cell
-// are written in one pass. The groups may run up to three pixels past the cell.
+// Writes columns 0..width of the rows of a character cell (the glyph's bits shifted so that
+// column 0 is the row's leftmost bit), Groups groups of four pixels a row: the bits select each
+// group's text and background pixels from the table, so that glyph and cell are written in one
+// pass. The groups start at 0, 4, 8 and the last one ends at width, overlapping the one before
+// it when width is not a multiple of four: nothing outside the columns is written.
 template <int Groups>
-void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
-               const std::uint32_t (*quads)[4]) {
+void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count, int shift,
+               int width, const std::uint32_t (*quads)[4]) {
+    const int last = width - 4;
     for (int r = 0; r < count; ++r, cell += stride) {
-        const unsigned bits = rows[r];
-        for (int g = 0; g < Groups; ++g)
+        const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
+        for (int g = 0; g + 1 < Groups; ++g)
             std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
+        std::memcpy(cell + last, quads[(bits >> (12 - last)) & 15u], sizeof quads[0]);
     }
 }
 
-// Writes columns from..to of the rows of a character cell, exactly: the cells at the clip's
-// edges and the last one of a text.
-void WriteCellPart(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
-                   const std::uint32_t (*quads)[4], int from, int to) {
-    const int groups = (to - from) / 4;
-    const int rest = (to - from) % 4;
-    cell += from;
+// Fewer than four columns, one pixel at a time.
+void WriteNarrowCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count, int shift,
+                     int width, const std::uint32_t (*quads)[4]) {
     for (int r = 0; r < count; ++r, cell += stride) {
-        const unsigned bits = static_cast<unsigned>(rows[r]) << from;
-        for (int g = 0; g < groups; ++g)
-            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
-        if (rest == 0) continue;
-        const std::uint32_t* last = quads[(bits >> (12 - 4 * groups)) & 15u];
-        std::uint32_t* out = cell + 4 * groups;
-        switch (rest) {
-            case 3: out[2] = last[2]; [[fallthrough]];
-            case 2: out[1] = last[1]; [[fallthrough]];
-            default: out[0] = last[0];
-        }
+        const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
+        const std::uint32_t* group = quads[(bits >> 12) & 15u];
+        for (int column = 0; column < width; ++column) cell[column] = group[column];
     }
 }
 
@@ -317,36 +309,31 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
     const char* ch = text.data();
     const char* const end = ch + length;
     // Cells are written whole, left to right: glyph pixels in the text colour, the rest of the
-    // cell in the background colour (a glyph lies within its advance). A cell is written in
-    // groups of four pixels and may run up to three pixels into the next cells, which are
-    // written after it; a cell at the clip's edges or at the end of the text is written pixel
-    // by pixel, so that nothing is written past the text or the clip.
-    int textEnd = sx;
-    for (const char* c = ch; c != end; ++c) textEnd += font.Advance(static_cast<unsigned char>(*c));
-    const int limit = std::min(clip_.right, textEnd);
+    // cell in the background colour (a glyph lies within its advance), each cell within itself
+    // and the clip.
     const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* const rowStart = surface_->Row(sy + firstRow);
-    int pen = sx;
-    for (; ch != end && pen < limit; ++ch) {
+    for (int pen = sx; ch != end && pen < clip_.right; ++ch) {
         const Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(*ch));
-        const int advance = glyph.advance;
-        const int groups = (advance + 3) / 4;
-        std::uint32_t* cell = rowStart + pen;
+        const int from = std::max(pen, clip_.left);
+        const int to = std::min(pen + glyph.advance, clip_.right);
+        const int width = to - from;
+        const int shift = from - pen;
+        std::uint32_t* cell = rowStart + from;
         const std::uint16_t* rows = glyph.rows + firstRow;
-        if (pen >= clip_.left && pen + 4 * groups <= limit) {
-            switch (groups) {
-                case 1: WriteCell<1>(cell, stride, rows, rowCount, quads.pixels); break;
-                case 2: WriteCell<2>(cell, stride, rows, rowCount, quads.pixels); break;  // digits
-                case 3: WriteCell<3>(cell, stride, rows, rowCount, quads.pixels); break;
-                case 4: WriteCell<4>(cell, stride, rows, rowCount, quads.pixels); break;
-                default: break;
-            }
-        } else {
-            const int from = std::max(0, clip_.left - pen);
-            const int to = std::min(advance, limit - pen);
-            if (from < to) WriteCellPart(cell, stride, rows, rowCount, quads.pixels, from, to);
+        pen += glyph.advance;
+        if (width <= 0) continue;
+        switch ((width + 3) / 4) {
+            case 1:
+                if (width == 4)
+                    WriteCell<1>(cell, stride, rows, rowCount, shift, width, quads.pixels);
+                else
+                    WriteNarrowCell(cell, stride, rows, rowCount, shift, width, quads.pixels);
+                break;
+            case 2: WriteCell<2>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;  // digits
+            case 3: WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
+            default: WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
         }
-        pen += advance;
     }
 }
 
