@@ -1,11 +1,10 @@
-#include "platform/gdi/DeviceContext.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ScreenProbe.h"
+#include "platform/gdi/DeviceContext.h"
 
 using plat::Bitmap;
 using plat::Brush;
@@ -53,8 +52,8 @@ Surface Dilated(const Surface& s, int w) {
 }
 
 struct Canvas {
-    explicit Canvas(int w = 40, int h = 40, Point origin = {}) : surface(w, h, kPaper),
-        dc(surface, origin, surface.Bounds()) {}
+    explicit Canvas(int w = 40, int h = 40, Point origin = {})
+        : surface(w, h, kPaper), dc(surface, origin, surface.Bounds()) {}
     void Line(int x0, int y0, int x1, int y1, int width = 1, PenStyle style = PenStyle::Solid) {
         dc.SelectPen({style, width, kInk});
         dc.MoveTo(x0, y0);
@@ -72,12 +71,12 @@ TEST(DeviceContextTest, LinesLeaveTheirEndPointUnpainted) {
         Rect painted;
     };
     const Case cases[] = {
-        {{3, 5}, {10, 5}, {3, 5, 10, 6}},    // a..b-1
-        {{10, 5}, {3, 5}, {4, 5, 11, 6}},    // backwards: b+1..a
+        {{3, 5}, {10, 5}, {3, 5, 10, 6}},  // a..b-1
+        {{10, 5}, {3, 5}, {4, 5, 11, 6}},  // backwards: b+1..a
         {{7, 2}, {7, 12}, {7, 2, 8, 12}},
         {{7, 12}, {7, 2}, {7, 3, 8, 13}},
-        {{4, 4}, {5, 4}, {4, 4, 5, 5}},      // one pixel
-        {{4, 4}, {4, 4}, {}},                // nothing at all
+        {{4, 4}, {5, 4}, {4, 4, 5, 5}},  // one pixel
+        {{4, 4}, {4, 4}, {}},            // nothing at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.from.x << ", " << c.from.y << ") to ("
@@ -96,7 +95,8 @@ TEST(DeviceContextTest, WidePensAreCentredOnTheLine) {
         const int lo = w / 2;
         Canvas horizontal;
         horizontal.Line(10, 20, 20, 20, w);
-        EXPECT_TRUE(PaintedExactly(horizontal.surface, {10 - lo, 20 - lo, 19 - lo + w, 20 - lo + w}));
+        EXPECT_TRUE(
+            PaintedExactly(horizontal.surface, {10 - lo, 20 - lo, 19 - lo + w, 20 - lo + w}));
         Canvas vertical;
         vertical.Line(20, 10, 20, 20, w);
         EXPECT_TRUE(PaintedExactly(vertical.surface, {20 - lo, 10 - lo, 20 - lo + w, 19 - lo + w}));
@@ -155,8 +155,8 @@ TEST(DeviceContextTest, DiagonalLinesPaintOnePixelPerStepOfTheLongerAxis) {
 
 TEST(DeviceContextTest, WideDiagonalsStampASquareOnEveryPointOfTheThinLine) {
     const Point segments[][2] = {
-        {{5, 5}, {30, 12}}, {{30, 12}, {5, 5}}, {{10, 30}, {11, 24}},  // a trend-graph step
-        {{10, 30}, {11, 31}}, {{3, 35}, {35, 3}}, {{20, 2}, {14, 37}}, {{6, 6}, {16, 16}},
+        {{5, 5}, {30, 12}},   {{30, 12}, {5, 5}}, {{10, 30}, {11, 24}},  // a trend-graph step
+        {{10, 30}, {11, 31}}, {{3, 35}, {35, 3}}, {{20, 2}, {14, 37}},  {{6, 6}, {16, 16}},
     };
     for (const auto& seg : segments) {
         for (int w = 2; w <= 5; ++w) {
@@ -179,7 +179,7 @@ TEST(DeviceContextTest, PolylineJoinsSegmentsAndLeavesItsLastPointUnpainted) {
     lines.dc.MoveTo(walk[0].x, walk[0].y);
     for (int i = 1; i < 6; ++i) lines.dc.LineTo(walk[i].x, walk[i].y);
     EXPECT_TRUE(SamePixels(poly.surface, lines.surface));
-    EXPECT_EQ(poly.surface.GetPixel(12, 31), kPaper);   // below the last point's square
+    EXPECT_EQ(poly.surface.GetPixel(12, 31), kPaper);  // below the last point's square
     EXPECT_EQ(poly.surface.GetPixel(12, 28), kInk);
 }
 
@@ -363,6 +363,44 @@ TEST(DeviceContextTest, TextIsClippedLikeAnyDrawing) {
         Surface window(120, 30, kPaper);
         window.Blit(whole.surface, {left + 10, 5, left + 61, 14}, left + 10, 5);
         EXPECT_TRUE(SamePixels(clipped.surface, window)) << "clip from " << left + 10;
+    }
+}
+
+// Text against a rendering pixel by pixel from the glyph bits: every character of the font,
+// in runs that put each one after every other width, cut by clip edges at every offset.
+TEST(DeviceContextTest, TextMatchesItsGlyphBitsForEveryCharacterAndClip) {
+    const plat::Font& font = plat::Font::System();
+    constexpr Color kOutside = 0x00FF00;
+    constexpr Color kBack = 0xC0C0C0;
+    constexpr Color kText = 0x7F0000;
+    std::string all;
+    for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
+    for (std::size_t first = 0; first < all.size(); first += 23) {
+        const std::string text = all.substr(first, 29);
+        const int width = font.TextWidth(text);
+        for (int cut = 0; cut < 14; ++cut) {
+            const Rect clip{4 + cut, 3 + cut % 5, 4 + width - cut, 20 - cut % 3};
+            Surface surface(width + 10, 24, kOutside);
+            DeviceContext dc(surface, {1, 0}, surface.Bounds());
+            dc.IntersectClip(clip.Offset(-1, 0));
+            dc.SetBkColor(kBack);
+            dc.SetTextColor(kText);
+            dc.TextOut(3, 2, text);
+            Surface expected(width + 10, 24, kOutside);
+            int pen = 4;
+            for (char ch : text) {
+                const plat::Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(ch));
+                for (int row = 0; row < font.Height(); ++row)
+                    for (int column = 0; column < glyph.advance; ++column) {
+                        const bool on = (glyph.rows[row] >> (15 - column)) & 1;
+                        if (clip.Contains({pen + column, 2 + row}))
+                            expected.SetPixel(pen + column, 2 + row, on ? kText : kBack);
+                    }
+                pen += glyph.advance;
+            }
+            ASSERT_TRUE(SamePixels(surface, expected))
+                << "characters from " << first + 1 << ", cut " << cut;
+        }
     }
 }
 
