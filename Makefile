@@ -42,7 +42,7 @@ bench:
 
 fuzz:
 	@scripts/install-deps.sh test
-	@scripts/fuzz.sh
+	@FUZZ_JOBS=$(JOBS) scripts/fuzz.sh
 
 # A Debian package of the install tree, in $(BUILD).
 package:
