@@ -251,6 +251,15 @@ TEST_F(StoreFilesTest, FilesThatAreNotFilesAreRefusedBeforeTheyAreOpened) {
         EXPECT_FALSE(fs::exists(c.path.string() + ".bak")) << c.path;
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link's target was created";
+    // A link that leads to itself is not a missing file to be made.
+    fs::create_symlink(dir / "loop", dir / "loop");
+    const WritableStore loop = OpenForWriting(dir / "loop", true);
+    EXPECT_EQ(loop.error,
+              "cannot open " + (dir / "loop").string() + ": Too many levels of symbolic links");
+    std::string error;
+    EXPECT_FALSE(HistoryStore::Save(dir / "loop", delivered, error));
+    EXPECT_EQ(error, loop.error);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop"));
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
     // Refused without waiting for a writer on the pipe.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));

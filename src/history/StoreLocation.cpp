@@ -94,7 +94,8 @@ std::optional<fs::path> FindDeliveredImage(const fs::path& programDir, std::stri
 FileKind KindOf(const fs::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        if (errno != ENOENT && errno != ENOTDIR) return FileKind::Unreachable;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
             return FileKind::DanglingLink;
         return FileKind::Missing;
     }
@@ -109,6 +110,8 @@ FileKind KindOf(const fs::path& path) {
 std::string RefusePlainFile(const fs::path& path, bool missingAllowed) {
     const FileKind kind = KindOf(path);
     if (kind == FileKind::Regular) return {};
+    if (kind == FileKind::Unreachable)
+        return "cannot open " + path.string() + ": " + std::strerror(errno);
     if (kind == FileKind::Missing) {
         if (missingAllowed) return {};
         return "cannot open " + path.string() + ": " + std::strerror(ENOENT);

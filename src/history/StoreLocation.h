@@ -26,8 +26,19 @@ std::vector<std::filesystem::path> DeliveredImageCandidates(
 std::optional<std::filesystem::path> FindDeliveredImage(const std::filesystem::path& programDir,
                                                         std::string& error);
 
-// What a path names, without opening it (symbolic links followed).
-enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket, DanglingLink, Other };
+// What a path names, without opening it (symbolic links followed). Unreachable: it cannot be
+// looked at (a directory on the way that may not be searched, say).
+enum class FileKind {
+    Missing,
+    Regular,
+    Directory,
+    Fifo,
+    Device,
+    Socket,
+    DanglingLink,
+    Unreachable,
+    Other
+};
 FileKind KindOf(const std::filesystem::path& path);
 // Empty when path is a regular file (or missing, where missing is allowed); otherwise the
 // message that refuses it, naming path: a directory, a named pipe, a device, a socket or a
