@@ -4,7 +4,6 @@
 
 #include "app/Pictures.h"
 #include "app/ScreenTable.h"
-#include "screens/ConjunctionWindow.h"
 #include "screens/DrawEntryLogic.h"
 #include "shell/MessageBox.h"
 
