@@ -49,6 +49,7 @@ public:
             throw std::runtime_error("screen did not open");
     }
     plat::Window& Front() { return *desktop_.FrontWindow(); }
+    plat::Desktop& Desk() { return desktop_; }
 
 private:
     void Press(int id) {
@@ -112,5 +113,23 @@ void BM_ScreenPaint(benchmark::State& state) {
     state.SetLabel(Screen(screen).caption);
 }
 BENCHMARK(BM_ScreenPaint)->DenseRange(kStartScreen, kDrawEntryScreen);
+
+// The whole paint cycle of a screen that was invalidated with its erase: the paint, its buttons,
+// composition and the present; reported for its allocations, which should be none.
+void BM_ScreenPaintCycle(benchmark::State& state) {
+    const int screen = static_cast<int>(state.range(0));
+    ProgramOn program(screen);
+    plat::Window& window = program.Front();
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        window.InvalidateAll(true);
+        program.Desk().ProcessPending();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                               static_cast<double>(state.iterations());
+    state.SetLabel(Screen(screen).caption);
+}
+BENCHMARK(BM_ScreenPaintCycle)->DenseRange(kStartScreen, kDrawEntryScreen);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // with composition of the framebuffer, against the plain fill of the client framebuffer.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
+
 #include <cstring>
 #include <vector>
 
@@ -35,11 +37,15 @@ struct Program {
 void BM_StartScreenPaint(benchmark::State& state) {
     Program program;
     plat::Window* main = program.app.MainWindow();
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         main->InvalidateAll(true);
         program.desktop.ProcessPending();
         benchmark::ClobberMemory();
     }
+    // The whole cycle: paint, buttons, composition and present.
+    state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                               static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartScreenPaint);
 
