@@ -283,6 +283,21 @@ void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* 
     }
 }
 
+// A whole cell of Width columns, its bits unshifted, with every group at a fixed place: the
+// digits and the space, seven pixels wide, which most texts are made of.
+template <int Width>
+void WriteWholeCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
+                    const std::uint32_t (*quads)[4]) {
+    static_assert(Width >= 4 && Width <= 16);
+    constexpr int kGroups = (Width + 3) / 4;
+    for (int r = 0; r < count; ++r, cell += stride) {
+        const unsigned bits = rows[r];
+        for (int g = 0; g + 1 < kGroups; ++g)
+            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
+        std::memcpy(cell + Width - 4, quads[(bits >> (16 - Width)) & 15u], sizeof quads[0]);
+    }
+}
+
 // Fewer than four columns, one pixel at a time.
 void WriteNarrowCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count, int shift,
                      int width, const std::uint32_t (*quads)[4]) {
@@ -323,6 +338,10 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
         const std::uint16_t* rows = glyph.rows + firstRow;
         pen += glyph.advance;
         if (width <= 0) continue;
+        if (width == 7 && shift == 0) {  // digits and spaces, whole
+            WriteWholeCell<7>(cell, stride, rows, rowCount, quads.pixels);
+            continue;
+        }
         switch ((width + 3) / 4) {
             case 1:
                 if (width == 4)
