@@ -12,7 +12,7 @@ mode=${1:-test}
 case "$mode" in
   run | build | test) ;;
   -h | --help)
-    sed -n '2,7s/^# \{0,1\}//p' "$0"
+    sed -n '2,8s/^# \{0,1\}//p' "$0"
     exit 0
     ;;
   *)
