@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz package clean
+.PHONY: all deps build run test bench fuzz format package clean
 
 all: build
 
@@ -43,6 +43,10 @@ bench:
 fuzz:
 	@scripts/install-deps.sh test
 	@FUZZ_JOBS=$(JOBS) scripts/fuzz.sh
+
+# The house style (.clang-format) applied to every source; scripts/check-format.sh checks it.
+format:
+	@scripts/check-format.sh --fix
 
 # A Debian package of the install tree, in $(BUILD).
 package:
