@@ -1,5 +1,6 @@
 // One full paint of each of the four analysis screens with the delivered history, against
-// the plain fill of the client framebuffer. Each paint should stay within three times it.
+// the plain fill of the client framebuffer. The budget, 2 x the floor with the erase each
+// screen gets, is measured on the screens' own windows in ScreenPaintBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "BenchClient.h"

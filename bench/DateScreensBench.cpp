@@ -1,6 +1,7 @@
 // Full paints of a date screen, the frequency chart at the latest draw and the trend graph from
 // draw 0, on the delivered history and on one of 30,000 draws, against the plain fill of the
-// client framebuffer. Each paint should stay within three times the fill.
+// client framebuffer. The budget, 2 x the floor with the erase each screen gets, is measured
+// on the screens' own windows in ScreenPaintBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "BenchClient.h"

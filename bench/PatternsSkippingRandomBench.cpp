@@ -1,6 +1,6 @@
 // Full paints of the patterns, skipping table and random numbers screens on a client-sized
-// surface, against the plain fill of the client framebuffer. Each should stay within three
-// times the fill.
+// surface, against the plain fill of the client framebuffer. The budget, 2 x the floor with
+// the erase each screen gets, is measured on the screens' own windows in ScreenPaintBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "BenchClient.h"
