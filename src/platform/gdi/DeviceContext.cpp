@@ -16,6 +16,18 @@ void FillColumns(std::uint32_t* row, int height, std::ptrdiff_t stride, std::uin
         for (int x = 0; x < Width; ++x) row[x] = pixel;
 }
 
+// Rows of 4 to 31 pixels in groups of four, the last group ending at the row's end and
+// overlapping the one before it: a few stores a row where the library's fill would cost more
+// to start than to run.
+void FillShortRows(std::uint32_t* row, int width, int height, std::ptrdiff_t stride,
+                   std::uint32_t pixel) {
+    const std::uint32_t group[4] = {pixel, pixel, pixel, pixel};
+    for (int y = 0; y < height; ++y, row += stride) {
+        for (int x = 0; x + 4 < width; x += 4) std::memcpy(row + x, group, sizeof group);
+        std::memcpy(row + width - 4, group, sizeof group);
+    }
+}
+
 }  // namespace
 
 DeviceContext::DeviceContext(Surface& surface, Point origin, Rect clip)
@@ -38,9 +50,12 @@ void DeviceContext::Polyline(const Point* points, int count) {
 
 int DeviceContext::PenWidth() const {
     switch (pen_.style) {
-        case PenStyle::Null: return 0;
-        case PenStyle::Dot: return 1;
-        case PenStyle::Solid: break;
+        case PenStyle::Null:
+            return 0;
+        case PenStyle::Dot:
+            return 1;
+        case PenStyle::Solid:
+            break;
     }
     return std::max(1, pen_.width);
 }
@@ -57,18 +72,25 @@ void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::u
     const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* row = surface_->Row(top) + left;
     switch (width) {  // narrow columns: wide-pen lines and thin filled rectangles
-        case 1: return FillColumns<1>(row, height, stride, pixel);
-        case 2: return FillColumns<2>(row, height, stride, pixel);
-        case 3: return FillColumns<3>(row, height, stride, pixel);
-        case 4: return FillColumns<4>(row, height, stride, pixel);
-        case 5: return FillColumns<5>(row, height, stride, pixel);
-        default: break;
+        case 1:
+            return FillColumns<1>(row, height, stride, pixel);
+        case 2:
+            return FillColumns<2>(row, height, stride, pixel);
+        case 3:
+            return FillColumns<3>(row, height, stride, pixel);
+        case 4:
+            return FillColumns<4>(row, height, stride, pixel);
+        case 5:
+            return FillColumns<5>(row, height, stride, pixel);
+        default:
+            break;
     }
+    if (width < 32) return FillShortRows(row, width, height, stride, pixel);
     for (int y = 0; y < height; ++y, row += stride) Surface::FillSpan(row, width, pixel);
 }
 
-void DeviceContext::FillBordered(int left, int innerLeft, int innerRight, int right, int top, int bottom,
-                                 std::uint32_t border, std::uint32_t inside) {
+void DeviceContext::FillBordered(int left, int innerLeft, int innerRight, int right, int top,
+                                 int bottom, std::uint32_t border, std::uint32_t inside) {
     top = std::max(top, clip_.top);
     bottom = std::min(bottom, clip_.bottom);
     // The three spans of a row, clipped: [left, innerLeft), [innerLeft, innerRight),
@@ -211,7 +233,8 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     const int ir = w == 0 ? r + 1 : r - lo;
     const int ib = w == 0 ? b + 1 : b - lo;
     const std::uint32_t pixel = Surface::ToPixel(pen_.color);
-    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow && (il >= ir || it >= ib || pen_.color == brush_.color)) {
+    if (w > 0 && pen_.style == PenStyle::Solid && !brush_.hollow &&
+        (il >= ir || it >= ib || pen_.color == brush_.color)) {
         // One colour over the whole rectangle: the four sides meet (a small box drawn with a
         // wide pen, the patterns' marks), or border and inside are alike.
         FillSurface(l - lo, t - lo, r - lo + w, b - lo + w, pixel);
@@ -272,8 +295,8 @@ namespace {
 // pass. The groups start at 0, 4, 8 and the last one ends at width, overlapping the one before
 // it when width is not a multiple of four: nothing outside the columns is written.
 template <int Groups>
-void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count, int shift,
-               int width, const std::uint32_t (*quads)[4]) {
+void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
+               int shift, int width, const std::uint32_t (*quads)[4]) {
     const int last = width - 4;
     for (int r = 0; r < count; ++r, cell += stride) {
         const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
@@ -286,8 +309,8 @@ void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* 
 // A whole cell of Width columns, its bits unshifted, with every group at a fixed place: the
 // digits and the space, seven pixels wide, which most texts are made of.
 template <int Width>
-void WriteWholeCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
-                    const std::uint32_t (*quads)[4]) {
+void WriteWholeCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
+                    int count, const std::uint32_t (*quads)[4]) {
     static_assert(Width >= 4 && Width <= 16);
     constexpr int kGroups = (Width + 3) / 4;
     for (int r = 0; r < count; ++r, cell += stride) {
@@ -299,8 +322,8 @@ void WriteWholeCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint1
 }
 
 // Fewer than four columns, one pixel at a time.
-void WriteNarrowCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count, int shift,
-                     int width, const std::uint32_t (*quads)[4]) {
+void WriteNarrowCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
+                     int count, int shift, int width, const std::uint32_t (*quads)[4]) {
     for (int r = 0; r < count; ++r, cell += stride) {
         const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
         const std::uint32_t* group = quads[(bits >> 12) & 15u];
@@ -349,9 +372,15 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
                 else
                     WriteNarrowCell(cell, stride, rows, rowCount, shift, width, quads.pixels);
                 break;
-            case 2: WriteCell<2>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;  // digits
-            case 3: WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
-            default: WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
+            case 2:
+                WriteCell<2>(cell, stride, rows, rowCount, shift, width, quads.pixels);
+                break;  // digits
+            case 3:
+                WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels);
+                break;
+            default:
+                WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels);
+                break;
         }
     }
 }
@@ -364,7 +393,8 @@ void DeviceContext::BitBlt(int x, int y, const Bitmap& bitmap) {
     const int width = r.right - r.left;
     for (int row = r.top; row < r.bottom; ++row) {
         std::uint32_t* out = surface_->Row(row) + r.left;
-        const Color* in = &bitmap.pixels[static_cast<std::size_t>(row - sy) * bitmap.width + (r.left - sx)];
+        const Color* in =
+            &bitmap.pixels[static_cast<std::size_t>(row - sy) * bitmap.width + (r.left - sx)];
         for (int i = 0; i < width; ++i) out[i] = Surface::ToPixel(in[i]);
     }
 }
