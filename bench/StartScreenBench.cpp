@@ -17,7 +17,7 @@ namespace {
 class QuietHost : public plat::Host {
 public:
     bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&) override {}
+    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
 };
 
 struct Program {

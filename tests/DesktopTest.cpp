@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/Font.h"
@@ -188,6 +190,128 @@ TEST(MenuBarLook, HelpStandsAtTheRightEnd) {
         f.Input(InputEvent::Type::MouseDown, {r.right - 1, r.top + 8});
         ASSERT_TRUE(f.desktop.MenuOpen()) << c.titles[last];
         EXPECT_EQ(f.desktop.OpenPopupItems(), &f.window->GetMenu()->Bar()[last].items);
+    }
+}
+
+// A host that shows what it is given the way a screen would: the damaged rectangles of each
+// present copied over what it showed before.
+class ShowingHost : public plat::Host {
+public:
+    bool WaitInput(InputEvent&) override { return false; }
+    void Present(const plat::Surface& frame, std::span<const Rect> damaged) override {
+        if (shown.Width() == 0) shown = plat::Surface(frame.Width(), frame.Height());
+        for (const Rect& r : damaged) shown.Blit(frame, r, r.left, r.top);
+    }
+    plat::Surface shown;
+};
+
+// A window whose client shows a colour that a press in it or one of its buttons changes.
+class Tile : public plat::Window {
+public:
+    Tile(Window* owner, std::string text, std::uint32_t style, Rect rect, plat::Color color)
+        : Window(owner, std::move(text), style, rect), color_(color) {}
+    void Paint(plat::DeviceContext& dc, const plat::PaintInfo&) override {
+        dc.FillRect({10, 10, 60, 40}, color_);
+    }
+    bool HandleMessage(plat::WindowMessage m, Point p) override {
+        if (m == plat::WindowMessage::LButtonDown) {
+            color_ ^= 0x00FF00;
+            Invalidate(Rect::FromSize(p.x - 5, p.y - 5, 10, 10), true);
+            plat::DeviceContext dc = GetDC();
+            dc.FillRect(Rect::FromSize(p.x, p.y, 3, 3), color_);
+        }
+        return false;
+    }
+    bool HandleChildNotify(int id) override {
+        if (id == 1) SetText(Text() + "!");
+        if (id == 2) InvalidateAll();
+        color_ += 0x202020;
+        return true;
+    }
+
+private:
+    plat::Color color_;
+};
+
+// Windows that overlap, own each other, carry menus, captions with system and minimise
+// boxes and buttons.
+struct Scene {
+    Scene() {
+        desktop.SetHost(&host);
+        const std::uint32_t framed =
+            plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu;
+        auto make = [&](plat::Window* owner, const char* text, std::uint32_t style, Rect r,
+                        plat::Color c) {
+            auto tile = std::make_unique<Tile>(owner, text, style, r, c);
+            Tile* raw = tile.get();
+            tile->AddChild(
+                std::make_unique<plat::Button>(raw, 1, "Title", Rect::FromSize(10, 50, 60, 24)));
+            tile->AddChild(
+                std::make_unique<plat::Button>(raw, 2, "Paint", Rect::FromSize(80, 50, 60, 24)));
+            if (owner)
+                owner->AdoptOwned(std::move(tile));
+            else
+                roots.push_back(std::move(tile));
+            return raw;
+        };
+        Tile* a = make(nullptr, "First", framed | plat::kMinimizeBox, {20, 20, 340, 240}, 0x0000FF);
+        a->SetMenu(BarOf({"File", "Edit", "Help"}));
+        Tile* b =
+            make(nullptr, "Second", framed | plat::kMinimizeBox, {200, 150, 480, 360}, 0xFF0000);
+        Tile* c = make(a, "Owned", framed, {60, 110, 260, 230}, 0x00FFFF);
+        for (Tile* t : {a, b, c}) desktop.Create(t);
+        desktop.ProcessPending();
+    }
+    plat::Desktop desktop;
+    ShowingHost host;
+    std::vector<std::unique_ptr<Tile>> roots;
+};
+
+// The same random input to two desktops, one composing only the damage, one the whole screen
+// on every present: what their hosts show is the same after every step.
+TEST(DamageComposition, OverlappingWindowsShowTheSameAsWholeComposition) {
+    Scene damageOnly;
+    Scene everything;
+    everything.desktop.SetComposeEverything(true);
+    std::mt19937 rng(2024);
+    auto coord = [&](int n) { return static_cast<int>(rng() % n); };
+    const plat::Key keys[] = {plat::Key::Tab,    plat::Key::Return, plat::Key::Space,
+                              plat::Key::Escape, plat::Key::Left,   plat::Key::Right,
+                              plat::Key::Down,   plat::Key::Alt};
+    auto same = [&](int step) {
+        const plat::Surface& a = damageOnly.host.shown;
+        const plat::Surface& b = everything.host.shown;
+        ASSERT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480, b.Data())) << "step " << step;
+        ASSERT_TRUE(
+            std::equal(a.Data(), a.Data() + 640 * 480, damageOnly.desktop.Framebuffer().Data()))
+            << "step " << step;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        InputEvent events[3];
+        int count = 0;
+        const int kind = coord(10);
+        // Presses near the windows' captions and on the icons' row as often as elsewhere.
+        Point p{coord(640), coord(480)};
+        if (kind < 3) p = {coord(640), 20 + coord(24) + (coord(2) ? 130 : 0)};
+        if (kind == 3) p = {16 + 72 * coord(3) + coord(32), 424 + coord(32)};
+        if (kind < 8) {
+            events[count++] = {InputEvent::Type::MouseDown, p};
+            if (coord(2)) events[count++] = {InputEvent::Type::MouseMove, {coord(640), coord(480)}};
+            events[count++] = {InputEvent::Type::MouseUp,
+                               coord(2) ? p : Point{coord(640), coord(480)}};
+        } else {
+            events[count] = {InputEvent::Type::KeyDown};
+            events[count].key = keys[coord(8)];
+            events[count++].shift = coord(3) == 0;
+        }
+        for (int i = 0; i < count; ++i) {
+            for (Scene* scene : {&damageOnly, &everything}) {
+                scene->desktop.HandleInput(events[i]);
+                scene->desktop.ProcessPending();
+            }
+            same(step);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
     }
 }
 

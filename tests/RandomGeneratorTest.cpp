@@ -126,6 +126,9 @@ TEST(RandomScreen, EachPressGivesANewSetAndRepaintsOnlyTheBoxes) {
     plat::Window* screen = h.Front();
     const plat::Point o = screen->ClientRectInSurface().TopLeft();
     auto mark = [&](int x, int y) { screen->BackingSurface().SetPixel(o.x + x, o.y + y, 0x000000); };
+    // The marks are looked at where the screen paints, in its own surface: the screen shows
+    // only what was damaged.
+    auto painted = [&](int x, int y) { return screen->BackingSurface().GetPixel(o.x + x, o.y + y); };
     std::set<RandomSet> seen;
     for (int press = 0; press < 12; ++press) {
         mark(150, 190);  // between the rows of boxes: the paint does not erase it
@@ -135,8 +138,9 @@ TEST(RandomScreen, EachPressGivesANewSetAndRepaintsOnlyTheBoxes) {
         const RandomSet& set = State().randomSet;
         ASSERT_TRUE(IsAscendingSetOfSix(set)) << "press " << press;
         ASSERT_TRUE(ShowsSet(ClientOf(h), set)) << "press " << press;
-        EXPECT_EQ(h.ClientPixel(150, 190), 0x000000u);
-        EXPECT_EQ(h.ClientPixel(1, 200), 0x000000u);
+        EXPECT_EQ(painted(150, 190), 0x000000u);
+        EXPECT_EQ(painted(1, 200), 0x000000u);
+        EXPECT_EQ(painted(20, 20), kGrey);
         EXPECT_EQ(h.ClientPixel(20, 20), kGrey);
         seen.insert(set);
     }

@@ -3,10 +3,15 @@
 // when none is left it runs the next step, which may look at what is open (a screen, a box, a
 // menu) and queue the input that answers it; with no step left it ends the program's wait for
 // input, so a run, a modal box or a message box returns. Steps that a step adds run before the
-// ones that were waiting after it.
+// ones that were waiting after it. It keeps what it was shown the way a screen would: the
+// first frame, then only the damaged rectangles of each later present copied over it.
 #include <deque>
 #include <functional>
+#include <span>
 #include <utility>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
 
 #include "platform/user/Input.h"
 
@@ -29,9 +34,15 @@ public:
         events.pop_front();
         return true;
     }
-    void Present(const plat::Surface& frame) override {
+    void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override {
         ++presents;
         lastFrame = &frame;
+        if (shown.Width() == 0) shown = plat::Surface(frame.Width(), frame.Height());
+        lastDamage.assign(damaged.begin(), damaged.end());
+        for (const plat::Rect& r : damaged) {
+            shown.Blit(frame, r, r.left, r.top);
+            damage.push_back(r);
+        }
     }
 
     void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
@@ -56,6 +67,11 @@ public:
     int presents = 0;  // frames shown
     // The frame shown last; the desktop owns it.
     const plat::Surface* lastFrame = nullptr;
+    // What a screen fed by the presents shows.
+    plat::Surface shown;
+    // The rectangles damaged since a test last cleared them, and those of the last present.
+    std::vector<plat::Rect> damage;
+    std::vector<plat::Rect> lastDamage;
 };
 
 }  // namespace sortaval::testing

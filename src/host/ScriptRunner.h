@@ -21,7 +21,7 @@ public:
     ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err);
 
     bool WaitInput(plat::InputEvent& event) override;
-    void Present(const plat::Surface&) override {}
+    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
     bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override;
 
     bool Failed() const { return failed_; }

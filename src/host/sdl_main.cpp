@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -83,7 +84,9 @@ public:
         return false;
     }
 
-    void Present(const plat::Surface& frame) override {
+    // Copies the damaged rectangles, scaled by the whole factor, into the window's surface and
+    // updates those parts of the window alone; after a change of layout, all of it.
+    void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override {
         if (!window_ && !CreateWindow()) {
             failed_ = true;
             return;
@@ -92,6 +95,9 @@ public:
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
         Layout(target->w, target->h);
+        const plat::Rect whole = frame.Bounds();
+        const bool everything = clearTarget_;
+        if (everything) damaged = {&whole, 1};
         SDL_LockSurface(target);
         if (clearTarget_) {
             // Full screen: black around the picture.
@@ -101,29 +107,28 @@ public:
             clearTarget_ = false;
         }
         const int f = shownScale_;
-        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
-        const int width = std::clamp((target->w - offset_.x) / f, 0, frame.Width());
-        const int height = std::clamp((target->h - offset_.y) / f, 0, frame.Height());
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* src = frame.Row(y);
-            auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
-                        static_cast<std::size_t>(offset_.y + y * f) * target->pitch + static_cast<std::size_t>(offset_.x) * 4;
-            auto* row = reinterpret_cast<std::uint32_t*>(dst);
-            if (direct && f == 1) {
-                std::memcpy(row, src, static_cast<std::size_t>(width) * 4);
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    std::uint32_t p = src[x];
-                    std::uint32_t mapped = direct ? p : SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                    for (int k = 0; k < f; ++k) row[x * f + k] = mapped;
-                }
-            }
-            for (int k = 1; k < f; ++k)
-                std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, static_cast<std::size_t>(width) * f * 4);
+        const plat::Rect shown{0, 0, std::clamp((target->w - offset_.x) / f, 0, frame.Width()),
+                               std::clamp((target->h - offset_.y) / f, 0, frame.Height())};
+        std::array<SDL_Rect, plat::DamageRegion::kMaxRects> updates;
+        int count = 0;
+        for (const plat::Rect& d : damaged) {
+            const plat::Rect r = d.Intersect(shown);
+            if (r.Empty()) continue;
+            CopyScaled(frame, r, target);
+            if (count < static_cast<int>(updates.size()))
+                updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f, r.Width() * f, r.Height() * f};
         }
         SDL_UnlockSurface(target);
-        SDL_UpdateWindowSurface(window_);
+        if (everything || count == static_cast<int>(updates.size()))
+            SDL_UpdateWindowSurface(window_);
+        else if (count > 0)
+            SDL_UpdateWindowSurfaceRects(window_, updates.data(), count);
+    }
+
+    void PresentWhole() {
+        if (!last_) return;
+        const plat::Rect whole = last_->Bounds();
+        Present(*last_, {&whole, 1});
     }
 
     void ToggleFullScreen() override {
@@ -134,7 +139,7 @@ public:
             return;
         }
         if (!fullScreen_) SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
-        if (last_) Present(*last_);
+        PresentWhole();
     }
 
     bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override {
@@ -154,6 +159,31 @@ public:
     }
 
 private:
+    void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const {
+        const int f = shownScale_;
+        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+        const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::uint32_t* src = frame.Row(y) + r.left;
+            auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
+                        static_cast<std::size_t>(offset_.y + y * f) * target->pitch +
+                        static_cast<std::size_t>(offset_.x + r.left * f) * 4;
+            auto* row = reinterpret_cast<std::uint32_t*>(dst);
+            if (direct && f == 1) {
+                std::memcpy(row, src, bytes);
+            } else {
+                for (int x = 0; x < r.Width(); ++x) {
+                    const std::uint32_t p = src[x];
+                    const std::uint32_t mapped =
+                        direct ? p : SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                    for (int k = 0; k < f; ++k) row[x * f + k] = mapped;
+                }
+            }
+            for (int k = 1; k < f; ++k) std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
+        }
+    }
+
     bool CreateWindow() {
         SDL_Rect usable;
         scale_ = 1;
@@ -237,10 +267,10 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         clearTarget_ = true;
-                        if (last_) Present(*last_);
+                        PresentWhole();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                        if (last_) Present(*last_);
+                        PresentWhole();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:

@@ -21,7 +21,11 @@ void Family(Window* root, std::vector<Window*>& out) {
 
 }  // namespace
 
-Desktop::Desktop() : framebuffer_(kScreenWidth, kScreenHeight, look::kDesktop) {}
+Desktop::Desktop() : framebuffer_(kScreenWidth, kScreenHeight, look::kDesktop) {
+    damage_.SetBounds(framebuffer_.Bounds());
+    // The first present shows the whole screen.
+    damage_.Add(framebuffer_.Bounds());
+}
 Desktop::~Desktop() = default;
 
 void Desktop::Create(Window* w) {
@@ -37,10 +41,10 @@ void Desktop::Create(Window* w) {
                 if (c->IsPushButton() && c->HasStyle(kDefaultButton)) focus = c.get();
         }
         SetFocus(focus);
+        damage_.Add(w->WindowRect());
     } else {
         for (const auto& c : w->Children()) Create(c.get());
     }
-    dirty_ = true;
 }
 
 void Desktop::Destroy(Window* w) {
@@ -77,7 +81,6 @@ void Desktop::Destroy(Window* w) {
         if (auto released = owner->Release(w)) graveyard_.push_back(std::move(released));
     // Drop queued messages for a window that is going.
     std::erase_if(queue_, [w](const Message& m) { return IsWithin(m.target, w); });
-    dirty_ = true;
 }
 
 // The one place that gives a window the focus back when a window above it goes, a modal box
@@ -114,14 +117,21 @@ void Desktop::Activate(Window* w) {
     for (Window* z : zOrder_)
         if (std::find(family.begin(), family.end(), z) != family.end()) moving.push_back(z);
     std::stable_partition(moving.begin(), moving.end(), [w](Window* z) { return z == w; });
-    for (Window* z : moving) RemoveFromZOrder(z);
-    zOrder_.insert(zOrder_.end(), moving.begin(), moving.end());
+    // Windows that change their place in the stack show differently where others overlap them.
+    const bool inPlace = moving.size() <= zOrder_.size() &&
+                         std::equal(moving.begin(), moving.end(), zOrder_.end() - moving.size());
+    if (!inPlace) {
+        for (Window* z : moving) {
+            RemoveFromZOrder(z);
+            if (!z->IsMinimized()) damage_.Add(z->WindowRect());
+        }
+        zOrder_.insert(zOrder_.end(), moving.begin(), moving.end());
+    }
     if (active_ != w) {
         if (active_) active_->SetFrameDirty(true);
         w->SetFrameDirty(true);
         active_ = w;
     }
-    dirty_ = true;
 }
 
 void Desktop::SetFocus(Window* w) {
@@ -203,10 +213,14 @@ void Desktop::ProcessPending() {
         FreeDestroyed();
         if (queue_.empty()) break;
     }
-    if (menus_.TakeChanged()) dirty_ = true;
-    if (dirty_ && !quit_) {
+    if (menus_.TakeChanged()) {
+        damage_.Add(menusShown_);
+        menusShown_ = menus_.Extent();
+        damage_.Add(menusShown_);
+    }
+    if (composeEverything_ && !damage_.Empty()) damage_.Add(framebuffer_.Bounds());
+    if (!damage_.Empty() && !quit_) {
         Compose();
-        dirty_ = false;
         if (host_) {
             if (Window* front = FrontWindow()) {
                 Window* titled = front;
@@ -214,8 +228,9 @@ void Desktop::ProcessPending() {
                     titled = titled->Parent()->TopLevel();
                 host_->SetTitle(titled->Text().c_str());
             }
-            host_->Present(framebuffer_);
+            host_->Present(framebuffer_, damage_.Rects());
         }
+        damage_.Clear();
     }
 }
 
@@ -228,7 +243,7 @@ void Desktop::PaintWindow(Window* w) {
     if (info.erase) dc.FillRect(info.rect, w->Background());
     w->Paint(dc, info);
     PaintChildren(w, info.rect);
-    dirty_ = true;
+    damage_.Add(dc.Clip().Offset(w->WindowRect().TopLeft()));
 }
 
 void Desktop::PaintChildren(Window* w, Rect clientRect) {
@@ -255,7 +270,7 @@ void Desktop::InvalidateScreenRect(Rect screen) {
             frame.bottom > client.bottom)
             w->SetFrameDirty(true);
     }
-    dirty_ = true;
+    damage_.Add(screen);
 }
 
 look::FrameState Desktop::FrameOf(const Window* w) const {
@@ -280,21 +295,55 @@ Rect Desktop::CaptionRect(const Window* w) const {
 void Desktop::PaintFrame(Window* w) {
     w->SetFrameDirty(false);
     look::PaintFrame(w->BackingSurface(), FrameOf(w));
-    dirty_ = true;
+    DamageFrame(w);
+}
+
+// The frame: the window's rectangle around its client area.
+void Desktop::DamageFrame(const Window* w) {
+    const Rect r = w->WindowRect();
+    const Rect c = w->ClientRectInSurface().Offset(r.TopLeft());
+    damage_.Add({r.left, r.top, r.right, c.top});
+    damage_.Add({r.left, c.bottom, r.right, r.bottom});
+    damage_.Add({r.left, c.top, c.left, c.bottom});
+    damage_.Add({c.right, c.top, r.right, c.bottom});
 }
 
 void Desktop::Compose() {
-    framebuffer_.Fill(framebuffer_.Bounds(), look::kDesktop);
-    DeviceContext screen(framebuffer_, {0, 0}, framebuffer_.Bounds());
+    for (const Rect& r : damage_.Rects()) ComposeRect(r);
+}
+
+// One damaged rectangle, back to front from the topmost window that covers it whole: nothing
+// under that one shows there, so nothing under it is copied.
+void Desktop::ComposeRect(Rect r) {
+    auto shown = [](const Window* w) { return !w->IsDestroyed() && !w->IsMinimized(); };
+    std::size_t start = 0;
+    bool covered = false;
+    for (std::size_t i = zOrder_.size(); i-- > 0;) {
+        const Window* w = zOrder_[i];
+        if (shown(w) && w->WindowRect().Intersect(r) == r) {
+            start = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) framebuffer_.Fill(r, look::kDesktop);
+    DeviceContext screen(framebuffer_, {0, 0}, r);
     int icon = 0;
-    for (Window* w : zOrder_) {
+    for (std::size_t i = 0; i < start; ++i)
+        if (!zOrder_[i]->IsDestroyed() && zOrder_[i]->IsMinimized()) ++icon;
+    for (std::size_t i = start; i < zOrder_.size(); ++i) {
+        Window* w = zOrder_[i];
         if (w->IsDestroyed()) continue;
         if (w->IsMinimized()) {
-            look::PaintIcon(screen, icon++, w->Icon(), w->Text());
+            if (!look::IconExtent(icon, w->Text()).Intersect(r).Empty())
+                look::PaintIcon(screen, icon, w->Icon(), w->Text());
+            ++icon;
             continue;
         }
-        const Surface& s = w->BackingSurface();
-        framebuffer_.Blit(s, s.Bounds(), w->WindowRect().left, w->WindowRect().top);
+        const Rect part = r.Intersect(w->WindowRect());
+        if (part.Empty()) continue;
+        const Rect wr = w->WindowRect();
+        framebuffer_.Blit(w->BackingSurface(), part.Offset(-wr.left, -wr.top), part.left, part.top);
     }
     menus_.Paint(screen);
 }

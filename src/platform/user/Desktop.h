@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/user/Damage.h"
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/MenuTracking.h"
@@ -58,8 +59,8 @@ public:
     void PostQuit() { quit_ = true; }
     bool QuitPosted() const { return quit_; }
 
-    // Runs queued messages and then the paint cycles of invalid windows and composes the
-    // framebuffer; presents it through the host when it changed.
+    // Runs queued messages and then the paint cycles of invalid windows, composes the
+    // damaged part of the framebuffer and presents it through the host.
     void ProcessPending();
     void HandleInput(const InputEvent& event);
     bool HasPending() const { return !queue_.empty(); }
@@ -81,7 +82,10 @@ public:
     Rect OpenPopupItemRect(int index) const { return menus_.OpenItemRect(index); }
     Rect CaptionRect(const Window* window) const;
 
-    void MarkDirty() { dirty_ = true; }
+    // Marks a part of the screen as changed: it is composed again and presented.
+    void AddDamage(Rect screenRect) { damage_.Add(screenRect); }
+    // The screen is composed and presented whole on every present, not the damage alone.
+    void SetComposeEverything(bool everything) { composeEverything_ = everything; }
 
 private:
     struct Message {
@@ -96,6 +100,8 @@ private:
     void PaintWindow(Window* window);
     void PaintChildren(Window* window, Rect clientRect);
     void Compose();
+    void ComposeRect(Rect screenRect);
+    void DamageFrame(const Window* window);
     void FreeDestroyed();
     void RemoveFromZOrder(Window* window);
     void InvalidateScreenRect(Rect screenRect);
@@ -126,7 +132,9 @@ private:
     Host* host_ = nullptr;
     KeyHook keyHook_;
     bool quit_ = false;
-    bool dirty_ = true;
+    DamageRegion damage_;
+    bool composeEverything_ = false;
+    Rect menusShown_{};  // what the menus covered when last composed
 
     // Mouse capture: a control holding the press, a dragged caption.
     Window* capture_ = nullptr;

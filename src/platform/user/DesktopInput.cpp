@@ -53,8 +53,11 @@ void Desktop::Carry(const MenuChoice& choice) {
 }
 
 void Desktop::Minimize(Window* top) {
-    if (!host_ || !host_->Minimize()) top->SetMinimized(true);
-    dirty_ = true;
+    if (host_ && host_->Minimize()) return;
+    top->SetMinimized(true);
+    // The window goes and the icons below may stand in other slots.
+    damage_.Add(top->WindowRect());
+    damage_.Add({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
 }
 
 void Desktop::MouseDown(Point p) {
@@ -68,8 +71,9 @@ void Desktop::MouseDown(Point p) {
         if (!w->IsMinimized()) continue;
         if (look::IconSlot(icon++).Contains(p)) {
             w->SetMinimized(false);
+            damage_.Add(w->WindowRect());
+            damage_.Add({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
             Activate(w);
-            dirty_ = true;
             return;
         }
     }
@@ -147,7 +151,8 @@ void Desktop::Drag(Point p) {
         other->Invalidate(part.Offset(-origin.x, -origin.y), true);
         other->SetFrameDirty(true);
     }
-    dirty_ = true;
+    damage_.Add(old);
+    damage_.Add(w->WindowRect());
 }
 
 void Desktop::MoveFocus(Window* top, bool backwards) {

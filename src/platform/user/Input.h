@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "platform/gdi/Geometry.h"
@@ -28,7 +29,9 @@ public:
     virtual ~Host() = default;
     // Blocks until the next input; false when no more input will come (the program ends).
     virtual bool WaitInput(InputEvent& event) = 0;
-    virtual void Present(const Surface& frame) = 0;
+    // Shows the frame; damaged holds the rectangles that changed since the last present
+    // (together they cover every changed pixel; the first present covers the whole frame).
+    virtual void Present(const Surface& frame, std::span<const Rect> damaged) = 0;
     // True when the host minimised its own window; otherwise the desktop shows the icon.
     virtual bool Minimize() { return false; }
     virtual void SetTitle(const char* /*title*/) {}

@@ -16,16 +16,12 @@ void Window::SetText(std::string text) {
     text_ = std::move(text);
     if (desktop_ && IsTopLevel()) {
         frameDirty_ = true;
-        desktop_->MarkDirty();
     } else if (parent_) {
         parent_->Invalidate(rect_, false);
     }
 }
 
-void Window::DrawMenuBar() {
-    frameDirty_ = true;
-    if (desktop_) desktop_->MarkDirty();
-}
+void Window::DrawMenuBar() { frameDirty_ = true; }
 
 Window* Window::TopLevel() {
     Window* w = this;
@@ -109,7 +105,8 @@ DeviceContext Window::GetDC() {
         origin = origin + off;
         clip = Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height()).Intersect(client);
     }
-    if (desktop_) desktop_->MarkDirty();
+    // What is drawn through it shows on the screen at the next present.
+    if (desktop_) desktop_->AddDamage(clip.Offset(top->rect_.TopLeft()));
     return DeviceContext(top->surface_, origin, clip);
 }
 
@@ -130,9 +127,6 @@ Window* Window::AdoptOwned(std::unique_ptr<Window> owned) {
     return owned_.back().get();
 }
 
-void Window::InvalidateControl() {
-    frameDirty_ = true;
-    if (desktop_) desktop_->MarkDirty();
-}
+void Window::InvalidateControl() { frameDirty_ = true; }
 
 }  // namespace plat
