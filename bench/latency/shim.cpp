@@ -1,0 +1,67 @@
+// Click-to-present latency of the real program, measured inside it: preloaded, this records
+// when a mouse-button event leaves SDL_WaitEvent and when the next update of the window
+// surface returns, and appends the difference in microseconds to the file named by
+// SORTAVAL_LATENCY_LOG, one line per event: "down 712" or "up 733".
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point pendingSince;
+Uint32 pendingType = 0;
+
+template <class F>
+F Next(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void Presented() {
+    if (!pendingType) return;
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - pendingSince).count();
+    if (const char* path = std::getenv("SORTAVAL_LATENCY_LOG")) {
+        if (std::FILE* f = std::fopen(path, "a")) {
+            std::fprintf(f, "%s %lld\n", pendingType == SDL_MOUSEBUTTONDOWN ? "down" : "up",
+                         static_cast<long long>(us));
+            std::fclose(f);
+        }
+    }
+    pendingType = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int SDL_WaitEvent(SDL_Event* event) {
+    static auto real = Next<int (*)(SDL_Event*)>("SDL_WaitEvent");
+    const int got = real(event);
+    if (got && event && (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP)) {
+        pendingType = event->type;
+        pendingSince = Clock::now();
+    }
+    return got;
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    static auto real = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    const int result = real(window);
+    Presented();
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static auto real =
+        Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int result = real(window, rects, count);
+    Presented();
+    return result;
+}
+
+}  // extern "C"
