@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "ScriptedHost.h"
 #include "platform/gdi/Font.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Menu.h"
@@ -193,18 +194,6 @@ TEST(MenuBarLook, HelpStandsAtTheRightEnd) {
     }
 }
 
-// A host that shows what it is given the way a screen would: the damaged rectangles of each
-// present copied over what it showed before.
-class ShowingHost : public plat::Host {
-public:
-    bool WaitInput(InputEvent&) override { return false; }
-    void Present(const plat::Surface& frame, std::span<const Rect> damaged) override {
-        if (shown.Width() == 0) shown = plat::Surface(frame.Width(), frame.Height());
-        for (const Rect& r : damaged) shown.Blit(frame, r, r.left, r.top);
-    }
-    plat::Surface shown;
-};
-
 // A window whose client shows a colour that a press in it or one of its buttons changes.
 class Tile : public plat::Window {
 public:
@@ -263,7 +252,7 @@ struct Scene {
         desktop.ProcessPending();
     }
     plat::Desktop desktop;
-    ShowingHost host;
+    sortaval::testing::ScriptedHost host;  // shows the damage of each present
     std::vector<std::unique_ptr<Tile>> roots;
 };
 
