@@ -25,7 +25,7 @@ using namespace sortaval;
 class QuietHost : public plat::Host {
 public:
     bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&) override {}
+    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
 };
 
 // The program on an off-screen desktop, with one screen opened by clicks on its buttons.
