@@ -99,7 +99,7 @@ void BM_ScreenPaint(benchmark::State& state) {
         plat::DeviceContext dc(surface, client.TopLeft(), client);
         if (erase) dc.FillRect(all, window.Background());
         window.Paint(dc, plat::PaintInfo{all, erase});
-        benchmark::DoNotOptimize(surface.Data());
+        benchmark::DoNotOptimize(surface.Row(0));
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;

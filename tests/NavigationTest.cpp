@@ -163,8 +163,11 @@ TEST(DateScreens, EveryNavigationCommandRedrawsTheCalendarAlsoAtABound) {
     }
 }
 
+// Every pixel of s, row by row (a window's surface has spaced rows).
 std::vector<std::uint32_t> Pixels(const plat::Surface& s) {
-    return {s.Data(), s.Data() + static_cast<std::size_t>(s.Width()) * s.Height()};
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < s.Height(); ++y) pixels.insert(pixels.end(), s.Row(y), s.Row(y) + s.Width());
+    return pixels;
 }
 
 TEST(DateScreens, InertWhileATool) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -31,9 +32,15 @@ public:
     const std::uint32_t* Row(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * stride_;
     }
-    // The packed picture; not for a spaced surface.
-    std::uint32_t* Data() { return pixels_.data(); }
-    const std::uint32_t* Data() const { return pixels_.data(); }
+    // The packed picture; a spaced surface has none.
+    std::uint32_t* Data() {
+        assert(stride_ == width_);
+        return pixels_.data();
+    }
+    const std::uint32_t* Data() const {
+        assert(stride_ == width_);
+        return pixels_.data();
+    }
 
     // Colour at (x, y) as 0x00BBGGRR; out-of-range reads give 0xFFFFFFFF.
     Color GetPixel(int x, int y) const;
