@@ -119,7 +119,8 @@ void Desktop::Activate(Window* w) {
     std::stable_partition(moving.begin(), moving.end(), [w](Window* z) { return z == w; });
     // Windows that change their place in the stack show differently where others overlap them.
     const bool inPlace = moving.size() <= zOrder_.size() &&
-                         std::equal(moving.begin(), moving.end(), zOrder_.end() - moving.size());
+                         std::equal(moving.begin(), moving.end(),
+                                    zOrder_.end() - static_cast<std::ptrdiff_t>(moving.size()));
     if (!inPlace) {
         for (Window* z : moving) {
             RemoveFromZOrder(z);
