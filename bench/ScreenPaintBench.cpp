@@ -16,16 +16,22 @@
 #include "app/ScreenTable.h"
 #include "history/HistoryStore.h"
 #include "platform/user/Desktop.h"
+#include "resources/Ids.h"
 #include "shell/AnalyzerState.h"
 
 namespace {
 
 using namespace sortaval;
 
+// Takes no input; copies the damage of each present into a screen of its own when given one.
 class QuietHost : public plat::Host {
 public:
     bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
+    void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override {
+        if (!screen) return;
+        for (const plat::Rect& r : damaged) screen->Blit(frame, r, r.left, r.top);
+    }
+    plat::Surface* screen = nullptr;
 };
 
 // The program on an off-screen desktop, with one screen opened by clicks on its buttons.
@@ -50,6 +56,18 @@ public:
     }
     plat::Window& Front() { return *desktop_.FrontWindow(); }
     plat::Desktop& Desk() { return desktop_; }
+    QuietHost& Host() { return host_; }
+
+    // The middle of the front window's push button with that id, on the screen.
+    plat::Point ButtonCentre(int id) {
+        plat::Window* front = desktop_.FrontWindow();
+        for (const auto& c : front->Children()) {
+            if (!c->IsPushButton() || c->Id() != id) continue;
+            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
+            return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        throw std::runtime_error("no such button");
+    }
 
 private:
     void Press(int id) {
@@ -131,5 +149,36 @@ void BM_ScreenPaintCycle(benchmark::State& state) {
     state.SetLabel(Screen(screen).caption);
 }
 BENCHMARK(BM_ScreenPaintCycle)->DenseRange(kStartScreen, kDrawEntryScreen);
+
+// One press and release of "Number UP" on the regression screen as the program runs it: the
+// input, the paints of the button and the chart, composition of the damage and a host that
+// copies the damage into a 640 x 480 screen of its own. Reported against the floor, a memset
+// of that screen timed in the same run, and for its allocations.
+void BM_NumberUpPressAndRelease(benchmark::State& state) {
+    ProgramOn program(kRegressionScreen);
+    plat::Surface screen(plat::kScreenWidth, plat::kScreenHeight);
+    program.Host().screen = &screen;
+    const plat::Point up = program.ButtonCentre(idNumberUp);
+    plat::Desktop& desktop = program.Desk();
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        desktop.HandleInput({plat::InputEvent::Type::MouseDown, up});
+        desktop.ProcessPending();
+        desktop.HandleInput({plat::InputEvent::Type::MouseUp, up});
+        desktop.ProcessPending();
+        benchmark::DoNotOptimize(screen.Data());
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    const auto iterations = static_cast<double>(state.iterations());
+    const double floor = FloorNanoseconds(
+        static_cast<std::size_t>(plat::kScreenWidth) * plat::kScreenHeight, state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) / iterations;
+    state.counters["floor_ns"] = floor;
+    state.counters["x_floor"] = took.count() / iterations / floor;
+}
+BENCHMARK(BM_NumberUpPressAndRelease);
 
 }  // namespace

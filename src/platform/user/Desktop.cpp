@@ -80,7 +80,9 @@ void Desktop::Destroy(Window* w) {
     if (Window* owner = w->Parent())
         if (auto released = owner->Release(w)) graveyard_.push_back(std::move(released));
     // Drop queued messages for a window that is going.
-    std::erase_if(queue_, [w](const Message& m) { return IsWithin(m.target, w); });
+    queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_), queue_.end(),
+                                [w](const Message& m) { return IsWithin(m.target, w); }),
+                 queue_.end());
 }
 
 // The one place that gives a window the focus back when a window above it goes, a modal box
@@ -111,12 +113,16 @@ void Desktop::Activate(Window* w) {
     if (!w) return;
     w = w->TopLevel();
     // The window and the windows it owns come to the front, owned ones above their owner.
-    std::vector<Window*> family;
+    // The lists are members so that a click, which activates, allocates nothing once they
+    // have grown.
+    std::vector<Window*>& family = family_;
+    std::vector<Window*>& moving = moving_;
+    family.clear();
+    moving.clear();
     Family(w, family);
-    std::vector<Window*> moving;
+    if (std::find(zOrder_.begin(), zOrder_.end(), w) != zOrder_.end()) moving.push_back(w);
     for (Window* z : zOrder_)
-        if (std::find(family.begin(), family.end(), z) != family.end()) moving.push_back(z);
-    std::stable_partition(moving.begin(), moving.end(), [w](Window* z) { return z == w; });
+        if (z != w && std::find(family.begin(), family.end(), z) != family.end()) moving.push_back(z);
     // Windows that change their place in the stack show differently where others overlap them.
     const bool inPlace = moving.size() <= zOrder_.size() &&
                          std::equal(moving.begin(), moving.end(),
@@ -189,9 +195,13 @@ void Desktop::Dispatch(const Message& m) {
 
 void Desktop::ProcessPending() {
     for (;;) {
-        while (!queue_.empty() && !quit_) {
-            Message m = queue_.front();
-            queue_.pop_front();
+        while (HasPending() && !quit_) {
+            const Message m = queue_[queueHead_++];
+            // Emptied, the queue starts again at the front of its storage.
+            if (queueHead_ == queue_.size()) {
+                queue_.clear();
+                queueHead_ = 0;
+            }
             Dispatch(m);
             FreeDestroyed();
         }
@@ -212,7 +222,7 @@ void Desktop::ProcessPending() {
             }
         }
         FreeDestroyed();
-        if (queue_.empty()) break;
+        if (!HasPending()) break;
     }
     if (menus_.TakeChanged()) {
         damage_.Add(menusShown_);

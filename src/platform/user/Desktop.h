@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,7 +62,7 @@ public:
     // damaged part of the framebuffer and presents it through the host.
     void ProcessPending();
     void HandleInput(const InputEvent& event);
-    bool HasPending() const { return !queue_.empty(); }
+    bool HasPending() const { return queueHead_ < queue_.size(); }
 
     void SetHost(Host* host) { host_ = host; }
     // Keys the program answers itself: offered each key that no open menu takes, before the
@@ -124,8 +123,12 @@ private:
 
     Surface framebuffer_;
     std::vector<Window*> zOrder_;
+    std::vector<Window*> family_, moving_;  // Activate's lists
     std::vector<Window*> modal_;
-    std::deque<Message> queue_;
+    // Queued messages from queueHead_ on; a vector that keeps its storage, so that posting
+    // allocates nothing once it has grown.
+    std::vector<Message> queue_;
+    std::size_t queueHead_ = 0;
     std::vector<std::unique_ptr<Window>> graveyard_;
     Window* active_ = nullptr;
     Window* focus_ = nullptr;
