@@ -3,7 +3,9 @@
 # presses and releases "Number UP" many times, and reports the median time from the mouse
 # event leaving SDL_WaitEvent to the return of the next window-surface update (taken inside
 # the program by a preloaded shim), for each scale asked for (default 1 2 4), with the
-# program's resident memory. The window's pixels are checked against the headless rendering.
+# program's resident memory; for the release, which repaints the chart, how much of it comes
+# before the update of the window surface and how much is spent inside. The window's pixels
+# are checked against the headless rendering.
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -70,8 +72,11 @@ for scale in "${scales[@]}"; do
     down=$(awk '$1 == "down" {print $2}' "$log" | median)
     up=$(awk '$1 == "up" {print $2}' "$log" | median)
     both=$(awk '{print $2}' "$log" | median)
-    echo "scale $scale ($screen): median click to present ${both} us (press ${down} us, release ${up} us," \
-         "$(wc -l <"$log") events), resident ${rss} kB, window differs from headless in ${diff} pixels"
+    ours=$(awk '$1 == "up" {print $2 - $3}' "$log" | median)
+    inside=$(awk '$1 == "up" {print $3}' "$log" | median)
+    echo "scale $scale ($screen): median click to present ${both} us (press ${down} us, release ${up} us:" \
+         "${ours} us before the window update and ${inside} us inside it; $(wc -l <"$log") events)," \
+         "resident ${rss} kB, window differs from headless in ${diff} pixels"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     app=

@@ -1,7 +1,8 @@
 // Click-to-present latency of the real program, measured inside it: preloaded, this records
 // when a mouse-button event leaves SDL_WaitEvent and when the next update of the window
-// surface returns, and appends the difference in microseconds to the file named by
-// SORTAVAL_LATENCY_LOG, one line per event: "down 712" or "up 733".
+// surface returns, and appends to the file named by SORTAVAL_LATENCY_LOG one line per event:
+// the kind, the microseconds from the event to the return, and of those the microseconds
+// spent inside the update ("up 733 250").
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -21,14 +22,17 @@ F Next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-void Presented() {
+void Presented(Clock::time_point updateStart) {
     if (!pendingType) return;
+    const Clock::time_point now = Clock::now();
     const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - pendingSince).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(now - pendingSince).count();
+    const auto inside =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - updateStart).count();
     if (const char* path = std::getenv("SORTAVAL_LATENCY_LOG")) {
         if (std::FILE* f = std::fopen(path, "a")) {
-            std::fprintf(f, "%s %lld\n", pendingType == SDL_MOUSEBUTTONDOWN ? "down" : "up",
-                         static_cast<long long>(us));
+            std::fprintf(f, "%s %lld %lld\n", pendingType == SDL_MOUSEBUTTONDOWN ? "down" : "up",
+                         static_cast<long long>(us), static_cast<long long>(inside));
             std::fclose(f);
         }
     }
@@ -51,16 +55,18 @@ int SDL_WaitEvent(SDL_Event* event) {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     static auto real = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    const Clock::time_point start = Clock::now();
     const int result = real(window);
-    Presented();
+    Presented(start);
     return result;
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     static auto real =
         Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const Clock::time_point start = Clock::now();
     const int result = real(window, rects, count);
-    Presented();
+    Presented(start);
     return result;
 }
 

@@ -159,6 +159,13 @@ public:
     }
 
 private:
+    // Each pixel repeated F times; with F known the compiler writes whole vectors.
+    template <int F>
+    static void Widen(const std::uint32_t* src, std::uint32_t* dst, int count) {
+        for (int x = 0; x < count; ++x)
+            for (int k = 0; k < F; ++k) dst[x * F + k] = src[x];
+    }
+
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const {
         const int f = shownScale_;
         const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
@@ -172,6 +179,12 @@ private:
             auto* row = reinterpret_cast<std::uint32_t*>(dst);
             if (direct && f == 1) {
                 std::memcpy(row, src, bytes);
+            } else if (direct && f == 2) {
+                Widen<2>(src, row, r.Width());
+            } else if (direct && f == 3) {
+                Widen<3>(src, row, r.Width());
+            } else if (direct && f == 4) {
+                Widen<4>(src, row, r.Width());
             } else {
                 for (int x = 0; x < r.Width(); ++x) {
                     const std::uint32_t p = src[x];
