@@ -23,7 +23,8 @@ using bench::Client;
 const sortaval::RecentDraws& Delivered() {
     static const sortaval::RecentDraws recent = [] {
         std::string error;
-        auto history = sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
+        auto history =
+            sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
         if (!history) throw std::runtime_error(error);
         return sortaval::RecentDraws(*history);
     }();
@@ -42,12 +43,16 @@ void RunPaint(benchmark::State& state, PaintFn paint) {
 }
 
 void BM_FrequencyPaint(benchmark::State& state) {
-    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintFrequency(dc, r, 1); });
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) {
+        sortaval::PaintFrequency(dc, r, 1);
+    });
 }
 BENCHMARK(BM_FrequencyPaint);
 
 void BM_RegressionPaint(benchmark::State& state) {
-    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintRegression(dc, r, 1); });
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) {
+        sortaval::PaintRegression(dc, r, 1);
+    });
 }
 BENCHMARK(BM_RegressionPaint);
 
@@ -55,12 +60,16 @@ void BM_ConjunctionPaint(benchmark::State& state) {
     sortaval::AnalyzerState s;
     s.testedNumber = 1;
     s.timePeriod = 1;
-    RunPaint(state, [&s](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintConjunction(dc, r, s); });
+    RunPaint(state, [&s](plat::DeviceContext& dc, const sortaval::RecentDraws& r) {
+        sortaval::PaintConjunction(dc, r, s);
+    });
 }
 BENCHMARK(BM_ConjunctionPaint);
 
 void BM_OverduePaint(benchmark::State& state) {
-    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) { sortaval::PaintOverdue(dc, r); });
+    RunPaint(state, [](plat::DeviceContext& dc, const sortaval::RecentDraws& r) {
+        sortaval::PaintOverdue(dc, r);
+    });
 }
 BENCHMARK(BM_OverduePaint);
 

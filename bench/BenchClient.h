@@ -11,7 +11,9 @@ constexpr int kClientWidth = 638;
 constexpr int kClientHeight = 440;
 
 struct Client {
-    Client() : surface(kClientWidth, kClientHeight, gfx::color::lightGrey), dc(surface, {0, 0}, surface.Bounds()) {}
+    Client()
+        : surface(kClientWidth, kClientHeight, gfx::color::lightGrey),
+          dc(surface, {0, 0}, surface.Bounds()) {}
     plat::Surface surface;
     plat::DeviceContext dc;
 };

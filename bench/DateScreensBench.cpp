@@ -55,7 +55,9 @@ const DrawHistory& ThirtyThousand() {
 }
 
 // Argument 0: the delivered history; 1: 30,000 draws.
-const DrawHistory& HistoryOfArg(const benchmark::State& state) { return state.range(0) ? ThirtyThousand() : Delivered(); }
+const DrawHistory& HistoryOfArg(const benchmark::State& state) {
+    return state.range(0) ? ThirtyThousand() : Delivered();
+}
 
 // The date screen's paint: frames, ruling and the calendar view of the latest draw, with the
 // texts it leaves for the tools.
@@ -119,7 +121,8 @@ void BM_TrendGraphPaint(benchmark::State& state) {
     const std::string firstDate = ComputeCalendarView(0, history.Archive(0)).dateText;
     Client client;
     for (auto _ : state) {
-        PaintTrendGraph(client.dc, ComputeTrendGraph(history, 0, history.DrawCount(), 7), firstDate, 7);
+        PaintTrendGraph(client.dc, ComputeTrendGraph(history, 0, history.DrawCount(), 7), firstDate,
+                        7);
         benchmark::DoNotOptimize(client.surface.Data());
         benchmark::ClobberMemory();
     }

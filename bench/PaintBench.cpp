@@ -65,12 +65,14 @@ void BM_PatternMarks(benchmark::State& state) {
     for (auto _ : state) {
         gfx::DrawFrame(client.dc, 1, 1, 636, 438, 3, gfx::color::violet);
         for (int c = 1; c <= 208; ++c)
-            gfx::DrawLine(client.dc, 3 * c + 5, 357, 3 * c + 5, 363, gfx::kSolid, 1, gfx::color::maroon);
+            gfx::DrawLine(client.dc, 3 * c + 5, 357, 3 * c + 5, 363, gfx::kSolid, 1,
+                          gfx::color::maroon);
         for (int r = 1; r <= 208; ++r)
             for (int n : draws[r - 1]) {
-                const plat::Pen previousPen =
-                    client.dc.SelectPen({plat::PenStyle::Solid, 1, n == 7 ? gfx::color::yellow : gfx::color::purple});
-                const plat::Brush previousBrush = client.dc.SelectBrush({gfx::color::lightGrey, false});
+                const plat::Pen previousPen = client.dc.SelectPen(
+                    {plat::PenStyle::Solid, 1, n == 7 ? gfx::color::yellow : gfx::color::purple});
+                const plat::Brush previousBrush =
+                    client.dc.SelectBrush({gfx::color::lightGrey, false});
                 client.dc.Rectangle(3 * r + 5, 7 * n + 30, 3 * r + 6, 7 * n + 36);
                 client.dc.SelectBrush(previousBrush);
                 client.dc.SelectPen(previousPen);
@@ -118,7 +120,8 @@ void BM_BarChartScreen(benchmark::State& state) {
         gfx::TextFixed(client.dc, 450, 5, "Past 2 Years - 208 Draws");
         for (int k = 1; k * 16 < 335; ++k) {
             gfx::TextNumber(client.dc, 8, 347 - 16 * k, 17 + k, 3);
-            gfx::DrawLine(client.dc, 35, 355 - 16 * k, 39, 355 - 16 * k, gfx::kSolid, 1, gfx::color::purple);
+            gfx::DrawLine(client.dc, 35, 355 - 16 * k, 39, 355 - 16 * k, gfx::kSolid, 1,
+                          gfx::color::purple);
         }
         for (int n = 44; n >= 1; --n) {
             const int x = 13 * n + 44;
@@ -139,7 +142,8 @@ void BM_TextLines(benchmark::State& state) {
     client.dc.SetBkColor(gfx::color::lightGrey);
     client.dc.SetTextColor(gfx::color::navy);
     for (auto _ : state) {
-        for (int i = 0; i < 20; ++i) client.dc.TextOut(10 + i, 20 * i + 2, "Frequency and Regression Chart");
+        for (int i = 0; i < 20; ++i)
+            client.dc.TextOut(10 + i, 20 * i + 2, "Frequency and Regression Chart");
         benchmark::DoNotOptimize(client.surface.Data());
         benchmark::ClobberMemory();
     }
@@ -152,7 +156,8 @@ void BM_TextNumbers(benchmark::State& state) {
     client.dc.SetBkColor(gfx::color::lightGrey);
     client.dc.SetTextColor(gfx::color::navy);
     for (auto _ : state) {
-        for (int i = 0; i < 200; ++i) gfx::TextNumber(client.dc, 10 + (i % 10) * 60, 20 * (i / 10) + 2, 100 + i, 3);
+        for (int i = 0; i < 200; ++i)
+            gfx::TextNumber(client.dc, 10 + (i % 10) * 60, 20 * (i / 10) + 2, 100 + i, 3);
         benchmark::DoNotOptimize(client.surface.Data());
         benchmark::ClobberMemory();
     }

@@ -23,7 +23,8 @@ public:
 struct Program {
     Program() {
         std::string error;
-        auto history = sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
+        auto history =
+            sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
         if (!history) throw std::runtime_error(error);
         sortaval::InstallHistory(std::move(*history), "/nonexistent/history.dat");
         app.Run();

@@ -19,8 +19,9 @@
 
 namespace sortaval::testing {
 
-
-inline int TextWidth(std::string_view text) { return plat::Font::System().TextWidth(text); }
+inline int TextWidth(std::string_view text) {
+    return plat::Font::System().TextWidth(text);
+}
 
 // A window's own surface at a client point: a scribble there survives exactly when the next
 // repaint does not cover the point. Without a window, the harness's front window.
@@ -32,16 +33,21 @@ inline plat::Color SurfacePixel(plat::Window* w, plat::Point p) {
     const plat::Rect client = w->ClientRectInSurface();
     return w->BackingSurface().GetPixel(client.left + p.x, client.top + p.y);
 }
-inline void Scribble(AppHarness& h, plat::Point p, plat::Color c) { Scribble(h.Front(), p, c); }
-inline plat::Color SurfacePixel(AppHarness& h, plat::Point p) { return SurfacePixel(h.Front(), p); }
+inline void Scribble(AppHarness& h, plat::Point p, plat::Color c) {
+    Scribble(h.Front(), p, c);
+}
+inline plat::Color SurfacePixel(AppHarness& h, plat::Point p) {
+    return SurfacePixel(h.Front(), p);
+}
 
 // 208 rows that never hold the numbers 1 and 2: row r is six consecutive numbers of 3..44.
 inline RecentDraws RowsWithout1And2() {
     RecentDraws recent;
     for (int r = 1; r <= kRingSlots; ++r) {
         const int first = 3 + (r * 5) % 37;
-        recent.Row(r) = DrawRecord{std::uint8_t(first), std::uint8_t(first + 1), std::uint8_t(first + 2),
-                                   std::uint8_t(first + 3), std::uint8_t(first + 4), std::uint8_t(first + 5)};
+        recent.Row(r) =
+            DrawRecord{std::uint8_t(first),     std::uint8_t(first + 1), std::uint8_t(first + 2),
+                       std::uint8_t(first + 3), std::uint8_t(first + 4), std::uint8_t(first + 5)};
     }
     return recent;
 }
@@ -54,8 +60,9 @@ inline std::filesystem::path ImageOfRows(const RecentDraws& recent) {
     auto history = DrawHistory::FromDraws(draws, error);
     EXPECT_TRUE(history) << error;
     static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("sortaval-analysis-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("sortaval-analysis-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     auto file = dir / "history.dat";
     EXPECT_TRUE(HistoryStore::Save(file, *history, error)) << error;

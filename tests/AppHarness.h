@@ -47,7 +47,8 @@ inline std::filesystem::path CopyOfImage(const std::filesystem::path& image = De
 // by the scripted host; not started yet.
 class TestProgram {
 public:
-    explicit TestProgram(const std::filesystem::path& image = CopyOfImage(), std::uint64_t seed = 7) {
+    explicit TestProgram(const std::filesystem::path& image = CopyOfImage(),
+                         std::uint64_t seed = 7) {
         std::string error;
         auto history = HistoryStore::Load(image, error);
         EXPECT_TRUE(history) << error;
@@ -67,14 +68,17 @@ public:
     std::unique_ptr<AnalyzerApplication> app;
 };
 
-inline plat::Point Centre(plat::Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+inline plat::Point Centre(plat::Rect r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // The screen point at the middle of the push button with that id in the front window.
 inline std::optional<plat::Point> ButtonCentre(const plat::Desktop& desktop, int id) {
     plat::Window* front = desktop.FrontWindow();
     if (!front) return std::nullopt;
     for (const auto& c : front->Children())
-        if (c->IsPushButton() && c->Id() == id) return Centre(c->WindowRect().Offset(front->ClientOrigin()));
+        if (c->IsPushButton() && c->Id() == id)
+            return Centre(c->WindowRect().Offset(front->ClientOrigin()));
     return std::nullopt;
 }
 
@@ -180,14 +184,16 @@ public:
             ASSERT_TRUE(front->GetMenu()) << front->Text();
             const auto& items = front->GetMenu()->Bar();
             for (int i = 0; i < static_cast<int>(items.size()); ++i)
-                if (items[i].text == bar) return host.PushClick(Centre(desktop.MenuBarItemRect(front, i)));
+                if (items[i].text == bar)
+                    return host.PushClick(Centre(desktop.MenuBarItemRect(front, i)));
             ADD_FAILURE() << "no menu " << bar;
         });
         Do([this, item] {
             const auto* items = desktop.OpenPopupItems();
             ASSERT_TRUE(items) << "no open menu for " << item;
             for (int i = 0; i < static_cast<int>(items->size()); ++i)
-                if ((*items)[i].text == item) return host.PushClick(Centre(desktop.OpenPopupItemRect(i)));
+                if ((*items)[i].text == item)
+                    return host.PushClick(Centre(desktop.OpenPopupItemRect(i)));
             ADD_FAILURE() << "no menu item " << item;
         });
     }

@@ -22,21 +22,77 @@ TEST(CalendarView, DatesTextsAndMonthsOfTheEdgeDraws) {
         int monthLength;
     };
     const Case cases[] = {
-        {0, "Saturday January 27, 1990", "Saturday January 27, 1990" "    " " (1 Draw)", 2, 31},
-        {1, "Saturday February  3, 1990", "Saturday February  3, 1990" "   " " (2 Draws)", 5, 28},
-        {38, "Saturday October 20, 1990", "Saturday October 20, 1990" "    " " (39 Draws)", 2, 31},
-        {39, "Saturday October 27, 1990", "Saturday October 27, 1990" "    " " (40 Draws)", 2, 31},
-        {40, "Wednesday October 31, 1990", "Wednesday October 31, 1990" "   " " (41 Draws)", 2, 31},
-        {41, "Saturday November  3, 1990", "Saturday November  3, 1990" "   " " (42 Draws)", 5, 30},
-        {179, "Saturday February 29, 1992", "Saturday February 29, 1992" "   " " (180 Draws)", 7, 29},
-        {698, "Wednesday February 19, 1997", "Wednesday February 19, 1997" "  " " (699 Draws)", 7, 28},
-        {699, "Saturday February 22, 1997", "Saturday February 22, 1997" "   " " (700 Draws)", 7, 28},
-        {1013, "Saturday February 26, 2000", "Saturday February 26, 2000" "   " " (1014 Draws)", 3, 29},
-        {1014, "Wednesday March  1, 2000", "Wednesday March  1, 2000" "     " " (1015 Draws)", 4, 31},
+        {0, "Saturday January 27, 1990",
+         "Saturday January 27, 1990"
+         "    "
+         " (1 Draw)",
+         2, 31},
+        {1, "Saturday February  3, 1990",
+         "Saturday February  3, 1990"
+         "   "
+         " (2 Draws)",
+         5, 28},
+        {38, "Saturday October 20, 1990",
+         "Saturday October 20, 1990"
+         "    "
+         " (39 Draws)",
+         2, 31},
+        {39, "Saturday October 27, 1990",
+         "Saturday October 27, 1990"
+         "    "
+         " (40 Draws)",
+         2, 31},
+        {40, "Wednesday October 31, 1990",
+         "Wednesday October 31, 1990"
+         "   "
+         " (41 Draws)",
+         2, 31},
+        {41, "Saturday November  3, 1990",
+         "Saturday November  3, 1990"
+         "   "
+         " (42 Draws)",
+         5, 30},
+        {179, "Saturday February 29, 1992",
+         "Saturday February 29, 1992"
+         "   "
+         " (180 Draws)",
+         7, 29},
+        {698, "Wednesday February 19, 1997",
+         "Wednesday February 19, 1997"
+         "  "
+         " (699 Draws)",
+         7, 28},
+        {699, "Saturday February 22, 1997",
+         "Saturday February 22, 1997"
+         "   "
+         " (700 Draws)",
+         7, 28},
+        {1013, "Saturday February 26, 2000",
+         "Saturday February 26, 2000"
+         "   "
+         " (1014 Draws)",
+         3, 29},
+        {1014, "Wednesday March  1, 2000",
+         "Wednesday March  1, 2000"
+         "     "
+         " (1015 Draws)",
+         4, 31},
         // After February 2100, a common year: the date and the grid agree.
-        {11449, "Saturday February 27, 2100", "Saturday February 27, 2100" "   " " (11450 Draws)", 2, 28},
-        {11450, "Wednesday March  3, 2100", "Wednesday March  3, 2100" "     " " (11451 Draws)", 2, 31},
-        {32766, "Wednesday June  8, 2304", "Wednesday June  8, 2304" "      " " (32767 Draws)", 4, 30},
+        {11449, "Saturday February 27, 2100",
+         "Saturday February 27, 2100"
+         "   "
+         " (11450 Draws)",
+         2, 28},
+        {11450, "Wednesday March  3, 2100",
+         "Wednesday March  3, 2100"
+         "     "
+         " (11451 Draws)",
+         2, 31},
+        {32766, "Wednesday June  8, 2304",
+         "Wednesday June  8, 2304"
+         "      "
+         " (32767 Draws)",
+         4, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -86,7 +142,8 @@ TEST(CalendarView, NumbersComeFromTheEntryRowOnlyOnTheEntryScreens) {
     s.selectedRow = 209;
     for (int screen : {5, 8, 11, 12}) {
         s.currentScreen = screen;
-        EXPECT_EQ(SelectedNumbers(s, history, recent), (DrawRecord{10, 11, 18, 22, 28, 36})) << screen;
+        EXPECT_EQ(SelectedNumbers(s, history, recent), (DrawRecord{10, 11, 18, 22, 28, 36}))
+            << screen;
     }
     for (int screen : {7, 13}) {
         s.currentScreen = screen;
@@ -147,15 +204,19 @@ void ExpectCalendarOf(const DateShot& s, const DrawRecord& numbers) {
         for (int c = 1; c <= 7; ++c) {
             const int day = v.cellDay[r][c];
             if (day) {
-                EXPECT_TRUE(ShowsText(pixel, 40 * c - 12 + space, 36 * r + 60, gfx::RightAligned(day, 2), color::black));
+                EXPECT_TRUE(ShowsText(pixel, 40 * c - 12 + space, 36 * r + 60,
+                                      gfx::RightAligned(day, 2), color::black));
             }
             if (c < 7) {
-                EXPECT_TRUE(AllPixels(pixel, 40 * c + 19, 36 * r + 52, 40 * c + 21, 36 * r + 84, color::blue));
+                EXPECT_TRUE(AllPixels(pixel, 40 * c + 19, 36 * r + 52, 40 * c + 21, 36 * r + 84,
+                                      color::blue));
             }
         }
-    EXPECT_TRUE(ShowsText(pixel, 82 + (v.monthCaption.find_first_not_of(' ')) * space, 24,
-                          std::string(MonthNames[v.date.month]) + "  " + std::to_string(v.date.year), color::black));
-    EXPECT_TRUE(ShowsText(pixel, 320 + v.dateLine.find_first_not_of(' ') * space, 96, v.dateText, color::yellow));
+    EXPECT_TRUE(ShowsText(
+        pixel, 82 + (v.monthCaption.find_first_not_of(' ')) * space, 24,
+        std::string(MonthNames[v.date.month]) + "  " + std::to_string(v.date.year), color::black));
+    EXPECT_TRUE(ShowsText(pixel, 320 + v.dateLine.find_first_not_of(' ') * space, 96, v.dateText,
+                          color::yellow));
 
     // The six numbers in their magenta boxes.
     for (int k = 1; k <= 6; ++k) {
@@ -163,7 +224,8 @@ void ExpectCalendarOf(const DateShot& s, const DrawRecord& numbers) {
         EXPECT_EQ(pixel(b.left, 176), color::magenta) << k;
         EXPECT_EQ(pixel(b.right, 176), color::magenta) << k;
         EXPECT_EQ(pixel(b.left + 10, b.top), color::magenta) << k;
-        EXPECT_TRUE(ShowsText(pixel, 48 * k + 294 + space, 168, gfx::RightAligned(numbers[k - 1], 2), color::blue));
+        EXPECT_TRUE(ShowsText(pixel, 48 * k + 294 + space, 168,
+                              gfx::RightAligned(numbers[k - 1], 2), color::blue));
     }
 }
 
@@ -194,29 +256,34 @@ std::vector<DateShot> RunShots(HeadlessSession& session, const std::vector<std::
 TEST(CalendarViewRendering, ChartDateScreenMovesBetweenMonthsOnTheDeliveredHistory) {
     const DrawHistory history = DeliveredHistory();
     HeadlessSession session(DeliveredImage());
-    const auto shots = RunShots(session, {"button \"Frequency Chart\"", "button \"1 Draw Ahead\"",
-                                          "button \"8 Draws Back\"\nbutton \"8 Draws Back\"\nbutton \"8 Draws Back\"",
-                                          "menu \"Go Back\" \"500 Draws\"", "button \"First Entered Draw\""});
+    const auto shots = RunShots(
+        session, {"button \"Frequency Chart\"", "button \"1 Draw Ahead\"",
+                  "button \"8 Draws Back\"\nbutton \"8 Draws Back\"\nbutton \"8 Draws Back\"",
+                  "menu \"Go Back\" \"500 Draws\"", "button \"First Entered Draw\""});
     ASSERT_EQ(shots.size(), 5u);
     const int expected[] = {698, 698, 674, 174, 0};
     for (std::size_t i = 0; i < shots.size(); ++i) {
         ASSERT_EQ(StateNumber(shots[i].state, "selectedDraw"), expected[i]);
         ExpectCalendarOf(shots[i], history.Archive(expected[i]));
     }
-    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 330, 276, "Select End-Date for the Chart using Calendar", color::navy));
-    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 345, 60, "Virginia 'Lotto 6/44' Numbers Drawn on:", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 330, 276,
+                          "Select End-Date for the Chart using Calendar", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 345, 60,
+                          "Virginia 'Lotto 6/44' Numbers Drawn on:", color::navy));
 }
 
 TEST(CalendarViewRendering, DateScreensOnAGeneratedHistory) {
     const std::vector<DrawRecord> draws = RandomDraws(1500, 11);
     HeadlessSession session(StoreOf(draws));
-    const auto shots = RunShots(session, {"button \"Archives and Trend Analyses\"", "button \"Last Entered Draw\"",
-                                          "button \"Exit\"\nbutton \"Enter New or Change Old Data\"",
-                                          "button \"8 Draws Ahead\""});
+    const auto shots =
+        RunShots(session, {"button \"Archives and Trend Analyses\"", "button \"Last Entered Draw\"",
+                           "button \"Exit\"\nbutton \"Enter New or Change Old Data\"",
+                           "button \"8 Draws Ahead\""});
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(StateNumber(shots[0].state, "selectedDraw"), 0);
     ExpectCalendarOf(shots[0], draws[0]);
-    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 324, 276, "Select Start-Date for the Graph using Calendar", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(shots[0].shot), 324, 276,
+                          "Select Start-Date for the Graph using Calendar", color::navy));
     // Screen 8 reaches the store's last draw, in 2004.
     EXPECT_EQ(StateNumber(shots[1].state, "selectedDraw"), 1499);
     EXPECT_EQ(StateNumber(shots[1].state, "drawLimit"), 1500);
@@ -224,7 +291,8 @@ TEST(CalendarViewRendering, DateScreensOnAGeneratedHistory) {
     // Screen 7: the latest draw from its row, then the new-draw row with zeros.
     EXPECT_EQ(StateNumber(shots[2].state, "selectedRow"), 208);
     ExpectCalendarOf(shots[2], draws[1499]);
-    EXPECT_TRUE(ShowsText(ClientOf(shots[2].shot), 350, 276, "Please use Calendar to Select the Date", color::navy));
+    EXPECT_TRUE(ShowsText(ClientOf(shots[2].shot), 350, 276,
+                          "Please use Calendar to Select the Date", color::navy));
     EXPECT_EQ(StateNumber(shots[3].state, "selectedRow"), 209);
     EXPECT_EQ(StateNumber(shots[3].state, "selectedDraw"), 1500);
     ExpectCalendarOf(shots[3], DrawRecord{});

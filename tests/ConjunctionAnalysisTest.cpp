@@ -15,7 +15,9 @@ using testing::ShowsText;
 namespace color = gfx::color;
 
 // Screen point of a client point of a full-size screen.
-plat::Point OnScreen(int x, int y) { return {1 + x, 39 + y}; }
+plat::Point OnScreen(int x, int y) {
+    return {1 + x, 39 + y};
+}
 
 TEST(ConjunctionAnalysis, ClickRuleAndNumberBands) {
     struct Case {
@@ -23,12 +25,14 @@ TEST(ConjunctionAnalysis, ClickRuleAndNumberBands) {
         bool accepted;
     };
     const Case clicks[] = {
-        {{50, 31}, true},   {{621, 392}, true}, {{49, 200}, false},
+        {{50, 31}, true},    {{621, 392}, true}, {{49, 200}, false},
         {{622, 200}, false}, {{300, 30}, false}, {{300, 393}, false},
     };
-    for (const Case& c : clicks) EXPECT_EQ(IsConjunctionClick(c.p), c.accepted) << c.p.x << "," << c.p.y;
-    const std::pair<int, int> numbers[] = {{50, 1}, {62, 1}, {63, 2}, {13 * 20 + 37, 20}, {13 * 20 + 49, 20},
-                                           {608, 43}, {609, 44}, {621, 44}};
+    for (const Case& c : clicks)
+        EXPECT_EQ(IsConjunctionClick(c.p), c.accepted) << c.p.x << "," << c.p.y;
+    const std::pair<int, int> numbers[] = {
+        {50, 1},   {62, 1},   {63, 2},  {13 * 20 + 37, 20}, {13 * 20 + 49, 20},
+        {608, 43}, {609, 44}, {621, 44}};
     for (auto [x, n] : numbers) EXPECT_EQ(ConjunctionNumberAt(x), n) << x;
 
     AnalyzerState s;
@@ -71,7 +75,8 @@ TEST(ConjunctionAnalysis, AllOtherNumbersEquallyOftenGiveStubsWithoutDividingByZ
         std::array<int, 6> numbers{1};
         for (int i = 0; i < 5; ++i) numbers[static_cast<std::size_t>(i + 1)] = 2 + (5 * j + i) % 43;
         std::sort(numbers.begin(), numbers.end());
-        for (int k = 0; k < 6; ++k) recent.Row(166 + j)[static_cast<std::size_t>(k)] = std::uint8_t(numbers[k]);
+        for (int k = 0; k < 6; ++k)
+            recent.Row(166 + j)[static_cast<std::size_t>(k)] = std::uint8_t(numbers[k]);
     }
     const ConjunctionAnalysis a = AnalyzeConjunction(recent, 1, kPastTwoYears);
     EXPECT_EQ(a.drawn, 43);
@@ -127,7 +132,9 @@ void ExpectAxis(AppHarness& h, const ConjunctionAnalysis& a) {
         const bool labelled = (a.min + k) % a.labelStep == 0 && y < 340;
         EXPECT_EQ(h.ClientPixel(37, 355 - y) == color::purple, labelled) << k;
         if (labelled) {
-            EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple)) << k;
+            EXPECT_TRUE(
+                ShowsText(ClientOf(h), 8, 347 - y, gfx::RightAligned(a.min + k, 3), color::purple))
+                << k;
         }
     }
 }

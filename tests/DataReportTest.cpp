@@ -107,9 +107,11 @@ TEST(DataReport, RegressionColumnsAreTheRegressionScreensTexts) {
         for (int p = 1; p <= 5; ++p) {
             const std::string factor = report[std::string("factor_") + periods[p]][n];
             const std::string correlation = report[std::string("correlation_") + periods[p]][n];
-            EXPECT_TRUE(ShowsText(ClientOf(h), 205, RegressionRowY(p), PadLeft(factor, 7), colours[p]))
+            EXPECT_TRUE(
+                ShowsText(ClientOf(h), 205, RegressionRowY(p), PadLeft(factor, 7), colours[p]))
                 << n << " " << p;
-            EXPECT_TRUE(ShowsText(ClientOf(h), 310, RegressionRowY(p), PadLeft(correlation, 8), colours[p]))
+            EXPECT_TRUE(
+                ShowsText(ClientOf(h), 310, RegressionRowY(p), PadLeft(correlation, 8), colours[p]))
                 << n << " " << p;
         }
     }

@@ -56,9 +56,9 @@ TEST(DrawEntryLogic, EveryCellMapsToItsNumberAndNothingElseDoes) {
         int number;
     };
     const Case cases[] = {
-        {42, 160, false, 1},  {43, 143, true, 1},   {60, 142, false, 1},   {60, 410, true, 7},
+        {42, 160, false, 1},  {43, 143, true, 1},    {60, 142, false, 1},   {60, 410, true, 7},
         {323, 150, true, 43}, {324, 150, false, 43}, {100, 411, false, 14}, {300, 300, true, 0},
-        {323, 410, true, 0},  {79, 150, true, 8},   {1000, 150, false, 0}, {1000, 0, false, 0},
+        {323, 410, true, 0},  {79, 150, true, 8},    {1000, 150, false, 0}, {1000, 0, false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InEntryGrid(c.x, c.y), c.inGrid) << c.x << ", " << c.y;
@@ -114,7 +114,8 @@ void SetUpEntry(int row) {
 }
 
 fw::Window* OpenEntryScreen(testing::AppHarness& h, int row) {
-    auto* dateScreen = static_cast<AnalyzerWindow*>(OpenScreen(static_cast<AnalyzerWindow*>(h.Main()), kEntryDateScreen));
+    auto* dateScreen = static_cast<AnalyzerWindow*>(
+        OpenScreen(static_cast<AnalyzerWindow*>(h.Main()), kEntryDateScreen));
     h.desktop.ProcessPending();
     SetUpEntry(row);
     fw::Window* entry = OpenScreen(dateScreen, kDrawEntryScreen);
@@ -126,8 +127,12 @@ struct Step {
     enum Kind { Click, HelpBox, Repaint, Save } kind;
     Point at{};
 };
-Step On(int n) { return {Step::Click, CellCentre(n)}; }
-Step At(int x, int y) { return {Step::Click, {x, y}}; }
+Step On(int n) {
+    return {Step::Click, CellCentre(n)};
+}
+Step At(int x, int y) {
+    return {Step::Click, {x, y}};
+}
 constexpr Step kHelpBox{Step::HelpBox};
 constexpr Step kRepaint{Step::Repaint};
 constexpr Step kSave{Step::Save};
@@ -145,33 +150,55 @@ struct ScreenCase {
 void ExpectShows(testing::AppHarness& h, const EntrySlots& slots, const std::string& name) {
     const testing::ClientPixels pixel = testing::ClientOf(h);
     for (int k = 1; k <= 6; ++k)
-        EXPECT_TRUE(testing::ShowsText(pixel, 48 * k + 3, 77, EntrySlotText(slots[k - 1]), kBlue)) << name;
+        EXPECT_TRUE(testing::ShowsText(pixel, 48 * k + 3, 77, EntrySlotText(slots[k - 1]), kBlue))
+            << name;
     for (int n = 1; n <= 44; ++n) {
         const bool chosen = std::find(slots.begin(), slots.end(), n) != slots.end();
         const Point p = MarkProbe(n);
         EXPECT_EQ(h.ClientPixel(p.x, p.y), chosen ? kRed : kLightGrey) << name << ": mark of " << n;
     }
     if (EntryInvalid(slots))
-        EXPECT_TRUE(testing::ShowsText(pixel, 65, 114, "Data is INVALID and CAN'T be Saved", kRed)) << name;
+        EXPECT_TRUE(testing::ShowsText(pixel, 65, 114, "Data is INVALID and CAN'T be Saved", kRed))
+            << name;
     else
-        EXPECT_TRUE(testing::ShowsText(pixel, 62, 114, "    Data is VALID and CAN be Saved   ", kBlue)) << name;
+        EXPECT_TRUE(
+            testing::ShowsText(pixel, 62, 114, "    Data is VALID and CAN be Saved   ", kBlue))
+            << name;
 }
 
 TEST(DrawEntryScreen, ClickSequencesGiveTheirSlotsMarksAndLine) {
     const ScreenCase cases[] = {
         {"a new draw opens with six empty slots", 209, {}, {}, 1},
-        {"six clicks give six ascending numbers", 209, {On(40), On(3), On(17), On(1), On(44), On(22)},
-         {1, 3, 17, 22, 40, 44}, 0},
+        {"six clicks give six ascending numbers",
+         209,
+         {On(40), On(3), On(17), On(1), On(44), On(22)},
+         {1, 3, 17, 22, 40, 44},
+         0},
         {"a stored draw opens with its numbers", 208, {}, kLatestDraw, 0},
         {"a stored number removed", 208, {On(18)}, {0, 10, 11, 22, 28, 36}, 1},
         {"removed, then replaced", 208, {On(18), On(19)}, {10, 11, 19, 22, 28, 36}, 0},
         {"a seventh number ignored", 208, {On(7)}, kLatestDraw, 0},
-        {"clicks at and beyond the bounds ignored", 209,
-         {At(42, 160), At(60, 142), At(324, 160), At(100, 411), At(300, 300), At(20, 20), At(500, 300)}, {}, 1},
-        {"clicks just inside the bounds taken", 209, {At(43, 143), At(323, 150), At(60, 410), At(323, 410)},
-         {0, 0, 0, 1, 7, 43}, 1},
-        {"a repaint after a help box toggles nothing", 209, {On(5), kHelpBox, kRepaint}, {0, 0, 0, 0, 0, 5}, 1},
-        {"Save with an incomplete entry does nothing", 208, {On(28), kSave}, {0, 10, 11, 18, 22, 36}, 1},
+        {"clicks at and beyond the bounds ignored",
+         209,
+         {At(42, 160), At(60, 142), At(324, 160), At(100, 411), At(300, 300), At(20, 20),
+          At(500, 300)},
+         {},
+         1},
+        {"clicks just inside the bounds taken",
+         209,
+         {At(43, 143), At(323, 150), At(60, 410), At(323, 410)},
+         {0, 0, 0, 1, 7, 43},
+         1},
+        {"a repaint after a help box toggles nothing",
+         209,
+         {On(5), kHelpBox, kRepaint},
+         {0, 0, 0, 0, 0, 5},
+         1},
+        {"Save with an incomplete entry does nothing",
+         208,
+         {On(28), kSave},
+         {0, 10, 11, 18, 22, 36},
+         1},
     };
     for (const ScreenCase& c : cases) {
         testing::AppHarness h;
@@ -211,12 +238,13 @@ TEST(DrawEntryScreen, PaintsTheFixedPartsAndTheDate) {
     const testing::ClientPixels pixel = testing::ClientOf(h);
     EXPECT_TRUE(testing::ShowsText(pixel, 41, 7, "Enter New Data for:", 0x7F0000));
     EXPECT_TRUE(testing::ShowsText(pixel, 80, 33, kDateText, kYellow));
-    EXPECT_TRUE(testing::ShowsText(pixel, 373, 280, "Deselect  Numbers.    Unwanted  Old", 0x7F0000));
+    EXPECT_TRUE(
+        testing::ShowsText(pixel, 373, 280, "Deselect  Numbers.    Unwanted  Old", 0x7F0000));
     EXPECT_TRUE(testing::ShowsText(pixel, 41 * 6 + 52, 39 * 1 + 151, "44", 0x7F0000));
-    EXPECT_EQ(h.ClientPixel(1, 200), kRed);          // outer frame
-    EXPECT_EQ(h.ClientPixel(355, 290), kRed);        // instruction box
-    EXPECT_EQ(h.ClientPixel(48 * 3 - 4, 85), kRed);  // slot box 3
-    EXPECT_EQ(h.ClientPixel(41, 160), 0x7F0000);     // cell of number 1
+    EXPECT_EQ(h.ClientPixel(1, 200), kRed);                           // outer frame
+    EXPECT_EQ(h.ClientPixel(355, 290), kRed);                         // instruction box
+    EXPECT_EQ(h.ClientPixel(48 * 3 - 4, 85), kRed);                   // slot box 3
+    EXPECT_EQ(h.ClientPixel(41, 160), 0x7F0000);                      // cell of number 1
     EXPECT_EQ(h.ClientPixel(41 * 6 + 41, 39 * 2 + 160), kLightGrey);  // no cell below 44
     EXPECT_EQ(State().entryClickX, 1000);
     std::filesystem::remove_all(Data().storePath.parent_path());
@@ -296,7 +324,8 @@ TEST(DrawEntrySave, ACorrectionChangesOnlyThatDraw) {
     const std::optional<DrawHistory> reread = HistoryStore::Load(Data().storePath, error);
     ASSERT_TRUE(reread) << error;
     EXPECT_EQ(reread->Image(), History().Image());
-    for (int i = 0; i < 699; ++i) EXPECT_EQ(reread->Archive(i), i == index ? corrected : delivered.Archive(i)) << i;
+    for (int i = 0; i < 699; ++i)
+        EXPECT_EQ(reread->Archive(i), i == index ? corrected : delivered.Archive(i)) << i;
     for (int r = 1; r <= 208; ++r)
         if (r != row) {
             EXPECT_EQ(Recent().Row(r), delivered.Archive(IndexOfRow(699, r))) << r;
@@ -337,12 +366,16 @@ public:
             std::string text;
             plat::Window* ok = nullptr;
             for (const auto& c : box->Children()) {
-                if (c->IsPushButton()) ok = c.get();
-                else text = c->Text();
+                if (c->IsPushButton())
+                    ok = c.get();
+                else
+                    text = c->Text();
             }
             boxTexts.push_back(text);
             EXPECT_EQ(text.rfind(textStart, 0), 0u) << text;
-            EXPECT_TRUE(text.size() >= textEnd.size() && text.compare(text.size() - textEnd.size(), textEnd.size(), textEnd) == 0) << text;
+            EXPECT_TRUE(text.size() >= textEnd.size() &&
+                        text.compare(text.size() - textEnd.size(), textEnd.size(), textEnd) == 0)
+                << text;
             ASSERT_NE(ok, nullptr);
             EXPECT_EQ(ok->Text(), "OK");
             EXPECT_EQ(ok->Id(), 1);
@@ -409,7 +442,8 @@ TEST(DrawEntrySave, AFailedSaveKeepsTheNumbersAndChangesNothingAndCanBeRetried) 
 TEST(DrawEntrySave, AFullStoreTakesNoNewDrawButStillTakesCorrections) {
     // A history at its limit of 32,767 draws.
     std::string error;
-    const std::optional<DrawHistory> delivered = HistoryStore::Load(testing::DeliveredImage(), error);
+    const std::optional<DrawHistory> delivered =
+        HistoryStore::Load(testing::DeliveredImage(), error);
     ASSERT_TRUE(delivered) << error;
     std::vector<DrawRecord> draws;
     while (draws.size() < static_cast<std::size_t>(kMaxDrawCount))
@@ -424,7 +458,8 @@ TEST(DrawEntrySave, AFullStoreTakesNoNewDrawButStillTakesCorrections) {
     run.OpenEntry(209);
     run.Enter({1, 2, 3, 4, 5, 6});
     run.Press(1000);
-    run.ExpectBox(std::string(kCannotSave) + "The draw history is full", "32767 draws, the most it can hold.");
+    run.ExpectBox(std::string(kCannotSave) + "The draw history is full",
+                  "32767 draws, the most it can hold.");
     run.Do([&] {
         const AnalyzerState& s = State();
         EXPECT_EQ(s.currentScreen, kDrawEntryScreen);

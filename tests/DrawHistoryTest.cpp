@@ -12,7 +12,9 @@ namespace {
 
 using testing::RandomDraws;
 
-std::vector<std::uint8_t> DeliveredBytes() { return testing::FileBytes(testing::DeliveredImage()); }
+std::vector<std::uint8_t> DeliveredBytes() {
+    return testing::FileBytes(testing::DeliveredImage());
+}
 
 DrawHistory Delivered() {
     std::string error;

@@ -10,7 +10,9 @@ using plat::Font;
 
 namespace {
 
-const Font& System() { return Font::System(); }
+const Font& System() {
+    return Font::System();
+}
 
 // The text grown by one space at each end while it is shorter than length.
 std::string Centred(std::string text, std::size_t length) {
@@ -31,8 +33,8 @@ TEST(FontTest, DigitsAndSpaceShareOneAdvanceSoPaddedNumbersLineUp) {
     for (char c = '0'; c <= '9'; ++c) EXPECT_EQ(System().Advance(c), digit) << c;
     EXPECT_EQ(System().Advance(' '), digit);
     EXPECT_EQ(System().TextWidth("  9"), System().TextWidth("208"));
-    EXPECT_EQ(System().TextWidth(" -0.0905"), System().TextWidth("  0.0024") + System().Advance('-') -
-                                                 System().Advance(' '));
+    EXPECT_EQ(System().TextWidth(" -0.0905"),
+              System().TextWidth("  0.0024") + System().Advance('-') - System().Advance(' '));
 }
 
 TEST(FontTest, MetricsOfTheSystemFont) {
@@ -48,7 +50,8 @@ TEST(FontTest, WithoutADeclaredAverageTheLettersGiveIt) {
     // The system font declares 7; its letters average 7.54, which rounds to 8.
     const Font undeclared(&System().GlyphOf(0));
     int sum = 0;
-    for (unsigned char c = 'a'; c <= 'z'; ++c) sum += System().Advance(c) + System().Advance(c - 32);
+    for (unsigned char c = 'a'; c <= 'z'; ++c)
+        sum += System().Advance(c) + System().Advance(c - 32);
     EXPECT_EQ(undeclared.AverageWidth(), (sum + 26) / 52);
     EXPECT_EQ(undeclared.AverageWidth(), 8);
 }
@@ -174,8 +177,8 @@ TEST(FontTest, ScreenTextsThatStandSideBySideDoNotOverlap) {
 
 TEST(FontTest, DateLineKeepsTheDateInsideItsPanel) {
     // The date is centred in 50 characters written at x = 320; the panel runs from 315 to 630.
-    for (std::string date : {"Saturday January 27, 1990", "Wednesday September 27, 1995",
-                             "Saturday May  3, 1997"}) {
+    for (std::string date :
+         {"Saturday January 27, 1990", "Wednesday September 27, 1995", "Saturday May  3, 1997"}) {
         const std::string line = Centred(date, 50);
         const std::size_t lead = line.find_first_not_of(' ');
         const int start = 320 + System().TextWidth(line.substr(0, lead));

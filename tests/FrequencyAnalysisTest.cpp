@@ -50,7 +50,8 @@ TEST(FrequencyAnalysis, CountsTheDrawsOfThePeriodOnly) {
 
 // The bar of number n, from the axis up to its top row and not above it, and no wider.
 void ExpectBarTop(AppHarness& h, int n, int top) {
-    EXPECT_TRUE(testing::ShowsBar(ClientOf(h), 13 * n + 44, top, 355, color::purple)) << "bar " << n;
+    EXPECT_TRUE(testing::ShowsBar(ClientOf(h), 13 * n + 44, top, 355, color::purple))
+        << "bar " << n;
 }
 
 TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {
@@ -79,9 +80,12 @@ TEST(FrequencyAnalysis, PastTwoYearsPaintsBarsGuidesMarksAndLabels) {
         EXPECT_EQ(h.ClientPixel(37, y), color::purple) << k;
         EXPECT_EQ(h.ClientPixel(39, y), color::green) << k;
         if (labelled)
-            EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - 16 * k, gfx::RightAligned(17 + k, 3), color::navy)) << k;
+            EXPECT_TRUE(
+                ShowsText(ClientOf(h), 8, 347 - 16 * k, gfx::RightAligned(17 + k, 3), color::navy))
+                << k;
         else
-            EXPECT_EQ(CountColor(ClientOf(h), {8, 347 - 16 * k, 34, 363 - 16 * k}, color::navy), 0) << k;
+            EXPECT_EQ(CountColor(ClientOf(h), {8, 347 - 16 * k, 34, 363 - 16 * k}, color::navy), 0)
+                << k;
     }
     EXPECT_EQ(CountColor(ClientOf(h), {33, 0, 39, 30}, color::purple), 0);  // no mark at 336
 
@@ -115,7 +119,8 @@ TEST(FrequencyAnalysis, PeriodButtonRepaintsOnlyTheChartForItsPeriod) {
     // Scale 82: four marks, all labelled 1 .. 4.
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(h.ClientPixel(35, 355 - 82 * k), color::purple) << k;
-        EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - 82 * k, gfx::RightAligned(k, 3), color::navy)) << k;
+        EXPECT_TRUE(ShowsText(ClientOf(h), 8, 347 - 82 * k, gfx::RightAligned(k, 3), color::navy))
+            << k;
     }
     EXPECT_TRUE(ShowsText(ClientOf(h), 8, 350, "  0", color::navy));
     const FrequencyAnalysis a = AnalyzeFrequency(Recent(), 5);

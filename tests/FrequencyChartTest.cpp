@@ -60,12 +60,14 @@ TEST(FrequencyChart, EveryBarEndsOnTheMarkOfItsCount) {
     auto check = [](const FrequencyChart& c, int draw) {
         for (int n = 1; n <= 44; ++n) {
             if (c.count[n] == c.minC || c.BarHeight(n) >= 335) continue;
-            const auto mark = std::find_if(c.ticks.begin(), c.ticks.end(),
-                                           [&](const ChartTick& t) { return t.value == c.count[n]; });
+            const auto mark = std::find_if(c.ticks.begin(), c.ticks.end(), [&](const ChartTick& t) {
+                return t.value == c.count[n];
+            });
             ASSERT_NE(mark, c.ticks.end()) << draw << " number " << n;
             ASSERT_EQ(mark->height, c.BarHeight(n)) << draw << " number " << n;
         }
-        for (std::size_t i = 1; i < c.ticks.size(); ++i) ASSERT_EQ(c.ticks[i].value, c.ticks[i - 1].value + 1);
+        for (std::size_t i = 1; i < c.ticks.size(); ++i)
+            ASSERT_EQ(c.ticks[i].value, c.ticks[i - 1].value + 1);
     };
     for (int draw = 0; draw < 699; ++draw) check(ComputeFrequencyChart(history, draw), draw);
     for (int draw : {999, 5000, 29999}) check(ComputeFrequencyChart(big, draw), draw);
@@ -155,7 +157,8 @@ void ExpectChart(const plat::Surface& shot, const FrequencyChart& c, const std::
         // A guide runs from the axis to the top of every bar above the least count.
         const int x = 13 * n + 40;
         if (c.count[n] != c.minC) {
-            EXPECT_TRUE(pixel(x - 1, top) == color::magenta || pixel(x - 2, top) == color::magenta) << n;
+            EXPECT_TRUE(pixel(x - 1, top) == color::magenta || pixel(x - 2, top) == color::magenta)
+                << n;
         }
     }
 }
@@ -163,8 +166,10 @@ void ExpectChart(const plat::Surface& shot, const FrequencyChart& c, const std::
 TEST(FrequencyChartRendering, DeliveredHistoryAtTheFirstAndTheLatestDraw) {
     const DrawHistory history = DeliveredHistory();
     HeadlessSession session(DeliveredImage());
-    const auto out = session.Run("button \"Frequency Chart\"\nbutton \"View Chart\"\nshot " + session.File("latest.png") +
-                                 "\nstate\nbutton \"Exit\"\nstate\nbutton \"First Entered Draw\"\nbutton \"View Chart\"\nshot " +
+    const auto out = session.Run("button \"Frequency Chart\"\nbutton \"View Chart\"\nshot " +
+                                 session.File("latest.png") +
+                                 "\nstate\nbutton \"Exit\"\nstate\nbutton \"First Entered "
+                                 "Draw\"\nbutton \"View Chart\"\nshot " +
                                  session.File("first.png") + "\nstate\n");
     ASSERT_TRUE(out);
     const auto lines = Lines(*out);
@@ -201,9 +206,10 @@ TEST(FrequencyChartRendering, GeneratedHistoryOfThirtyThousandDraws) {
     const std::vector<DrawRecord> draws = RandomDraws(30000, 23);
     const DrawHistory history = HistoryOf(draws);
     HeadlessSession session(StoreOf(draws));
-    const auto out = session.Run("button \"Frequency Chart\"\nbutton \"View Chart\"\nshot " + session.File("c.png") +
-                                 "\nstate\nbutton \"Exit\"\nmenu \"Go Back\" \"1000 Draws\"\nbutton \"View Chart\"\nshot " +
-                                 session.File("d.png") + "\nstate\n");
+    const auto out = session.Run(
+        "button \"Frequency Chart\"\nbutton \"View Chart\"\nshot " + session.File("c.png") +
+        "\nstate\nbutton \"Exit\"\nmenu \"Go Back\" \"1000 Draws\"\nbutton \"View Chart\"\nshot " +
+        session.File("d.png") + "\nstate\n");
     ASSERT_TRUE(out);
     const auto lines = Lines(*out);
     ASSERT_EQ(lines.size(), 2u);
@@ -212,8 +218,10 @@ TEST(FrequencyChartRendering, GeneratedHistoryOfThirtyThousandDraws) {
     const auto latest = session.Shot("c.png");
     const auto earlier = session.Shot("d.png");
     ASSERT_TRUE(latest && earlier);
-    ExpectChart(*latest, ComputeFrequencyChart(history, 29999), StateText(lines[0], "dateCountText"));
-    ExpectChart(*earlier, ComputeFrequencyChart(history, 28999), StateText(lines[1], "dateCountText"));
+    ExpectChart(*latest, ComputeFrequencyChart(history, 29999),
+                StateText(lines[0], "dateCountText"));
+    ExpectChart(*earlier, ComputeFrequencyChart(history, 28999),
+                StateText(lines[1], "dateCountText"));
 }
 
 TEST(FrequencyChartScreen, ExitGivesTheDateScreenBackAsItWas) {
@@ -226,11 +234,13 @@ TEST(FrequencyChartScreen, ExitGivesTheDateScreenBackAsItWas) {
     EXPECT_EQ(h.Front()->Text(), "Frequency Chart");
     EXPECT_EQ(h.Front()->Children().size(), 1u);
     EXPECT_EQ(h.Front()->Children()[0]->WindowRect(), (plat::Rect{383, 396, 633, 436}));
-    for (int item : {1131, 301, 304, 401, 404}) EXPECT_FALSE(date->GetMenu()->IsEnabled(item)) << item;
+    for (int item : {1131, 301, 304, 401, 404})
+        EXPECT_FALSE(date->GetMenu()->IsEnabled(item)) << item;
     ASSERT_TRUE(h.Press(1017));
     EXPECT_EQ(State().currentScreen, 5);
     EXPECT_EQ(h.Front(), date);
-    for (int item : {1131, 301, 302, 303, 304, 401, 402, 403, 404}) EXPECT_TRUE(date->GetMenu()->IsEnabled(item)) << item;
+    for (int item : {1131, 301, 302, 303, 304, 401, 402, 403, 404})
+        EXPECT_TRUE(date->GetMenu()->IsEnabled(item)) << item;
     EXPECT_EQ(State().selectedDraw, 690);
     EXPECT_EQ(State().dateText, text);
     // The uncovered date screen shows draw 690 again: Wednesday January 22, 1997.

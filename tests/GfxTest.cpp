@@ -101,7 +101,7 @@ TEST(GfxTest, CountOfCharactersDecidesHowMuchOfANumberShows) {
         std::string formatted, shown;
     };
     const Case cases[] = {
-        {100, 2, 2, "100", "10"}, {7, 2, -1, " 7", " 7"}, {-5, 3, 3, " -5", " -5"},
+        {100, 2, 2, "100", "10"},   {7, 2, -1, " 7", " 7"},        {-5, 3, 3, " -5", " -5"},
         {699, 3, -1, "699", "699"}, {12345, 3, 3, "12345", "123"}, {5, 4, 2, "   5", "  "},
     };
     for (const Case& c : cases) {
@@ -145,7 +145,9 @@ TEST(GfxTest, PaddingHelpers) {
 }
 
 TEST(GfxTest, NumberLabelsStandTensAboveUnitsUnderTheirBars) {
-    auto colourOf = [](int n, int highlighted) { return n == highlighted ? color::yellow : color::maroon; };
+    auto colourOf = [](int n, int highlighted) {
+        return n == highlighted ? color::yellow : color::maroon;
+    };
     Screen labels(640, 400), expected(640, 400);
     gfx::DrawNumberLabels(labels.dc, colourOf, 7);
     for (int n = 1; n <= 44; ++n) {

@@ -78,7 +78,8 @@ void ExpectHelpBoxShowsAllItsTexts(const plat::Desktop& desktop, const HelpDialo
     for (const std::string& t : resource.texts) stated += t + " ";
     EXPECT_EQ(Words(shown), Words(stated));
     EXPECT_LE(lowestText, button.top);
-    EXPECT_EQ(CountColor(PixelsOf(desktop.Framebuffer()), client, 0x000000, button), ink) << resource.name;
+    EXPECT_EQ(CountColor(PixelsOf(desktop.Framebuffer()), client, 0x000000, button), ink)
+        << resource.name;
     EXPECT_EQ(box.WindowRect().Intersect({0, 0, 640, 480}), box.WindowRect());
 }
 
@@ -103,29 +104,134 @@ struct BoxCase {
 const BoxCase kBoxCases[] = {
     {"start", {}, "menum", "Frequency Analyzer Help", 109, "DIALOG_1", "Frequency Analyses Help"},
     {"start", {}, "menum", "Regression Analyzer Help", 110, "DIALOG_2", "Regression Analyses Help"},
-    {"start", {}, "menum", "Conjunction Analyzer Help", 111, "DIALOG_3", "Conjunction Analyses Help"},
-    {"start", {}, "menum", "'OVERDUE' Chart Help", 112, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
+    {"start",
+     {},
+     "menum",
+     "Conjunction Analyzer Help",
+     111,
+     "DIALOG_3",
+     "Conjunction Analyses Help"},
+    {"start",
+     {},
+     "menum",
+     "'OVERDUE' Chart Help",
+     112,
+     "DIALOG_4",
+     "'OVERDUE' Chart Analyses Help"},
     {"start", {}, "menum", "Frequency Chart Help", 113, "DIALOG_5", "Frequency Chart Help"},
     {"start", {}, "menum", "'Patterns' Help", 114, "DIALOG_6", "'PATTERNS' Analyses Help"},
-    {"start", {}, "menum", "Enter New or Change Old Data Help", 115, "DIALOG_7", "Enter New or Change Old Data Help"},
-    {"start", {}, "menum", "Archives and Trend Graph Help", 116, "DIALOG_8", "Archives and Trend Graph Help"},
-    {"start", {}, "menum", "Skipping Habit Table Help", 117, "DIALOG_9", "Skipping Habit Table Help"},
-    {"start", {}, "menum", "Random Generator Help", 118, "DIALOG_0", "Random Number Generator Help"},
-    {"screen 1", {1000}, "menu1", "Frequency Analyzer Help", 109, "DIALOG_1", "Frequency Analyses Help"},
-    {"screen 2", {1001}, "menu2", "Regression Analyzer Help", 110, "DIALOG_2", "Regression Analyses Help"},
-    {"screen 3", {1002}, "menu3", "Conjunction Analyzer Help", 111, "DIALOG_3", "Conjunction Analyses Help"},
-    {"screen 4", {1003}, "menu4", "'OVERDUE' Chart Help", 112, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
-    {"screen 5", {1004}, "menu5", "Frequency Chart - Select Date Help", 1131, "DIALOG_5A", "Frequency Chart - Select Date Help"},
+    {"start",
+     {},
+     "menum",
+     "Enter New or Change Old Data Help",
+     115,
+     "DIALOG_7",
+     "Enter New or Change Old Data Help"},
+    {"start",
+     {},
+     "menum",
+     "Archives and Trend Graph Help",
+     116,
+     "DIALOG_8",
+     "Archives and Trend Graph Help"},
+    {"start",
+     {},
+     "menum",
+     "Skipping Habit Table Help",
+     117,
+     "DIALOG_9",
+     "Skipping Habit Table Help"},
+    {"start",
+     {},
+     "menum",
+     "Random Generator Help",
+     118,
+     "DIALOG_0",
+     "Random Number Generator Help"},
+    {"screen 1",
+     {1000},
+     "menu1",
+     "Frequency Analyzer Help",
+     109,
+     "DIALOG_1",
+     "Frequency Analyses Help"},
+    {"screen 2",
+     {1001},
+     "menu2",
+     "Regression Analyzer Help",
+     110,
+     "DIALOG_2",
+     "Regression Analyses Help"},
+    {"screen 3",
+     {1002},
+     "menu3",
+     "Conjunction Analyzer Help",
+     111,
+     "DIALOG_3",
+     "Conjunction Analyses Help"},
+    {"screen 4",
+     {1003},
+     "menu4",
+     "'OVERDUE' Chart Help",
+     112,
+     "DIALOG_4",
+     "'OVERDUE' Chart Analyses Help"},
+    {"screen 5",
+     {1004},
+     "menu5",
+     "Frequency Chart - Select Date Help",
+     1131,
+     "DIALOG_5A",
+     "Frequency Chart - Select Date Help"},
     {"screen 6", {1005}, "menu6", "Patterns Help", 114, "DIALOG_6", "'PATTERNS' Analyses Help"},
-    {"screen 7", {1006}, "menu7", "Entering New or Changing Old Data Help", 1151, "DIALOG_7A",
+    {"screen 7",
+     {1006},
+     "menu7",
+     "Entering New or Changing Old Data Help",
+     1151,
+     "DIALOG_7A",
      "Enter New or Change Old Data - Select Date Help"},
-    {"screen 8", {1007}, "menu8", "Archives and Trend Graph - Select Date Help", 1161, "DIALOG_8A",
+    {"screen 8",
+     {1007},
+     "menu8",
+     "Archives and Trend Graph - Select Date Help",
+     1161,
+     "DIALOG_8A",
      "Archives and Trend Graph - Select Date Help"},
-    {"screen 9", {1008}, "menu9", "Skipping Habit Table Help", 117, "DIALOG_9", "Skipping Habit Table Help"},
-    {"screen 10", {1009}, "menu0", "Random Number Generator Help", 118, "DIALOG_0", "Random Number Generator Help"},
-    {"screen 11", {1004, 1020}, "menu_1", "Frequency Chart Help", 1132, "DIALOG_5B", "Frequency Chart Help"},
-    {"screen 12", {1007, 1020}, "menu_2", "Trend Graph Help", 1162, "DIALOG_8B", "Trend Graph Help"},
-    {"screen 13", {1006, 1020}, "menu_3", "Enter New or Change Old Data Help", 1152, "DIALOG_7B",
+    {"screen 9",
+     {1008},
+     "menu9",
+     "Skipping Habit Table Help",
+     117,
+     "DIALOG_9",
+     "Skipping Habit Table Help"},
+    {"screen 10",
+     {1009},
+     "menu0",
+     "Random Number Generator Help",
+     118,
+     "DIALOG_0",
+     "Random Number Generator Help"},
+    {"screen 11",
+     {1004, 1020},
+     "menu_1",
+     "Frequency Chart Help",
+     1132,
+     "DIALOG_5B",
+     "Frequency Chart Help"},
+    {"screen 12",
+     {1007, 1020},
+     "menu_2",
+     "Trend Graph Help",
+     1162,
+     "DIALOG_8B",
+     "Trend Graph Help"},
+    {"screen 13",
+     {1006, 1020},
+     "menu_3",
+     "Enter New or Change Old Data Help",
+     1152,
+     "DIALOG_7B",
      "Enter New or Change Old Data Help"},
 };
 
@@ -372,13 +478,15 @@ TEST(AboutBox, ShowsNameIconAndFrame) {
         const plat::Bitmap& va = IconVA();
         int iconDiffers = 0;
         for (int y = 0; y < va.height; ++y)
-            for (int x = 0; x < va.width; ++x) iconDiffers += fb.GetPixel(icon.left + x, icon.top + y) != va.At(x, y);
+            for (int x = 0; x < va.width; ++x)
+                iconDiffers += fb.GetPixel(icon.left + x, icon.top + y) != va.At(x, y);
         EXPECT_EQ(iconDiffers, 0);
         EXPECT_LE(std::abs((icon.left - client.left) - (client.right - icon.right)), 1);
 
         // Both texts in full inside the frame, each centred, one above and one below the icon.
         const Rect inside{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
-        EXPECT_EQ(CountColor(PixelsOf(fb), inside, 0x000000, icon), InkOf("Sortaval") + InkOf("for MS-Windows 3.0 and Up"));
+        EXPECT_EQ(CountColor(PixelsOf(fb), inside, 0x000000, icon),
+                  InkOf("Sortaval") + InkOf("for MS-Windows 3.0 and Up"));
         std::vector<std::string> texts;
         for (const auto& c : box->Children()) {
             if (c->IsPushButton()) continue;
@@ -426,7 +534,8 @@ TEST(AboutBox, OpensOnlyFromTheStartScreen) {
                                {InputEvent::Type::MouseUp, Point{320, 208}}})
             run.host.Push({type, p});
     });
-    for (auto [bar, item] : {std::pair{"About", "About Sortaval"}, {"Help", "Frequency Analyzer Help"},
+    for (auto [bar, item] : {std::pair{"About", "About Sortaval"},
+                             {"Help", "Frequency Analyzer Help"},
                              {"Help", "Random Generator Help"}}) {
         const int barIndex = std::string(bar) == "About" ? 0 : 1;
         run.Do([&run, barIndex] {

@@ -43,7 +43,8 @@ inline std::vector<DrawRecord> RandomDraws(int count, unsigned seed) {
     std::vector<DrawRecord> draws(static_cast<std::size_t>(count));
     std::array<std::uint8_t, 44> numbers;
     for (DrawRecord& draw : draws) {
-        for (int n = 0; n < 44; ++n) numbers[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n + 1);
+        for (int n = 0; n < 44; ++n)
+            numbers[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n + 1);
         std::shuffle(numbers.begin(), numbers.end(), random);
         std::sort(numbers.begin(), numbers.begin() + 6);
         std::copy_n(numbers.begin(), 6, draw.begin());
@@ -61,8 +62,9 @@ inline DrawHistory HistoryOf(const std::vector<DrawRecord>& draws) {
 // A store image of draws in a fresh directory.
 inline std::filesystem::path StoreOf(const std::vector<DrawRecord>& draws) {
     static int counter = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("sortaval-dates-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("sortaval-dates-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     const auto file = dir / "history.dat";
     std::string error;
@@ -82,7 +84,9 @@ inline std::string StateField(const std::string& line, const std::string& name) 
         end = line.find_first_of(",}", end);
     return line.substr(at + key.size(), end - at - key.size());
 }
-inline int StateNumber(const std::string& line, const std::string& name) { return std::stoi(StateField(line, name)); }
+inline int StateNumber(const std::string& line, const std::string& name) {
+    return std::stoi(StateField(line, name));
+}
 inline std::string StateText(const std::string& line, const std::string& name) {
     const std::string quoted = StateField(line, name);
     return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : std::string();

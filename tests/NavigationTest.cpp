@@ -27,31 +27,63 @@ TEST(Navigation, MovesAndBoundsOfTheThreeDateScreens) {
     auto archive = [](int s, int limit = 699) { return NavigationState{s, 0, limit, 0}; };
     auto recent = [](int row) { return NavigationState{699 - 209 + row, row, 0, 699}; };
     const Case cases[] = {
-        {5, archive(698), 1022, 698, 0},  {5, archive(698), 1026, 698, 0},  {5, archive(690), 1024, 698, 0},
-        {5, archive(691), 1024, 698, 0},  {5, archive(689), 1024, 697, 0},  {5, archive(698), 1021, 697, 0},
-        {5, archive(300), 1025, 0, 0},    {8, archive(0), 1021, 0, 0},      {8, archive(0), 1022, 1, 0},
-        {8, archive(7), 1023, 0, 0},      {8, archive(8), 1023, 0, 0},      {8, archive(9), 1023, 1, 0},
-        {8, archive(0), 1026, 698, 0},    {5, archive(698), 304, 0, 0},     {5, archive(0), 404, 698, 0},
-        {5, archive(100), 301, 0, 0},     {5, archive(99), 301, 0, 0},      {5, archive(101), 301, 1, 0},
-        {5, archive(598), 401, 698, 0},   {5, archive(599), 401, 698, 0},   {5, archive(597), 401, 697, 0},
-        {8, archive(450), 302, 250, 0},   {8, archive(100), 403, 600, 0},   {8, archive(600), 303, 100, 0},
-        {8, archive(198), 402, 398, 0},   {8, archive(499), 402, 698, 0},
+        {5, archive(698), 1022, 698, 0},
+        {5, archive(698), 1026, 698, 0},
+        {5, archive(690), 1024, 698, 0},
+        {5, archive(691), 1024, 698, 0},
+        {5, archive(689), 1024, 697, 0},
+        {5, archive(698), 1021, 697, 0},
+        {5, archive(300), 1025, 0, 0},
+        {8, archive(0), 1021, 0, 0},
+        {8, archive(0), 1022, 1, 0},
+        {8, archive(7), 1023, 0, 0},
+        {8, archive(8), 1023, 0, 0},
+        {8, archive(9), 1023, 1, 0},
+        {8, archive(0), 1026, 698, 0},
+        {5, archive(698), 304, 0, 0},
+        {5, archive(0), 404, 698, 0},
+        {5, archive(100), 301, 0, 0},
+        {5, archive(99), 301, 0, 0},
+        {5, archive(101), 301, 1, 0},
+        {5, archive(598), 401, 698, 0},
+        {5, archive(599), 401, 698, 0},
+        {5, archive(597), 401, 697, 0},
+        {8, archive(450), 302, 250, 0},
+        {8, archive(100), 403, 600, 0},
+        {8, archive(600), 303, 100, 0},
+        {8, archive(198), 402, 398, 0},
+        {8, archive(499), 402, 698, 0},
         // A store that grew: every draw is reachable.
-        {5, archive(999, 2000), 404, 1999, 0}, {5, archive(1000, 2000), 404, 1999, 0},
-        {8, archive(1500, 2000), 304, 500, 0}, {8, archive(1999, 2000), 1022, 1999, 0},
-        {7, recent(208), 1022, 699, 209}, {7, recent(209), 1022, 699, 209}, {7, recent(201), 1024, 699, 209},
-        {7, recent(202), 1024, 699, 209}, {7, recent(200), 1024, 698, 208}, {7, recent(9), 1023, 491, 1},
-        {7, recent(8), 1023, 491, 1},     {7, recent(10), 1023, 492, 2},    {7, recent(1), 1021, 491, 1},
-        {7, recent(2), 1021, 491, 1},     {7, recent(1), 1026, 698, 208},   {7, recent(209), 1021, 698, 208},
+        {5, archive(999, 2000), 404, 1999, 0},
+        {5, archive(1000, 2000), 404, 1999, 0},
+        {8, archive(1500, 2000), 304, 500, 0},
+        {8, archive(1999, 2000), 1022, 1999, 0},
+        {7, recent(208), 1022, 699, 209},
+        {7, recent(209), 1022, 699, 209},
+        {7, recent(201), 1024, 699, 209},
+        {7, recent(202), 1024, 699, 209},
+        {7, recent(200), 1024, 698, 208},
+        {7, recent(9), 1023, 491, 1},
+        {7, recent(8), 1023, 491, 1},
+        {7, recent(10), 1023, 492, 2},
+        {7, recent(1), 1021, 491, 1},
+        {7, recent(2), 1021, 491, 1},
+        {7, recent(1), 1026, 698, 208},
+        {7, recent(209), 1021, 698, 208},
         // Screen 7 offers no "First Entered Draw" and no "Go" menus.
-        {7, recent(100), 1025, 590, 100}, {7, recent(100), 301, 590, 100},  {7, recent(100), 404, 590, 100},
+        {7, recent(100), 1025, 590, 100},
+        {7, recent(100), 301, 590, 100},
+        {7, recent(100), 404, 590, 100},
         // Other screens do not navigate.
-        {2, archive(300), 1021, 300, 0},  {11, archive(300), 1025, 300, 0},
+        {2, archive(300), 1021, 300, 0},
+        {11, archive(300), 1025, 300, 0},
     };
     for (const Case& c : cases) {
         const NavigationState after = Navigate(c.screen, c.start, c.command);
-        EXPECT_EQ(after.selectedDraw, c.draw) << "screen " << c.screen << " from " << c.start.selectedDraw << " by " << c.command;
-        EXPECT_EQ(after.selectedRow, c.row) << "screen " << c.screen << " from " << c.start.selectedDraw << " by " << c.command;
+        EXPECT_EQ(after.selectedDraw, c.draw)
+            << "screen " << c.screen << " from " << c.start.selectedDraw << " by " << c.command;
+        EXPECT_EQ(after.selectedRow, c.row)
+            << "screen " << c.screen << " from " << c.start.selectedDraw << " by " << c.command;
         EXPECT_EQ(after.drawLimit, c.start.drawLimit);
         EXPECT_EQ(after.entryDrawCount, c.start.entryDrawCount);
     }
@@ -65,10 +97,14 @@ struct Expected {
 
 TEST(DateScreens, ButtonsInTableOrderAndStartPositions) {
     const std::vector<Expected> archiveButtons = {
-        {1020, "", {318, 310, 628, 370}},           {1013, "Exit", {318, 370, 628, 430}},
-        {1021, "1 Draw Back", {10, 310, 160, 350}}, {1023, "8 Draws Back", {10, 350, 160, 390}},
-        {1025, "First Entered Draw", {10, 390, 160, 430}}, {1022, "1 Draw Ahead", {160, 310, 310, 350}},
-        {1024, "8 Draws Ahead", {160, 350, 310, 390}}, {1026, "Last Entered Draw", {160, 390, 310, 430}}};
+        {1020, "", {318, 310, 628, 370}},
+        {1013, "Exit", {318, 370, 628, 430}},
+        {1021, "1 Draw Back", {10, 310, 160, 350}},
+        {1023, "8 Draws Back", {10, 350, 160, 390}},
+        {1025, "First Entered Draw", {10, 390, 160, 430}},
+        {1022, "1 Draw Ahead", {160, 310, 310, 350}},
+        {1024, "8 Draws Ahead", {160, 350, 310, 390}},
+        {1026, "Last Entered Draw", {160, 390, 310, 430}}};
     std::vector<Expected> entryButtons = archiveButtons;
     entryButtons.erase(entryButtons.begin() + 4);
     entryButtons.back().rect = {10, 390, 310, 430};
@@ -80,9 +116,12 @@ TEST(DateScreens, ButtonsInTableOrderAndStartPositions) {
         const std::vector<Expected>* buttons;
         int helpItem;
     };
-    for (const Case& c : {Case{1004, 5, "Frequency Chart - Select Date", "View Chart", &archiveButtons, 1131},
-                          Case{1006, 7, "Enter New or Change Old Data - Select Date", "Enter/Change Data", &entryButtons, 1151},
-                          Case{1007, 8, "Archives - Trend Graph Select Date", "View Graph", &archiveButtons, 1161}}) {
+    for (const Case& c :
+         {Case{1004, 5, "Frequency Chart - Select Date", "View Chart", &archiveButtons, 1131},
+          Case{1006, 7, "Enter New or Change Old Data - Select Date", "Enter/Change Data",
+               &entryButtons, 1151},
+          Case{1007, 8, "Archives - Trend Graph Select Date", "View Graph", &archiveButtons,
+               1161}}) {
         AppHarness h;
         ASSERT_TRUE(h.Press(c.button));
         plat::Window* w = h.Front();
@@ -114,7 +153,8 @@ TEST(DateScreens, ScreensFiveAndEightFollowTheStore) {
         int draws;
         int chartStart, archiveLast, entryStart;
     };
-    for (const Case& c : {Case{699, 698, 698, 698}, Case{700, 699, 699, 699}, Case{2000, 1999, 1999, 1999}}) {
+    for (const Case& c :
+         {Case{699, 698, 698, 698}, Case{700, 699, 699, 699}, Case{2000, 1999, 1999, 1999}}) {
         std::vector<DrawRecord> draws = DeliveredHistory().Draws();
         const std::vector<DrawRecord> more = RandomDraws(c.draws - 699, 5);
         draws.insert(draws.end(), more.begin(), more.end());
@@ -146,9 +186,10 @@ TEST(DateScreens, EveryNavigationCommandRedrawsTheCalendarAlsoAtABound) {
         bool menu;
         int draw;
     };
-    for (const Case& c : {Case{1004, 1022, false, 698}, Case{1004, 1026, false, 698}, Case{1004, 404, true, 698},
-                          Case{1004, 1021, false, 697}, Case{1007, 1021, false, 0}, Case{1007, 301, true, 0},
-                          Case{1007, 1024, false, 8}, Case{1006, 1026, false, 698}, Case{1006, 1022, false, 699}}) {
+    for (const Case& c :
+         {Case{1004, 1022, false, 698}, Case{1004, 1026, false, 698}, Case{1004, 404, true, 698},
+          Case{1004, 1021, false, 697}, Case{1007, 1021, false, 0}, Case{1007, 301, true, 0},
+          Case{1007, 1024, false, 8}, Case{1006, 1026, false, 698}, Case{1006, 1022, false, 699}}) {
         AppHarness h;
         ASSERT_TRUE(h.Press(c.open));
         plat::Window* w = h.Front();
@@ -159,14 +200,16 @@ TEST(DateScreens, EveryNavigationCommandRedrawsTheCalendarAlsoAtABound) {
             ASSERT_TRUE(h.Press(c.command));
         EXPECT_EQ(State().selectedDraw, c.draw) << c.command;
         EXPECT_FALSE(w->HasInvalid());
-        for (plat::Point p : kViewMarks) EXPECT_NE(testing::SurfacePixel(w, p), gfx::color::lime) << c.command << " at " << p.x;
+        for (plat::Point p : kViewMarks)
+            EXPECT_NE(testing::SurfacePixel(w, p), gfx::color::lime) << c.command << " at " << p.x;
     }
 }
 
 // Every pixel of s, row by row (a window's surface has spaced rows).
 std::vector<std::uint32_t> Pixels(const plat::Surface& s) {
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < s.Height(); ++y) pixels.insert(pixels.end(), s.Row(y), s.Row(y) + s.Width());
+    for (int y = 0; y < s.Height(); ++y)
+        pixels.insert(pixels.end(), s.Row(y), s.Row(y) + s.Width());
     return pixels;
 }
 

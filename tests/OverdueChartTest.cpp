@@ -27,12 +27,15 @@ RecentDraws RandomRows(unsigned seed) {
         std::array<int, 6> six;
         std::copy_n(numbers.begin(), 6, six.begin());
         std::sort(six.begin(), six.end());
-        for (int k = 0; k < 6; ++k) recent.Row(r)[static_cast<std::size_t>(k)] = std::uint8_t(six[k]);
+        for (int k = 0; k < 6; ++k)
+            recent.Row(r)[static_cast<std::size_t>(k)] = std::uint8_t(six[k]);
     }
     return recent;
 }
 
-double Sum(const OverdueScores& s) { return std::accumulate(s.begin() + 1, s.end(), 0.0); }
+double Sum(const OverdueScores& s) {
+    return std::accumulate(s.begin() + 1, s.end(), 0.0);
+}
 
 void ExpectChartShape(const OverdueChart& c) {
     double low = c.score[1];
@@ -63,8 +66,8 @@ TEST(OverdueChart, EachDrawWeighsByItsStretchWeightOverItsDivisor) {
         double loss;
     };
     // Stretches 1..5 start at rows 1, 105, 157, 183, 197; divisors 104, 52, 26, 13, 6.
-    const Case cases[] = {{104, 1.0 / 104}, {105, 2.0 / 52}, {182, 3.0 / 26}, {183, 4.0 / 13}, {196, 4.0 / 13},
-                          {197, 5.0 / 6},   {208, 5.0 / 6}};
+    const Case cases[] = {{104, 1.0 / 104}, {105, 2.0 / 52}, {182, 3.0 / 26}, {183, 4.0 / 13},
+                          {196, 4.0 / 13},  {197, 5.0 / 6},  {208, 5.0 / 6}};
     for (const Case& c : cases) {
         RecentDraws recent = testing::RowsWithout1And2();
         recent.Row(c.row)[0] = 1;
@@ -81,7 +84,7 @@ TEST(OverdueChart, ScaleAndBarsFromScores) {
     EXPECT_EQ(c.scale, 30);
     EXPECT_DOUBLE_EQ(c.high, 10.75);
     EXPECT_EQ(c.barHeight[1], 0);
-    EXPECT_EQ(c.barHeight[2], 4);    // 0.25 * 7.5 = 1.875 -> 1 * 4
+    EXPECT_EQ(c.barHeight[2], 4);     // 0.25 * 7.5 = 1.875 -> 1 * 4
     EXPECT_EQ(c.barHeight[44], 320);  // 10.75 * 7.5 = 80.6 -> 80 * 4
 
     OverdueScores equal{};
@@ -95,7 +98,9 @@ TEST(OverdueChart, ScreenShowsRatingScaleAndBars) {
     ASSERT_TRUE(h.Press(1003));
     EXPECT_EQ(h.Front()->Text(), "'OVERDUE' Chart");
     EXPECT_EQ(State().currentScreen, 4);
-    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(ShowsText(ClientOf(h), 18, 347 - 33 * i, gfx::RightAligned(i, 2), color::navy)) << i;
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_TRUE(ShowsText(ClientOf(h), 18, 347 - 33 * i, gfx::RightAligned(i, 2), color::navy))
+            << i;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(h.ClientPixel(36, 355 - 33 * i), color::blue) << i;
         EXPECT_EQ(h.ClientPixel(38, 355 - 33 * i), color::blue) << i;

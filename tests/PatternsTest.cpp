@@ -40,12 +40,14 @@ void OpenPatterns(AppHarness& h, int testedNumber) {
     const int x = 3 * r + 5;
     for (int y = 7 * n + 30; y <= 7 * n + 35; ++y)
         if (pixel(x, y) != c)
-            return ::testing::AssertionFailure() << "row " << r << " number " << n << " at y " << y << ": "
-                                                 << Hex(pixel(x, y)) << ", expected " << Hex(c);
+            return ::testing::AssertionFailure()
+                   << "row " << r << " number " << n << " at y " << y << ": " << Hex(pixel(x, y))
+                   << ", expected " << Hex(c);
     for (auto [px, py] : {std::pair{x + 1, 7 * n + 32}, {x + 2, 7 * n + 32}, {x, 7 * n + 36}})
         if (pixel(px, py) != kGrey)
-            return ::testing::AssertionFailure() << "row " << r << " number " << n << ": next to the mark at ("
-                                                 << px << ", " << py << ") " << Hex(pixel(px, py));
+            return ::testing::AssertionFailure()
+                   << "row " << r << " number " << n << ": next to the mark at (" << px << ", "
+                   << py << ") " << Hex(pixel(px, py));
     return ::testing::AssertionSuccess();
 }
 
@@ -71,7 +73,7 @@ TEST(PatternsScreen, ClickChoosesTheRowAnywhereAcrossThePicture) {
         int chosen;  // 0: the indicated number stays
     };
     const Case cases[] = {
-        {320, 37, 0}, {320, 38, 1}, {5, 44, 1}, {630, 45, 2}, {100, 338, 43},
+        {320, 37, 0},   {320, 38, 1},   {5, 44, 1},    {630, 45, 2},  {100, 338, 43},
         {100, 339, 44}, {320, 345, 44}, {320, 346, 0}, {320, 370, 0}, {320, 10, 0},
     };
     constexpr int kBefore = 20;
@@ -82,12 +84,14 @@ TEST(PatternsScreen, ClickChoosesTheRowAnywhereAcrossThePicture) {
         const int expected = c.chosen ? c.chosen : kBefore;
         EXPECT_EQ(State().testedNumber, expected) << "y = " << c.y;
         EXPECT_EQ(State().patternClickY, -1) << "y = " << c.y;
-        EXPECT_TRUE(ShowsText(ClientOf(h), 604, 5, IndicatedNumberText(expected), kYellow)) << "y = " << c.y;
+        EXPECT_TRUE(ShowsText(ClientOf(h), 604, 5, IndicatedNumberText(expected), kYellow))
+            << "y = " << c.y;
         // A later repaint of the whole screen, as after a help box has covered it, keeps it.
         h.Front()->InvalidateAll(true);
         h.desktop.ProcessPending();
         EXPECT_EQ(State().testedNumber, expected) << "y = " << c.y;
-        ASSERT_NO_FATAL_FAILURE(ExpectPicture(ClientOf(h), History().Draws(), expected)) << "y = " << c.y;
+        ASSERT_NO_FATAL_FAILURE(ExpectPicture(ClientOf(h), History().Draws(), expected))
+            << "y = " << c.y;
     }
 }
 
@@ -117,7 +121,8 @@ TEST(PatternsScreen, FixedPartsOfThePicture) {
     EXPECT_TRUE(ShowsText(pixel, 270, 370, "Two Year Draws", 0xFF0000));
     // One maroon tick under each draw column, y 357..362.
     for (int c = 1; c <= kRingSlots; ++c) {
-        EXPECT_TRUE(testing::AllPixels(pixel, 3 * c + 5, 357, 3 * c + 6, 363, 0x00007F)) << "tick " << c;
+        EXPECT_TRUE(testing::AllPixels(pixel, 3 * c + 5, 357, 3 * c + 6, 363, 0x00007F))
+            << "tick " << c;
         EXPECT_EQ(pixel(3 * c + 5, 363), kGrey) << "tick " << c;
         EXPECT_EQ(pixel(3 * c + 6, 360), kGrey) << "tick " << c;
     }
@@ -201,16 +206,20 @@ TEST(PatternsRendering, MarksOfTheHeadlessProgram) {
     for (const Case& c : {Case{"delivered", testing::DeliveredImage(), delivered->Draws(), 33},
                           Case{"made", madeImage, made, 41}}) {
         testing::HeadlessSession session(c.image);
-        const std::string script = "button \"Patterns\"\nclick 500 " + std::to_string(39 + 7 * c.number + 34) +
-                                   "\nshot " + session.File("patterns.png") + "\nstate\n";
+        const std::string script = "button \"Patterns\"\nclick 500 " +
+                                   std::to_string(39 + 7 * c.number + 34) + "\nshot " +
+                                   session.File("patterns.png") + "\nstate\n";
         auto out = session.Run(script);
         ASSERT_TRUE(out) << c.what;
-        EXPECT_NE(out->find("\"testedNumber\":" + std::to_string(c.number) + ","), std::string::npos) << *out;
+        EXPECT_NE(out->find("\"testedNumber\":" + std::to_string(c.number) + ","),
+                  std::string::npos)
+            << *out;
         auto shot = session.Shot("patterns.png");
         ASSERT_TRUE(shot) << c.what;
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(ExpectPicture(testing::ClientOf(*shot), c.draws, c.number));
-        EXPECT_TRUE(ShowsText(testing::ClientOf(*shot), 604, 5, IndicatedNumberText(c.number), kYellow));
+        EXPECT_TRUE(
+            ShowsText(testing::ClientOf(*shot), 604, 5, IndicatedNumberText(c.number), kYellow));
     }
 }
 

@@ -12,13 +12,14 @@ namespace sortaval {
 namespace {
 
 using testing::AppHarness;
-using testing::Hex;
 using testing::ClientPixels;
+using testing::Hex;
 
 constexpr plat::Color kGrey = 0xC0C0C0;
 // Box and digit colours by position in the sorted set.
 constexpr plat::Color kBoxColour[6] = {0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF00FF, 0x0000FF, 0xFF0000};
-constexpr plat::Color kDigitColour[6] = {0xFF0000, 0x007FFF, 0xFF00FF, 0x00FFFF, 0x00FF00, 0x0000FF};
+constexpr plat::Color kDigitColour[6] = {0xFF0000, 0x007FFF, 0xFF00FF,
+                                         0x00FFFF, 0x00FF00, 0x0000FF};
 
 // The digits as they must look, rows top to bottom.
 constexpr const char* kPictures[10] = {
@@ -34,26 +35,32 @@ constexpr const char* kPictures[10] = {
 ::testing::AssertionResult BoxShows(const ClientPixels& pixel, int j, int n) {
     const int y0 = j % 2 == 0 ? 0 : 198;
     auto failure = [&](const char* what, int x, int y) {
-        return ::testing::AssertionFailure() << "box " << j << " (" << n << "): " << what << " at (" << x << ", "
-                                             << y << ") is " << Hex(pixel(x, y));
+        return ::testing::AssertionFailure() << "box " << j << " (" << n << "): " << what << " at ("
+                                             << x << ", " << y << ") is " << Hex(pixel(x, y));
     };
-    for (auto [x, y] : {std::pair{100 * j + 8, y0 + 95}, {100 * j + 69, y0 + 10}, {100 * j + 69, y0 + 179}})
+    for (auto [x, y] :
+         {std::pair{100 * j + 8, y0 + 95}, {100 * j + 69, y0 + 10}, {100 * j + 69, y0 + 179}})
         if (pixel(x, y) != kBoxColour[j]) return failure("border", x, y);
-    for (auto [x, y] : {std::pair{100 * j + 11, y0 + 13}, {100 * j + 70, y0 + 100}, {100 * j + 126, y0 + 176}})
+    for (auto [x, y] :
+         {std::pair{100 * j + 11, y0 + 13}, {100 * j + 70, y0 + 100}, {100 * j + 126, y0 + 176}})
         if (pixel(x, y) != kGrey) return failure("inside", x, y);
     const int digits[2] = {n >= 10 ? n / 10 : -1, n % 10};
     const int bases[2] = {100 * j + 37, 100 * j + 80};
     for (int place = 0; place < 2; ++place)
         for (int k = 0; k < 7; ++k)
             for (int c = 0; c < 3; ++c) {
-                const bool filled = digits[place] >= 0 && kPictures[digits[place]][4 * k + c] == '#';
+                const bool filled =
+                    digits[place] >= 0 && kPictures[digits[place]][4 * k + c] == '#';
                 const plat::Color expected = filled ? kDigitColour[j] : kGrey;
                 const int x0 = bases[place] + 10 * c;
-                for (auto [x, y] : {std::pair{x0 - 3, y0 + 19 * k + 29}, {x0 + 6, y0 + 19 * k + 46},
+                for (auto [x, y] : {std::pair{x0 - 3, y0 + 19 * k + 29},
+                                    {x0 + 6, y0 + 19 * k + 46},
                                     {x0 + 1, y0 + 19 * k + 37}})
-                    if (pixel(x, y) != expected) return failure(filled ? "filled cell" : "empty cell", x, y);
+                    if (pixel(x, y) != expected)
+                        return failure(filled ? "filled cell" : "empty cell", x, y);
                 // The block's last row, which the block of the row below overlaps.
-                const bool below = k < 6 && digits[place] >= 0 && kPictures[digits[place]][4 * (k + 1) + c] == '#';
+                const bool below =
+                    k < 6 && digits[place] >= 0 && kPictures[digits[place]][4 * (k + 1) + c] == '#';
                 if (pixel(x0, y0 + 19 * k + 47) != (filled || below ? kDigitColour[j] : kGrey))
                     return failure("last row of a cell", x0, y0 + 19 * k + 47);
             }
@@ -70,8 +77,9 @@ constexpr const char* kPictures[10] = {
     const std::set<int> numbers(set.begin(), set.end());
     if (numbers.size() != 6 || *numbers.begin() < 1 || *numbers.rbegin() > 44 ||
         !std::is_sorted(set.begin(), set.end()))
-        return ::testing::AssertionFailure() << "set " << +set[0] << " " << +set[1] << " " << +set[2] << " "
-                                             << +set[3] << " " << +set[4] << " " << +set[5];
+        return ::testing::AssertionFailure()
+               << "set " << +set[0] << " " << +set[1] << " " << +set[2] << " " << +set[3] << " "
+               << +set[4] << " " << +set[5];
     return ::testing::AssertionSuccess();
 }
 
@@ -125,10 +133,14 @@ TEST(RandomScreen, EachPressGivesANewSetAndRepaintsOnlyTheBoxes) {
     ASSERT_TRUE(h.Press(1009));
     plat::Window* screen = h.Front();
     const plat::Point o = screen->ClientRectInSurface().TopLeft();
-    auto mark = [&](int x, int y) { screen->BackingSurface().SetPixel(o.x + x, o.y + y, 0x000000); };
+    auto mark = [&](int x, int y) {
+        screen->BackingSurface().SetPixel(o.x + x, o.y + y, 0x000000);
+    };
     // The marks are looked at where the screen paints, in its own surface: the screen shows
     // only what was damaged.
-    auto painted = [&](int x, int y) { return screen->BackingSurface().GetPixel(o.x + x, o.y + y); };
+    auto painted = [&](int x, int y) {
+        return screen->BackingSurface().GetPixel(o.x + x, o.y + y);
+    };
     std::set<RandomSet> seen;
     for (int press = 0; press < 12; ++press) {
         mark(150, 190);  // between the rows of boxes: the paint does not erase it
@@ -168,9 +180,10 @@ std::vector<RandomSet> ReportedSets(const std::string& out) {
 // and a seed gives the same sets on every run.
 TEST(RandomRendering, HeadlessProgramShowsTheSetItReports) {
     testing::HeadlessSession session(testing::DeliveredImage());
-    const std::string script = "button \"Random Generator\"\nstate\nshot " + session.File("first.png") +
-                               "\nbutton \"Generate New Random Numbers\"\nstate\nshot " + session.File("second.png") +
-                               "\n";
+    const std::string script = "button \"Random Generator\"\nstate\nshot " +
+                               session.File("first.png") +
+                               "\nbutton \"Generate New Random Numbers\"\nstate\nshot " +
+                               session.File("second.png") + "\n";
     auto out = session.Run(script, 2024);
     ASSERT_TRUE(out);
     const std::vector<RandomSet> sets = ReportedSets(*out);

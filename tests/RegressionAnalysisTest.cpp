@@ -18,11 +18,23 @@ TEST(RegressionAnalysis, FixedRoundsHalfAwayFromZeroAndKeepsTheSign) {
         const char* text;
     };
     const Case cases[] = {
-        {0.125, 2, "0.13"},   {-0.125, 2, "-0.13"}, {0.3125, 3, "0.313"}, {2.5, 0, "3"},
-        {1.005, 2, "1.00"},   {0.0, 2, "0.00"},     {-0.0, 2, "0.00"},    {-0.004, 2, "-0.00"},
-        {100.0, 2, "100.00"}, {-69.93006993007, 2, "-69.93"},            {0.64783, 4, "0.6478"},
-        {9.99951, 3, "10.000"}, {2.675, 2, "2.67"},  {0.0004, 3, "0.000"},  {0.0005, 3, "0.001"},
-        {123456789.125, 2, "123456789.13"},          {1e10 + 0.5, 0, "10000000001"},
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {0.3125, 3, "0.313"},
+        {2.5, 0, "3"},
+        {1.005, 2, "1.00"},
+        {0.0, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {-0.004, 2, "-0.00"},
+        {100.0, 2, "100.00"},
+        {-69.93006993007, 2, "-69.93"},
+        {0.64783, 4, "0.6478"},
+        {9.99951, 3, "10.000"},
+        {2.675, 2, "2.67"},
+        {0.0004, 3, "0.000"},
+        {0.0005, 3, "0.001"},
+        {123456789.125, 2, "123456789.13"},
+        {1e10 + 0.5, 0, "10000000001"},
         {1e20, 2, "100000000000000000000.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Fixed(c.v, c.k), c.text) << c.v << " " << c.k;
@@ -31,7 +43,9 @@ TEST(RegressionAnalysis, FixedRoundsHalfAwayFromZeroAndKeepsTheSign) {
 }
 
 // The visible part of a row text: its first count characters.
-std::string Visible(const RowText& t) { return t.text.substr(0, static_cast<std::size_t>(t.count)); }
+std::string Visible(const RowText& t) {
+    return t.text.substr(0, static_cast<std::size_t>(t.count));
+}
 
 struct RowCase {
     int number, period;
@@ -65,13 +79,15 @@ void ExpectRow(const PeriodFit& fit, const RowCase& c) {
 
 TEST(RegressionAnalysis, DeliveredHistoryGivesTheKnownRows) {
     AppHarness h;
-    for (const RowCase& c : kDelivered) ExpectRow(AnalyzeRegression(Recent(), c.number).fits[c.period], c);
+    for (const RowCase& c : kDelivered)
+        ExpectRow(AnalyzeRegression(Recent(), c.number).fits[c.period], c);
 }
 
 TEST(RegressionAnalysis, FactorAndCorrelationAgreeInSignAndALevelFitIsExactlyZero) {
     AppHarness h;
     std::vector<RecentDraws> histories{Recent()};
-    for (unsigned seed : {1u, 2u, 3u, 4u}) histories.emplace_back(testing::HistoryOf(testing::RandomDraws(300, seed)));
+    for (unsigned seed : {1u, 2u, 3u, 4u})
+        histories.emplace_back(testing::HistoryOf(testing::RandomDraws(300, seed)));
     int level = 0;
     for (const RecentDraws& recent : histories)
         for (int number = 1; number <= 44; ++number) {
@@ -100,9 +116,9 @@ TEST(RegressionAnalysis, RowTextsStandAtTheirPlacesWithTheirCounts) {
     AppHarness h;
     const auto texts = RegressionRowTexts(AnalyzeRegression(Recent(), 1).fits[2], 2);
     const RowText expected[] = {
-        {10, "Past Year", 9},   {280, "Cor=", 4},         {310, " -0.0905", 8}, {370, "{ 0.819%}", 9},
-        {130, "Reg.Factor=", 11}, {205, "  -1.11", 7},    {470, "Freq=", 5},    {510, "16.35%", 6},
-        {570, "{13.64%}", 8},
+        {10, "Past Year", 9},  {280, "Cor=", 4},         {310, " -0.0905", 8},
+        {370, "{ 0.819%}", 9}, {130, "Reg.Factor=", 11}, {205, "  -1.11", 7},
+        {470, "Freq=", 5},     {510, "16.35%", 6},       {570, "{13.64%}", 8},
     };
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].x, expected[i].x) << i;
@@ -125,7 +141,8 @@ TEST(RegressionAnalysis, SyntheticSixWeeksCases) {
     EXPECT_DOUBLE_EQ(late.sxx, 143);
     EXPECT_DOUBLE_EQ(late.syy, 5.0 / 3);
     ExpectRow(late, {0, 5, "  69.93", "  0.6478", "{41.958%}", "16.67%", {597, 386}});
-    ExpectRow(SixWeeksFit({197, 198}), {0, 5, " -69.93", " -0.6478", "{41.958%}", "16.67%", {597, -64}});
+    ExpectRow(SixWeeksFit({197, 198}),
+              {0, 5, " -69.93", " -0.6478", "{41.958%}", "16.67%", {597, -64}});
 
     // Drawn every time: no correlation, no slope, and the "%" of 100.00% is past the count.
     std::initializer_list<int> all = {197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208};

@@ -42,21 +42,24 @@ inline ClientPixels PixelsOf(const plat::Surface& surface) {
 // Whether two surfaces have the same size and the same pixels.
 inline bool SamePixels(const plat::Surface& a, const plat::Surface& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Data(), a.Data() + static_cast<std::size_t>(a.Width()) * a.Height(), b.Data());
+           std::equal(a.Data(), a.Data() + static_cast<std::size_t>(a.Width()) * a.Height(),
+                      b.Data());
 }
 
 // How many pixels of [r.left, r.right) x [r.top, r.bottom), outside except, have colour c.
-inline int CountColor(const ClientPixels& pixel, plat::Rect r, plat::Color c, plat::Rect except = {}) {
+inline int CountColor(const ClientPixels& pixel, plat::Rect r, plat::Color c,
+                      plat::Rect except = {}) {
     int count = 0;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) count += !except.Contains({x, y}) && pixel(x, y) == c;
+        for (int x = r.left; x < r.right; ++x)
+            count += !except.Contains({x, y}) && pixel(x, y) == c;
     return count;
 }
 
 // Whether the client area at (x, y) holds text exactly as it is written opaque on light grey
 // in colour ink: every pixel of its character cells.
-inline ::testing::AssertionResult ShowsText(const ClientPixels& pixel, int x, int y, std::string_view text,
-                                            plat::Color ink) {
+inline ::testing::AssertionResult ShowsText(const ClientPixels& pixel, int x, int y,
+                                            std::string_view text, plat::Color ink) {
     const plat::Font& font = plat::Font::System();
     plat::Surface expected(font.TextWidth(text), font.Height(), 0);
     plat::DeviceContext dc(expected, {0, 0}, expected.Bounds());
@@ -67,20 +70,20 @@ inline ::testing::AssertionResult ShowsText(const ClientPixels& pixel, int x, in
         for (int column = 0; column < expected.Width(); ++column)
             if (pixel(x + column, y + row) != expected.GetPixel(column, row))
                 return ::testing::AssertionFailure()
-                       << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << x + column << ", "
-                       << y + row << ") is " << Hex(pixel(x + column, y + row)) << ", expected "
-                       << Hex(expected.GetPixel(column, row));
+                       << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << x + column
+                       << ", " << y + row << ") is " << Hex(pixel(x + column, y + row))
+                       << ", expected " << Hex(expected.GetPixel(column, row));
     return ::testing::AssertionSuccess();
 }
 
 // Whether every client pixel of [left, right) x [top, bottom) has colour c.
-inline ::testing::AssertionResult AllPixels(const ClientPixels& pixel, int left, int top, int right, int bottom,
-                                            plat::Color c) {
+inline ::testing::AssertionResult AllPixels(const ClientPixels& pixel, int left, int top, int right,
+                                            int bottom, plat::Color c) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (pixel(x, y) != c)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Hex(pixel(x, y))
-                                                     << ", expected " << Hex(c);
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                                     << Hex(pixel(x, y)) << ", expected " << Hex(c);
     return ::testing::AssertionSuccess();
 }
 
@@ -88,18 +91,21 @@ inline ::testing::AssertionResult AllPixels(const ClientPixels& pixel, int left,
 // columns x - 1 .. x + 1 in colour c from row bottom up to row top and not above it, and the
 // columns beside them not in c at the bottom. (The bar's own dotted guide may cover the left
 // column of its top row.)
-inline ::testing::AssertionResult ShowsBar(const ClientPixels& pixel, int x, int top, int bottom, plat::Color c) {
+inline ::testing::AssertionResult ShowsBar(const ClientPixels& pixel, int x, int top, int bottom,
+                                           plat::Color c) {
     for (int dx = -1; dx <= 1; ++dx) {
         if (pixel(x + dx, bottom) != c || (dx >= 0 && pixel(x + dx, top) != c))
-            return ::testing::AssertionFailure() << "column " << x + dx << " of the bar at " << x << " is not "
-                                                 << Hex(c) << " from row " << bottom << " to " << top;
+            return ::testing::AssertionFailure()
+                   << "column " << x + dx << " of the bar at " << x << " is not " << Hex(c)
+                   << " from row " << bottom << " to " << top;
         if (pixel(x + dx, top - 1) == c)
-            return ::testing::AssertionFailure() << "column " << x + dx << " of the bar at " << x << " reaches above "
-                                                 << top;
+            return ::testing::AssertionFailure()
+                   << "column " << x + dx << " of the bar at " << x << " reaches above " << top;
     }
     for (int dx : {-2, 2})
         if (pixel(x + dx, bottom) == c)
-            return ::testing::AssertionFailure() << "the bar at " << x << " reaches column " << x + dx;
+            return ::testing::AssertionFailure()
+                   << "the bar at " << x << " reaches column " << x + dx;
     return ::testing::AssertionSuccess();
 }
 
@@ -114,7 +120,8 @@ inline std::optional<plat::Surface> ReadShot(const std::filesystem::path& file) 
     plat::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 3 * (y * surface.Width() + x);
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) +
+                            3 * (y * surface.Width() + x);
             surface.SetPixel(x, y, plat::Rgb(p[0], p[1], p[2]));
         }
     return surface;
@@ -131,8 +138,9 @@ public:
     // image: the store to run on; it is copied into the session's directory.
     explicit HeadlessSession(const std::filesystem::path& image) {
         static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sortaval-headless-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("sortaval-headless-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_);
         std::filesystem::copy_file(image, dir_ / "history.dat");
     }
@@ -144,16 +152,22 @@ public:
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs the program on script; returns its standard output, or nothing when it failed.
-    std::optional<std::string> Run(const std::string& script, std::optional<std::uint64_t> seed = {}) {
+    std::optional<std::string> Run(const std::string& script,
+                                   std::optional<std::uint64_t> seed = {}) {
         const auto scriptFile = dir_ / "script.txt";
         std::ofstream(scriptFile) << script;
         const auto out = dir_ / "out.txt";
-        auto quoted = [](const std::string& word) { return std::string("'").append(word).append("'"); };
+        auto quoted = [](const std::string& word) {
+            return std::string("'").append(word).append("'");
+        };
         std::string command = quoted(std::string(SORTAVAL_BUILD_DIR).append("/sortaval-headless"));
         command.append(" --history ").append(quoted(File("history.dat")));
         if (seed) command.append(" --seed ").append(std::to_string(*seed));
         command.append(" ").append(quoted(scriptFile.string()));
-        command.append(" >").append(quoted(out.string())).append(" 2>").append(quoted(File("err.txt")));
+        command.append(" >")
+            .append(quoted(out.string()))
+            .append(" 2>")
+            .append(quoted(File("err.txt")));
         const int status = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;
@@ -168,7 +182,9 @@ public:
         return text.str();
     }
 
-    std::optional<plat::Surface> Shot(const std::string& name) const { return ReadShot(File(name)); }
+    std::optional<plat::Surface> Shot(const std::string& name) const {
+        return ReadShot(File(name));
+    }
 
 private:
     std::filesystem::path dir_;

@@ -70,7 +70,8 @@ TEST(ScriptRunner, PointerFarOffTheScreenIsTakenAtItsEdge) {
 }
 
 TEST(ScriptRunner, ShotOnAFullDeviceFailsCleanly) {
-    ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "/dev/full is not the full device";
+    ASSERT_TRUE(std::filesystem::is_character_file("/dev/full"))
+        << "/dev/full is not the full device";
     // The shot goes to the device through a link of our own, so that a writer that removed or
     // replaced its target after a failure would take the link, never the device.
     testing::HeadlessSession session(testing::DeliveredImage());

@@ -213,7 +213,9 @@ TEST(CommandTable, NumberButtonsAndItemsRepaintOnlyTheChartArea) {
     plat::Surface& surface = screen->BackingSurface();
     const plat::Point client = screen->ClientRectInSurface().TopLeft();
     auto mark = [&](int x, int y) { surface.SetPixel(client.x + x, client.y + y, 0x123456); };
-    auto marked = [&](int x, int y) { return surface.GetPixel(client.x + x, client.y + y) == 0x123456u; };
+    auto marked = [&](int x, int y) {
+        return surface.GetPixel(client.x + x, client.y + y) == 0x123456u;
+    };
     for (int step = 0; step < 2; ++step) {
         mark(300, 394);
         mark(300, 393);
@@ -301,7 +303,8 @@ TEST(Keyboard, TabWalksTheButtonsInTableOrderAndSpacePresses) {
         h.Key(plat::Key::Tab);
         order.push_back(h.desktop.Focus()->Id());
     }
-    EXPECT_EQ(order, (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
+    EXPECT_EQ(order,
+              (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
     h.Key(plat::Key::Tab, true);  // Shift+Tab goes back
     EXPECT_EQ(h.desktop.Focus()->Id(), 1009);
     h.Key(plat::Key::Space);
@@ -319,10 +322,10 @@ TEST(Keyboard, MenuBarByKeyboard) {
     AppHarness h;
     ASSERT_TRUE(h.Press(1001));  // Regression: "Number to Test" then "Help"
     h.Key(plat::Key::Alt);
-    h.Key(plat::Key::Down);      // open "Number to Test"
-    h.Key(plat::Key::Down);      // second sub-pop-up: 8 .. 14
-    h.Key(plat::Key::Right);     // open it
-    h.Key(plat::Key::Down);      // "  9"
+    h.Key(plat::Key::Down);   // open "Number to Test"
+    h.Key(plat::Key::Down);   // second sub-pop-up: 8 .. 14
+    h.Key(plat::Key::Right);  // open it
+    h.Key(plat::Key::Down);   // "  9"
     h.Key(plat::Key::Return);
     EXPECT_EQ(State().testedNumber, 9);
     EXPECT_FALSE(h.desktop.MenuOpen());
@@ -335,9 +338,9 @@ TEST(Robustness, RandomInputKeepsTheStateInRange) {
     auto harness = std::make_unique<AppHarness>();
     std::mt19937 rng(12345);
     auto coord = [&](int n) { return static_cast<int>(rng() % n); };
-    const plat::Key keys[] = {plat::Key::Tab, plat::Key::Return, plat::Key::Space, plat::Key::Escape,
-                              plat::Key::Left, plat::Key::Right, plat::Key::Up, plat::Key::Down,
-                              plat::Key::Alt, plat::Key::F10};
+    const plat::Key keys[] = {
+        plat::Key::Tab,   plat::Key::Return, plat::Key::Space, plat::Key::Escape, plat::Key::Left,
+        plat::Key::Right, plat::Key::Up,     plat::Key::Down,  plat::Key::Alt,    plat::Key::F10};
     for (int i = 0; i < 20000; ++i) {
         // "Exit Program" ends a run; go on with a fresh program.
         if (harness->desktop.QuitPosted()) harness = std::make_unique<AppHarness>();

@@ -36,7 +36,9 @@ SkipHistogram Expected(const std::map<int, int>& entries) {
     return h;
 }
 
-int Sum(const SkipHistogram& h) { return std::accumulate(h.begin(), h.end(), 0); }
+int Sum(const SkipHistogram& h) {
+    return std::accumulate(h.begin(), h.end(), 0);
+}
 
 TEST(SkipCounting, SkipsOfAMadeArchive) {
     struct Case {
@@ -55,14 +57,22 @@ TEST(SkipCounting, SkipsOfAMadeArchive) {
         {"exactly 99 goes to the last cell", 120, {0, 100}, 1, {{0, 1}, {99, 1}, {19, 1}}},
         {"never drawn: the whole archive is one running skip", 40, {}, 3, {{40, 1}}},
         {"never drawn in a long archive", 250, {}, 2, {{99, 1}}},
-        {"skips ending before the period are left out", 300, {50, 100, 150, 260}, 1,
+        {"skips ending before the period are left out",
+         300,
+         {50, 100, 150, 260},
+         1,
          {{49, 2}, {99, 1}, {39, 1}}},
         {"whole archive: a draw at index 0 ends no counted skip", 10, {0, 5}, 6, {{4, 2}}},
         {"the same draws over a period longer than the archive", 10, {0, 5}, 1, {{0, 1}, {4, 2}}},
-        {"whole archive: a draw at index 1 ends a skip of 1", 10, {1, 5}, 6, {{1, 1}, {3, 1}, {4, 1}}},
+        {"whole archive: a draw at index 1 ends a skip of 1",
+         10,
+         {1, 5},
+         6,
+         {{1, 1}, {3, 1}, {4, 1}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CountSkips(ArchiveWithSevenAt(c.count, c.at), 7, c.period), Expected(c.expected)) << c.what;
+        EXPECT_EQ(CountSkips(ArchiveWithSevenAt(c.count, c.at), 7, c.period), Expected(c.expected))
+            << c.what;
 
     // Each period takes exactly its last a draws: the draw a draws back is outside.
     const int lengths[] = {208, 104, 52, 26, 12};
@@ -93,7 +103,8 @@ TEST(SkipCounting, DeliveredArchive) {
     EXPECT_EQ(all[698], (DrawRecord{10, 11, 18, 22, 28, 36}));
     for (int n : {10, 11, 18, 22, 28, 36})
         for (int p = 1; p <= 6; ++p)
-            EXPECT_EQ(Sum(CountSkips(all, n, p)), occurrences(n, 698 - SkipPeriodLength(p, 698) + 1))
+            EXPECT_EQ(Sum(CountSkips(all, n, p)),
+                      occurrences(n, 698 - SkipPeriodLength(p, 698) + 1))
                 << n << " period " << p;
     // The numbers of the first draw: over the whole archive their first counted skip ends at
     // their second draw; none of them is in the latest draw, so a running skip is added.
@@ -105,23 +116,27 @@ TEST(SkipCounting, DeliveredArchive) {
         while (std::find(all[second].begin(), all[second].end(), n) == all[second].end()) ++second;
         EXPECT_GE(h[std::min(second - 1, 99)], 1) << n;
         // Counted over a period that reaches index 0, the first draw would add a skip of 0.
-        EXPECT_EQ(CountSkips(std::span(all).first(200), n, 1)[0], CountSkips(std::span(all).first(200), n, 6)[0] + 1)
+        EXPECT_EQ(CountSkips(std::span(all).first(200), n, 1)[0],
+                  CountSkips(std::span(all).first(200), n, 6)[0] + 1)
             << n;
     }
 }
 
 // Every cell: a count in purple, right-aligned in three characters, or blank; the tested
 // number, the period caption and, for the whole archive, the count of draws.
-void ExpectTable(const ClientPixels& pixel, const SkipHistogram& h, int number, int period, int drawCount) {
+void ExpectTable(const ClientPixels& pixel, const SkipHistogram& h, int number, int period,
+                 int drawCount) {
     const int textHeight = plat::Font::System().Height();
     for (int r = 0; r <= 9; ++r)
         for (int c = 0; c <= 9; ++c) {
             const int count = h[static_cast<std::size_t>(10 * r + c)];
             const int x = 40 * c + 147, y = 30 * r + 70;
             if (count > 0)
-                ASSERT_TRUE(ShowsText(pixel, x, y, gfx::RightAligned(count, 3), kPurple)) << "cell " << 10 * r + c;
+                ASSERT_TRUE(ShowsText(pixel, x, y, gfx::RightAligned(count, 3), kPurple))
+                    << "cell " << 10 * r + c;
             else
-                ASSERT_TRUE(AllPixels(pixel, x, y, x + 25, y + textHeight, kGrey)) << "cell " << 10 * r + c;
+                ASSERT_TRUE(AllPixels(pixel, x, y, x + 25, y + textHeight, kGrey))
+                    << "cell " << 10 * r + c;
         }
     EXPECT_TRUE(ShowsText(pixel, 610, 7, gfx::RightAligned(number, 2) + "  ", kYellow));
     EXPECT_TRUE(ShowsText(pixel, 240, 7, SkipPeriodCaption(period), kBlue));
@@ -240,11 +255,16 @@ TEST(SkippingRendering, TablesOfTheHeadlessProgram) {
     const std::string script =
         "button \"Skipping Habit Table\"\n"
         "menu \"Number to Test\" \" 15  16  17  18  19  20  21\" \"17\"\n"
-        "shot " + session.File("p1.png") + "\n"
+        "shot " +
+        session.File("p1.png") +
+        "\n"
         "menu \"Time Period\" \"Since January 27, 1990\"\n"
-        "shot " + session.File("p6.png") + "\n"
+        "shot " +
+        session.File("p6.png") +
+        "\n"
         "menu \"Time Period\" \"Past 6 Weeks\"\n"
-        "shot " + session.File("p5.png") + "\n";
+        "shot " +
+        session.File("p5.png") + "\n";
     ASSERT_TRUE(session.Run(script));
     std::string error;
     auto history = HistoryStore::Load(testing::DeliveredImage(), error);

@@ -44,9 +44,17 @@ TEST(TrendGraph, HeaderAndLineOfTheDeliveredHistory) {
         EXPECT_EQ(g.points.back().x, 8 + c.last - c.first);
     }
     EXPECT_EQ(ComputeTrendGraph(history, 0, 699, 1).points.back().x, 607);
-    EXPECT_EQ(ComputeTrendGraph(history, 689, 699, 10).points,
-              (Points{{7, 220}, {8, 221}, {9, 222}, {10, 223}, {11, 216}, {12, 217}, {13, 218}, {14, 219},
-                      {15, 220}, {16, 221}, {17, 215}}));
+    EXPECT_EQ(ComputeTrendGraph(history, 689, 699, 10).points, (Points{{7, 220},
+                                                                       {8, 221},
+                                                                       {9, 222},
+                                                                       {10, 223},
+                                                                       {11, 216},
+                                                                       {12, 217},
+                                                                       {13, 218},
+                                                                       {14, 219},
+                                                                       {15, 220},
+                                                                       {16, 221},
+                                                                       {17, 215}}));
     // The latest draw alone: one segment, up when the number was drawn (10) and down when not.
     EXPECT_EQ(ComputeTrendGraph(history, 698, 699, 10).points, (Points{{7, 220}, {8, 213}}));
     EXPECT_EQ(ComputeTrendGraph(history, 698, 699, 1).points, (Points{{7, 220}, {8, 221}}));
@@ -60,18 +68,21 @@ TEST(TrendGraph, LevelsOfMadeUpDraws) {
         draws[i] = i == 1 || i == 2 ? DrawRecord{2, 3, 4, 5, 6, 7} : DrawRecord{1, 2, 3, 4, 5, 6};
     const DrawHistory history = HistoryOf(draws);
     const TrendGraph g = ComputeTrendGraph(history, 0, 300, 1);
-    EXPECT_EQ(Points(g.points.begin(), g.points.begin() + 4), (Points{{7, 220}, {8, 213}, {9, 214}, {10, 215}}));
+    EXPECT_EQ(Points(g.points.begin(), g.points.begin() + 4),
+              (Points{{7, 220}, {8, 213}, {9, 214}, {10, 215}}));
     EXPECT_EQ(g.countText, "300  Draws");
     // From draw 3 on the level falls 6.33 a draw, to 222 - 6.33 (k + 1) after draw 2 + k; a
     // negative level truncates toward zero (-5.88 is drawn at -5, not -6).
-    for (int k = 1; k <= 60; ++k) ASSERT_EQ(g.points[3 + k].y, static_cast<int>(222.0 - 6.33 * (k + 1))) << k;
+    for (int k = 1; k <= 60; ++k)
+        ASSERT_EQ(g.points[3 + k].y, static_cast<int>(222.0 - 6.33 * (k + 1))) << k;
     EXPECT_EQ(g.points[3 + 34].y, 0);
     EXPECT_EQ(g.points[3 + 35].y, -5);
     EXPECT_EQ(g.points[3 + 36].y, -12);
 }
 
 // The trend line's pixels: every point where one segment ends and the next begins is red.
-void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::string& firstDate, int number) {
+void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::string& firstDate,
+                 int number) {
     const ClientPixels pixel = ClientOf(shot);
     EXPECT_EQ(pixel(0, 200), color::red);
     EXPECT_EQ(pixel(636, 200), color::red);
@@ -93,7 +104,8 @@ void ExpectGraph(const plat::Surface& shot, const TrendGraph& g, const std::stri
             for (int x = 7; x <= 610; ++x) {
                 const bool dot = x >= 8 && x <= 608 && x % 2 == 0;
                 if (dot) {
-                    ASSERT_TRUE(pixel(x, y) == color::yellow || pixel(x, y) == color::red) << x << ", " << y;
+                    ASSERT_TRUE(pixel(x, y) == color::yellow || pixel(x, y) == color::red)
+                        << x << ", " << y;
                     dots += pixel(x, y) == color::yellow;
                 } else {
                     ASSERT_NE(pixel(x, y), color::yellow) << x << ", " << y;
@@ -122,11 +134,15 @@ TEST(TrendGraphRendering, DeliveredHistoryFromTheFirstAndTheLatestDraw) {
     const DrawHistory history = DeliveredHistory();
     HeadlessSession session(DeliveredImage());
     const auto out = session.Run(
-        "button \"Archives and Trend Analyses\"\nbutton \"View Graph\"\nshot " + session.File("first.png") +
-        "\nstate\nmenu \"Number to Test\" \"   8    9  10  11  12  13  14\" \"10\"\nshot " + session.File("ten.png") +
-        "\nbutton \"Exit\"\nbutton \"Last Entered Draw\"\nbutton \"View Graph\"\nshot " + session.File("latest.png") +
+        "button \"Archives and Trend Analyses\"\nbutton \"View Graph\"\nshot " +
+        session.File("first.png") +
+        "\nstate\nmenu \"Number to Test\" \"   8    9  10  11  12  13  14\" \"10\"\nshot " +
+        session.File("ten.png") +
+        "\nbutton \"Exit\"\nbutton \"Last Entered Draw\"\nbutton \"View Graph\"\nshot " +
+        session.File("latest.png") +
         "\nstate\nbutton \"Exit\"\nmenu \"Go Back\" \"  1000 Draws\"\n"
-        "menu \"Go Forward\" \"100 Draws\"\nbutton \"1 Draw Back\"\nbutton \"1 Draw Back\"\nbutton \"View Graph\"\nshot " +
+        "menu \"Go Forward\" \"100 Draws\"\nbutton \"1 Draw Back\"\nbutton \"1 Draw Back\"\nbutton "
+        "\"View Graph\"\nshot " +
         session.File("ninety-eight.png") + "\nstate\n");
     ASSERT_TRUE(out);
     const auto lines = Lines(*out);
@@ -141,20 +157,24 @@ TEST(TrendGraphRendering, DeliveredHistoryFromTheFirstAndTheLatestDraw) {
     ExpectGraph(*first, ComputeTrendGraph(history, 0, 699, 1), "Saturday January 27, 1990", 1);
     ExpectGraph(*ten, ComputeTrendGraph(history, 0, 699, 10), "Saturday January 27, 1990", 10);
     EXPECT_EQ(StateNumber(lines[1], "selectedDraw"), 698);
-    ExpectGraph(*latest, ComputeTrendGraph(history, 698, 699, 10), "Wednesday February 19, 1997", 10);
+    ExpectGraph(*latest, ComputeTrendGraph(history, 698, 699, 10), "Wednesday February 19, 1997",
+                10);
     EXPECT_TRUE(ShowsText(ClientOf(*latest), 10, 5, "1 Draw", color::purple));
-    EXPECT_TRUE(ShowsText(ClientOf(*latest), 140, 20, "Wednesday  February 19, 1997", color::purple));
+    EXPECT_TRUE(
+        ShowsText(ClientOf(*latest), 140, 20, "Wednesday  February 19, 1997", color::purple));
     EXPECT_EQ(StateNumber(lines[2], "selectedDraw"), 98);
-    ExpectGraph(*ninetyEight, ComputeTrendGraph(history, 98, 699, 10), StateText(lines[2], "dateText"), 10);
+    ExpectGraph(*ninetyEight, ComputeTrendGraph(history, 98, 699, 10),
+                StateText(lines[2], "dateText"), 10);
 }
 
 TEST(TrendGraphRendering, GeneratedHistoryReachesItsLastDraw) {
     const std::vector<DrawRecord> draws = RandomDraws(1200, 31);
     const DrawHistory history = HistoryOf(draws);
     HeadlessSession session(StoreOf(draws));
-    const auto out = session.Run("button \"Archives and Trend Analyses\"\nbutton \"Last Entered Draw\"\n"
-                                 "menu \"Go Back\" \"200 Draws\"\nbutton \"View Graph\"\nbutton \"Number UP\"\nshot " +
-                                 session.File("g.png") + "\nstate\n");
+    const auto out = session.Run(
+        "button \"Archives and Trend Analyses\"\nbutton \"Last Entered Draw\"\n"
+        "menu \"Go Back\" \"200 Draws\"\nbutton \"View Graph\"\nbutton \"Number UP\"\nshot " +
+        session.File("g.png") + "\nstate\n");
     ASSERT_TRUE(out);
     const auto lines = Lines(*out);
     ASSERT_EQ(lines.size(), 1u);
@@ -195,7 +215,8 @@ TEST(TrendGraphScreen, NumberCommandsRepaintOnlyTheChartArea) {
         int id;
         int number;
     };
-    for (const Step& s : {Step{true, 1015, 44}, Step{true, 1016, 1}, Step{false, 617, 17}, Step{false, 644, 44}}) {
+    for (const Step& s :
+         {Step{true, 1015, 44}, Step{true, 1016, 1}, Step{false, 617, 17}, Step{false, 644, 44}}) {
         for (plat::Point p : outside) mark(p);
         for (plat::Point p : inside) mark(p);
         mark(belowChart);
@@ -204,8 +225,10 @@ TEST(TrendGraphScreen, NumberCommandsRepaintOnlyTheChartArea) {
         else
             h.Command(s.id);
         EXPECT_EQ(State().testedNumber, s.number);
-        for (plat::Point p : outside) EXPECT_TRUE(marked(p)) << s.id << " at " << p.x << ", " << p.y;
-        for (plat::Point p : inside) EXPECT_FALSE(marked(p)) << s.id << " at " << p.x << ", " << p.y;
+        for (plat::Point p : outside)
+            EXPECT_TRUE(marked(p)) << s.id << " at " << p.x << ", " << p.y;
+        for (plat::Point p : inside)
+            EXPECT_FALSE(marked(p)) << s.id << " at " << p.x << ", " << p.y;
         if (!s.isButton) {
             EXPECT_TRUE(marked(belowChart)) << s.id;
         }
@@ -214,7 +237,8 @@ TEST(TrendGraphScreen, NumberCommandsRepaintOnlyTheChartArea) {
     ASSERT_TRUE(h.Press(1017));
     EXPECT_EQ(State().currentScreen, 8);
     EXPECT_EQ(h.Front(), date);
-    for (int item : {1161, 301, 304, 401, 404}) EXPECT_TRUE(date->GetMenu()->IsEnabled(item)) << item;
+    for (int item : {1161, 301, 304, 401, 404})
+        EXPECT_TRUE(date->GetMenu()->IsEnabled(item)) << item;
     EXPECT_EQ(State().selectedDraw, 0);
 }
 

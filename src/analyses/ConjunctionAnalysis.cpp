@@ -4,11 +4,13 @@
 
 namespace sortaval {
 
-ConjunctionAnalysis AnalyzeConjunction(const RecentDraws& recent, int testedNumber, int timePeriod) {
+ConjunctionAnalysis AnalyzeConjunction(const RecentDraws& recent, int testedNumber,
+                                       int timePeriod) {
     assert(testedNumber >= 1 && testedNumber <= 44);
     assert(timePeriod >= kPastTwoYears && timePeriod <= kSinceFirstDraw);
     ConjunctionAnalysis a;
-    for (int r = PeriodTables::startRow[static_cast<std::size_t>(timePeriod)]; r <= kRingSlots; ++r) {
+    for (int r = PeriodTables::startRow[static_cast<std::size_t>(timePeriod)]; r <= kRingSlots;
+         ++r) {
         if (!recent.Contains(r, testedNumber)) continue;
         for (int k = 1; k <= 6; ++k) ++a.counts[static_cast<std::size_t>(recent.Number(r, k))];
     }

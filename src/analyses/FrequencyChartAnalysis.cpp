@@ -5,7 +5,9 @@
 
 namespace sortaval {
 
-int FrequencyChart::BarHeight(int n) const { return static_cast<int>((count[n] - minC) * scale); }
+int FrequencyChart::BarHeight(int n) const {
+    return static_cast<int>((count[n] - minC) * scale);
+}
 
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int lastDraw) {
     FrequencyChart c;

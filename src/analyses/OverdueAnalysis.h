@@ -12,15 +12,17 @@ using OverdueScores = std::array<double, 45>;
 OverdueScores ComputeOverdueScores(const RecentDraws& recent);
 
 struct OverdueChart {
-    OverdueScores score{};           // shifted so that the smallest is 0
-    double high = 0;                 // the largest shifted score
-    int scale = 1;                   // pixels per score unit
+    OverdueScores score{};            // shifted so that the smallest is 0
+    double high = 0;                  // the largest shifted score
+    int scale = 1;                    // pixels per score unit
     std::array<int, 45> barHeight{};  // multiples of 4
 };
 
 // Shifts the scores to a smallest of 0 and scales the largest to about 331 pixels.
 OverdueChart ChartOfScores(const OverdueScores& scores);
 
-inline OverdueChart AnalyzeOverdue(const RecentDraws& recent) { return ChartOfScores(ComputeOverdueScores(recent)); }
+inline OverdueChart AnalyzeOverdue(const RecentDraws& recent) {
+    return ChartOfScores(ComputeOverdueScores(recent));
+}
 
 }  // namespace sortaval

@@ -8,7 +8,9 @@ constexpr int kPatternRowsTop = 38;
 constexpr int kPatternRowsBottom = 345;
 
 // Whether a click at client y chooses a row; the x coordinate plays no part.
-constexpr bool InPatternRows(int y) { return y >= kPatternRowsTop && y <= kPatternRowsBottom; }
+constexpr bool InPatternRows(int y) {
+    return y >= kPatternRowsTop && y <= kPatternRowsBottom;
+}
 // The number whose row holds client y (y >= 38).
 int PatternNumberAt(int y);
 // The indicated number as the header writes it, three characters: " 7 ", "12 ".

@@ -11,7 +11,13 @@ using RandomSet = std::array<std::uint8_t, 6>;
 constexpr int kGlyphRows = 7;
 constexpr int kGlyphCells = 3;
 constexpr std::array<std::array<std::uint8_t, kGlyphCells>, 7> kRowPatterns{{
-    {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1},
+    {0, 0, 1},
+    {0, 1, 0},
+    {0, 1, 1},
+    {1, 0, 0},
+    {1, 0, 1},
+    {1, 1, 0},
+    {1, 1, 1},
 }};
 constexpr std::array<std::array<std::uint8_t, kGlyphRows>, 10> kDigitRows{{
     {6, 4, 4, 4, 4, 4, 6},

@@ -57,8 +57,8 @@ RegressionAnalysis AnalyzeRegression(const RecentDraws& recent, int testedNumber
 }
 
 const char* RegressionRowLabel(int period) {
-    static constexpr const char* labels[6] = {"", "Past 2 Years", "Past Year", "Past 6 Months",
-                                              "Past 3 Months", "Past 6 Weeks"};
+    static constexpr const char* labels[6] = {
+        "", "Past 2 Years", "Past Year", "Past 6 Months", "Past 3 Months", "Past 6 Weeks"};
     assert(period >= kPastTwoYears && period <= kPastSixWeeks);
     return labels[period];
 }
@@ -114,7 +114,8 @@ std::string Fixed(double v, int k) {
         // The product's rounding error (below 1e-8 here) cannot move it across a half.
         const double whole = std::floor(scaled);
         const double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5) > 1e-6) return sign + Decimals(whole + (fraction > 0.5 ? 1 : 0), k);
+        if (std::fabs(fraction - 0.5) > 1e-6)
+            return sign + Decimals(whole + (fraction > 0.5 ? 1 : 0), k);
     }
     // Only a multiple of 2^-(k+1) lies exactly half-way between two k-decimal values; for it
     // the product is exact and is rounded away from zero. Everything else goes to the

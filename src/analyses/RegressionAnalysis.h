@@ -49,7 +49,9 @@ struct RowText {
 // The nine texts of period p's row, in drawing order.
 std::array<RowText, 9> RegressionRowTexts(const PeriodFit& fit, int period);
 // y of period p's text row.
-constexpr int RegressionRowY(int period) { return 15 * period + 3; }
+constexpr int RegressionRowY(int period) {
+    return 15 * period + 3;
+}
 const char* RegressionRowLabel(int period);
 
 // The chart line of period p: it carries the fit's rise over the period, its right end at

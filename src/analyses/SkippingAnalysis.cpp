@@ -10,15 +10,14 @@ namespace {
 constexpr std::array<int, 6> kPeriodLengths{208, 104, 52, 26, 12, 0};
 
 constexpr std::array<std::string_view, 6> kPeriodCaptions{
-    "  Past 2 Years - 208 Draws        ",
-    "     Past Year - 104 Draws          ",
-    "  Past 6 Months - 52 Draws        ",
-    "  Past 3 Months - 26 Draws        ",
-    "  Past 6 Weeks - 12 Draws         ",
-    "  Draws since January 27, 1990",
+    "  Past 2 Years - 208 Draws        ", "     Past Year - 104 Draws          ",
+    "  Past 6 Months - 52 Draws        ", "  Past 3 Months - 26 Draws        ",
+    "  Past 6 Weeks - 12 Draws         ", "  Draws since January 27, 1990",
 };
 
-void AddSkip(SkipHistogram& histogram, int skip) { ++histogram[std::min(skip, kSkipEntries - 1)]; }
+void AddSkip(SkipHistogram& histogram, int skip) {
+    ++histogram[std::min(skip, kSkipEntries - 1)];
+}
 
 }  // namespace
 

@@ -24,13 +24,15 @@ void AssignTrendDateText(std::string& text, int drawIndex) {
     text.append(digits, std::to_chars(digits, digits + sizeof digits, d.year).ptr);
 }
 
-TrendGraph ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber) {
+TrendGraph ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit,
+                             int testedNumber) {
     TrendGraph g;
     ComputeTrendGraph(history, firstDraw, drawLimit, testedNumber, g);
     return g;
 }
 
-void ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber, TrendGraph& g) {
+void ComputeTrendGraph(const DrawHistory& history, int firstDraw, int drawLimit, int testedNumber,
+                       TrendGraph& g) {
     assert(firstDraw >= 0 && firstDraw < drawLimit && drawLimit <= history.DrawCount());
     assert(testedNumber >= 1 && testedNumber <= 44);
     g.count = drawLimit - firstDraw;

@@ -9,11 +9,13 @@
 
 namespace sortaval {
 
-AnalyzerApplication::AnalyzerApplication(plat::Desktop& desktop, plat::Host& host, bool anotherInstanceRuns)
+AnalyzerApplication::AnalyzerApplication(plat::Desktop& desktop, plat::Host& host,
+                                         bool anotherInstanceRuns)
     : fw::Application("VA", desktop, host), anotherInstanceRuns_(anotherInstanceRuns) {
     fw::SetMenuLoader(&LoadMenuResource);
     AnalyzerWindow::InstallCommonTable(BuildCommandTable());
-    desktop.SetKeyHook([&desktop](const plat::InputEvent& e) { return HandleProgramKey(desktop, e); });
+    desktop.SetKeyHook(
+        [&desktop](const plat::InputEvent& e) { return HandleProgramKey(desktop, e); });
 }
 
 void AnalyzerApplication::InitMainWindow() {

@@ -11,7 +11,9 @@ namespace sortaval {
 
 namespace {
 
-AnalyzerWindow& Self(fw::Window& w) { return static_cast<AnalyzerWindow&>(w); }
+AnalyzerWindow& Self(fw::Window& w) {
+    return static_cast<AnalyzerWindow&>(w);
+}
 
 // After a change of the tested number or the period: the skipping table redraws at once,
 // every other screen repaints its chart area.
@@ -79,39 +81,56 @@ std::vector<fw::ResponseEntry> BuildCommandTable() {
     addOne(Key::Button, idExitProgram, [](fw::Window& w, const fw::Event&) {
         if (State().currentScreen == kStartScreen) w.CloseWindow();
     });
-    add(Key::Button, idPastTwoYearsButton, idPastSixWeeksButton, [](fw::Window& w, const fw::Event& e) {
-        State().timePeriod = e.id - idPastTwoYearsButton + kPastTwoYears;
-        Self(w).InvalidateChart();
-    });
-    addOne(Key::Button, idExitToStart, [](fw::Window& w, const fw::Event&) { ExitToStartScreen(Self(w)); });
-    addOne(Key::Button, idNumberDown, [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), -1); });
-    addOne(Key::Button, idNumberUp, [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), +1); });
-    addOne(Key::Button, idExitToDateScreen, [](fw::Window& w, const fw::Event&) { ExitToDateScreen(Self(w)); });
+    add(Key::Button, idPastTwoYearsButton, idPastSixWeeksButton,
+        [](fw::Window& w, const fw::Event& e) {
+            State().timePeriod = e.id - idPastTwoYearsButton + kPastTwoYears;
+            Self(w).InvalidateChart();
+        });
+    addOne(Key::Button, idExitToStart,
+           [](fw::Window& w, const fw::Event&) { ExitToStartScreen(Self(w)); });
+    addOne(Key::Button, idNumberDown,
+           [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), -1); });
+    addOne(Key::Button, idNumberUp,
+           [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), +1); });
+    addOne(Key::Button, idExitToDateScreen,
+           [](fw::Window& w, const fw::Event&) { ExitToDateScreen(Self(w)); });
     addOne(Key::Button, idGenerateRandom, [](fw::Window& w, const fw::Event&) {
         Self(w).InvalidateChart();
         SeedRandom();
         drawRandomSet();
     });
-    addOne(Key::Button, idOpenTool, [](fw::Window& w, const fw::Event&) { OpenToolScreen(Self(w)); });
-    add(Key::Button, idOneDrawBack, idLastEnteredDraw, [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
+    addOne(Key::Button, idOpenTool,
+           [](fw::Window& w, const fw::Event&) { OpenToolScreen(Self(w)); });
+    add(Key::Button, idOneDrawBack, idLastEnteredDraw,
+        [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
     addOne(Key::Command, cmAbout, [](fw::Window& w, const fw::Event&) { ShowAboutBox(Self(w)); });
     add(Key::Command, cmFirstTimePeriod, cmLastTimePeriod, [](fw::Window& w, const fw::Event& e) {
         State().timePeriod = e.id - cmFirstTimePeriod + kPastTwoYears;
         RepaintForSelection(Self(w));
     });
-    for (auto [first, last] : {std::pair{cmFirstStartHelp, cmLastStartHelp}, {cmChartDateHelp, cmFrequencyChartHelp},
-                               {cmEntryDateHelp, cmEntryHelp}, {cmArchiveDateHelp, cmTrendGraphHelp}})
-        add(Key::Command, first, last, [](fw::Window& w, const fw::Event& e) { ShowHelpBox(Self(w), e.id); });
-    add(Key::Command, cmGoBack100, cmGoBack1000, [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
-    add(Key::Command, cmGoForward100, cmGoForward1000, [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
-    add(Key::Command, cmFirstNumberToTest, cmLastNumberToTest, [](fw::Window& w, const fw::Event& e) {
-        State().testedNumber = e.id - cmFirstNumberToTest + 1;
-        RepaintForSelection(Self(w));
-    });
-    addOne(Key::Command, cmRedrawCalendar, [](fw::Window& w, const fw::Event&) { RedrawCalendar(Self(w)); });
-    addOne(Key::Command, cmRedrawPattern, [](fw::Window& w, const fw::Event&) { RedrawPattern(Self(w)); });
-    addOne(Key::Command, cmRedrawSkipping, [](fw::Window& w, const fw::Event&) { RedrawSkipping(Self(w)); });
-    addOne(Key::Command, cmRedrawEntry, [](fw::Window& w, const fw::Event&) { RedrawEntry(Self(w)); });
+    for (auto [first, last] : {std::pair{cmFirstStartHelp, cmLastStartHelp},
+                               {cmChartDateHelp, cmFrequencyChartHelp},
+                               {cmEntryDateHelp, cmEntryHelp},
+                               {cmArchiveDateHelp, cmTrendGraphHelp}})
+        add(Key::Command, first, last,
+            [](fw::Window& w, const fw::Event& e) { ShowHelpBox(Self(w), e.id); });
+    add(Key::Command, cmGoBack100, cmGoBack1000,
+        [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
+    add(Key::Command, cmGoForward100, cmGoForward1000,
+        [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
+    add(Key::Command, cmFirstNumberToTest, cmLastNumberToTest,
+        [](fw::Window& w, const fw::Event& e) {
+            State().testedNumber = e.id - cmFirstNumberToTest + 1;
+            RepaintForSelection(Self(w));
+        });
+    addOne(Key::Command, cmRedrawCalendar,
+           [](fw::Window& w, const fw::Event&) { RedrawCalendar(Self(w)); });
+    addOne(Key::Command, cmRedrawPattern,
+           [](fw::Window& w, const fw::Event&) { RedrawPattern(Self(w)); });
+    addOne(Key::Command, cmRedrawSkipping,
+           [](fw::Window& w, const fw::Event&) { RedrawSkipping(Self(w)); });
+    addOne(Key::Command, cmRedrawEntry,
+           [](fw::Window& w, const fw::Event&) { RedrawEntry(Self(w)); });
     return t;
 }
 

@@ -18,14 +18,14 @@ struct HelpCommand {
     std::string_view dialog;
 };
 constexpr HelpCommand kHelpCommands[] = {
-    {cmFrequencyHelp, "DIALOG_1"},   {cmRegressionHelp, "DIALOG_2"},
-    {cmConjunctionHelp, "DIALOG_3"}, {cmOverdueHelp, "DIALOG_4"},
-    {cmChartHelp, "DIALOG_5"},       {cmPatternsHelp, "DIALOG_6"},
-    {cmDataEntryHelp, "DIALOG_7"},   {cmArchivesHelp, "DIALOG_8"},
-    {cmSkippingHelp, "DIALOG_9"},    {cmRandomHelp, "DIALOG_0"},
-    {cmChartDateHelp, "DIALOG_5A"},     {cmFrequencyChartHelp, "DIALOG_5B"},
-    {cmEntryDateHelp, "DIALOG_7A"},     {cmEntryHelp, "DIALOG_7B"},
-    {cmArchiveDateHelp, "DIALOG_8A"},   {cmTrendGraphHelp, "DIALOG_8B"},
+    {cmFrequencyHelp, "DIALOG_1"},    {cmRegressionHelp, "DIALOG_2"},
+    {cmConjunctionHelp, "DIALOG_3"},  {cmOverdueHelp, "DIALOG_4"},
+    {cmChartHelp, "DIALOG_5"},        {cmPatternsHelp, "DIALOG_6"},
+    {cmDataEntryHelp, "DIALOG_7"},    {cmArchivesHelp, "DIALOG_8"},
+    {cmSkippingHelp, "DIALOG_9"},     {cmRandomHelp, "DIALOG_0"},
+    {cmChartDateHelp, "DIALOG_5A"},   {cmFrequencyChartHelp, "DIALOG_5B"},
+    {cmEntryDateHelp, "DIALOG_7A"},   {cmEntryHelp, "DIALOG_7B"},
+    {cmArchiveDateHelp, "DIALOG_8A"}, {cmTrendGraphHelp, "DIALOG_8B"},
 };
 
 // Layout of a help box, in dialog units.
@@ -52,7 +52,9 @@ std::vector<std::string> Items(const std::string& text) {
     return items;
 }
 
-int WindowWidth(int clientWidth) { return clientWidth + 2 * plat::kDialogFrame; }
+int WindowWidth(int clientWidth) {
+    return clientWidth + 2 * plat::kDialogFrame;
+}
 int WindowHeight(int clientHeight) {
     return clientHeight + 2 * plat::kDialogFrame + plat::kCaptionHeight + 1;
 }
@@ -85,12 +87,15 @@ int AddTexts(fw::Window& box, const std::vector<std::string>& texts, int left, i
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) y += DialogUnitsY(kTextGap);
         const std::vector<std::string> items = Items(texts[i]);
-        const bool row = items.size() > 1 && std::ranges::none_of(items, [&](const std::string& item) {
-            return font.TextWidth(item) > textWidth;
-        });
+        const bool row =
+            items.size() > 1 && std::ranges::none_of(items, [&](const std::string& item) {
+                return font.TextWidth(item) > textWidth;
+            });
         if (!row) {
-            const int height = static_cast<int>(plat::StaticText::Wrap(texts[i], textWidth).size()) * lineHeight;
-            box.AddChild(std::make_unique<plat::StaticText>(&box, texts[i], plat::Rect::FromSize(left, y, textWidth, height)));
+            const int height =
+                static_cast<int>(plat::StaticText::Wrap(texts[i], textWidth).size()) * lineHeight;
+            box.AddChild(std::make_unique<plat::StaticText>(
+                &box, texts[i], plat::Rect::FromSize(left, y, textWidth, height)));
             y += height;
             continue;
         }
@@ -102,7 +107,8 @@ int AddTexts(fw::Window& box, const std::vector<std::string>& texts, int left, i
                 x = left;
                 y += lineHeight;
             }
-            box.AddChild(std::make_unique<plat::StaticText>(&box, item, plat::Rect::FromSize(x, y, itemWidth, lineHeight)));
+            box.AddChild(std::make_unique<plat::StaticText>(
+                &box, item, plat::Rect::FromSize(x, y, itemWidth, lineHeight)));
             x += itemWidth + font.TextWidth(kItemSeparator);
         }
         y += lineHeight;
@@ -118,13 +124,18 @@ std::string_view HelpDialogName(int command) {
     return {};
 }
 
-int DialogUnitsX(int units) { return (units * plat::Font::System().AverageWidth() + 2) / 4; }
-int DialogUnitsY(int units) { return (units * plat::Font::System().Height() + 4) / 8; }
+int DialogUnitsX(int units) {
+    return (units * plat::Font::System().AverageWidth() + 2) / 4;
+}
+int DialogUnitsY(int units) {
+    return (units * plat::Font::System().Height() + 4) / 8;
+}
 
 plat::Rect CentredDialogRect(const fw::Window* parent, int clientWidth, int clientHeight) {
     const int w = WindowWidth(clientWidth);
     const int h = WindowHeight(clientHeight);
-    plat::Rect around = parent ? parent->WindowRect() : plat::Rect{0, 0, plat::kScreenWidth, plat::kScreenHeight};
+    plat::Rect around =
+        parent ? parent->WindowRect() : plat::Rect{0, 0, plat::kScreenWidth, plat::kScreenHeight};
     int x = around.left + (around.Width() - w) / 2;
     int y = around.top + (around.Height() - h) / 2;
     return OnScreen(plat::Rect::FromSize(x, y, w, h));
@@ -141,8 +152,8 @@ HelpDialog::HelpDialog(fw::Window* parent, const DialogTemplate& resource)
     const int needed = y + DialogUnitsY(kButtonGap) + buttonHeight + DialogUnitsY(kMarginBottom);
     const int height = std::max(statedHeight, needed);
     growth_ = height - statedHeight;
-    AddButton(idOk, "OK", (width - buttonWidth) / 2, height - DialogUnitsY(kMarginBottom) - buttonHeight,
-              buttonWidth, buttonHeight, true);
+    AddButton(idOk, "OK", (width - buttonWidth) / 2,
+              height - DialogUnitsY(kMarginBottom) - buttonHeight, buttonWidth, buttonHeight, true);
 
     // Placed as the stated size would be, then grown downwards.
     plat::Rect rect = CentredDialogRect(parent, width, statedHeight);
@@ -171,7 +182,8 @@ plat::Rect AboutDialog::FrameRect() {
 
 plat::Rect AboutDialog::IconRect() {
     const int width = DialogUnitsX(DialogResource("ABOUT").width);
-    return plat::Rect::FromSize((width - kIconSize) / 2, DialogUnitsY(kAboutIconY), kIconSize, kIconSize);
+    return plat::Rect::FromSize((width - kIconSize) / 2, DialogUnitsY(kAboutIconY), kIconSize,
+                                kIconSize);
 }
 
 AboutDialog::AboutDialog(fw::Window* parent, const DialogTemplate& resource)
@@ -184,9 +196,11 @@ AboutDialog::AboutDialog(fw::Window* parent, const DialogTemplate& resource)
     // Inside the frame, one pixel clear of it on either side.
     const int textLeft = frame.left + 2;
     const int textWidth = frame.Width() - 4;
-    for (auto [text, y] : {std::pair{&resource.texts[0], kAboutNameY}, {&resource.texts[1], kAboutLineY}}) {
+    for (auto [text, y] :
+         {std::pair{&resource.texts[0], kAboutNameY}, {&resource.texts[1], kAboutLineY}}) {
         AddChild(std::make_unique<plat::StaticText>(
-            this, *text, plat::Rect::FromSize(textLeft, DialogUnitsY(y), textWidth, lineHeight), true));
+            this, *text, plat::Rect::FromSize(textLeft, DialogUnitsY(y), textWidth, lineHeight),
+            true));
     }
     const int buttonWidth = DialogUnitsX(kButtonWidth);
     AddButton(idOk, "OK", (width - buttonWidth) / 2, DialogUnitsY(kAboutButtonY), buttonWidth,
@@ -196,7 +210,8 @@ AboutDialog::AboutDialog(fw::Window* parent, const DialogTemplate& resource)
 
 void AboutDialog::Paint(plat::DeviceContext& dc, const plat::PaintInfo&) {
     const plat::Rect frame = FrameRect();
-    gfx::DrawFrame(dc, frame.left, frame.top, frame.right - 1, frame.bottom - 1, 1, gfx::color::black);
+    gfx::DrawFrame(dc, frame.left, frame.top, frame.right - 1, frame.bottom - 1, 1,
+                   gfx::color::black);
     const plat::Rect icon = IconRect();
     dc.BitBlt(icon.left, icon.top, IconVA());
 }

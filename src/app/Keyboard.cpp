@@ -153,16 +153,11 @@ bool HandleProgramKey(plat::Desktop& desktop, const InputEvent& e) {
     if (State().currentScreen == kDrawEntryScreen && EntryKey(*screen, e)) return true;
     typed = {};
     switch (e.key) {
-        case Key::Escape:
-            return PressExit(desktop, *screen);
-        case Key::F1:
-            return OpenHelp(desktop, *screen);
-        case Key::Left:
-            return StepIndicatedNumber(*screen, -1);
-        case Key::Right:
-            return StepIndicatedNumber(*screen, +1);
-        default:
-            return false;
+        case Key::Escape: return PressExit(desktop, *screen);
+        case Key::F1: return OpenHelp(desktop, *screen);
+        case Key::Left: return StepIndicatedNumber(*screen, -1);
+        case Key::Right: return StepIndicatedNumber(*screen, +1);
+        default: return false;
     }
 }
 

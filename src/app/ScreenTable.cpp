@@ -12,39 +12,41 @@ namespace {
 
 // What opening a screen of the start screen greys there: "About" and the help items.
 constexpr MenuItems kStartItems[] = {{cmAbout, cmAbout}, {cmFirstStartHelp, cmLastStartHelp}};
-constexpr MenuItems kChartDateItems[] = {
-    {cmChartDateHelp, cmChartDateHelp}, {cmGoBack100, cmGoBack1000}, {cmGoForward100, cmGoForward1000}};
-constexpr MenuItems kArchiveDateItems[] = {
-    {cmArchiveDateHelp, cmArchiveDateHelp}, {cmGoBack100, cmGoBack1000}, {cmGoForward100, cmGoForward1000}};
+constexpr MenuItems kChartDateItems[] = {{cmChartDateHelp, cmChartDateHelp},
+                                         {cmGoBack100, cmGoBack1000},
+                                         {cmGoForward100, cmGoForward1000}};
+constexpr MenuItems kArchiveDateItems[] = {{cmArchiveDateHelp, cmArchiveDateHelp},
+                                           {cmGoBack100, cmGoBack1000},
+                                           {cmGoForward100, cmGoForward1000}};
 constexpr MenuItems kEntryDateItems[] = {{cmEntryDateHelp, cmEntryDateHelp}};
 
 // Indexed by screen number.
 const std::array<ScreenRow, 14> kScreens = {{
     {kStartScreen, "Sortaval", "menum", kStartScreen, 0, {}, 0, nullptr, Background::Erased},
-    {kFrequencyScreen, "Frequency Analyzer", "menu1", kStartScreen, idFrequencyAnalyses, kStartItems,
-     kPastTwoYears, &MakeFrequencyWindow, Background::Painted},
-    {kRegressionScreen, "Regression Analyzer", "menu2", kStartScreen, idRegressionAnalyses, kStartItems,
-     kPastTwoYears, &MakeRegressionWindow, Background::Painted},
-    {kConjunctionScreen, "Conjunction Analyzer", "menu3", kStartScreen, idConjunctionAnalyses, kStartItems,
-     kPastTwoYears, &MakeConjunctionWindow, Background::Painted},
-    {kOverdueScreen, "'OVERDUE' Chart", "menu4", kStartScreen, idOverdueChart, kStartItems, kPastTwoYears,
-     &MakeOverdueWindow, Background::Painted},
-    {kChartDateScreen, "Frequency Chart - Select Date", "menu5", kStartScreen, idFrequencyChart, kStartItems, 0,
-     &MakeChartDateWindow, Background::Erased},
+    {kFrequencyScreen, "Frequency Analyzer", "menu1", kStartScreen, idFrequencyAnalyses,
+     kStartItems, kPastTwoYears, &MakeFrequencyWindow, Background::Painted},
+    {kRegressionScreen, "Regression Analyzer", "menu2", kStartScreen, idRegressionAnalyses,
+     kStartItems, kPastTwoYears, &MakeRegressionWindow, Background::Painted},
+    {kConjunctionScreen, "Conjunction Analyzer", "menu3", kStartScreen, idConjunctionAnalyses,
+     kStartItems, kPastTwoYears, &MakeConjunctionWindow, Background::Painted},
+    {kOverdueScreen, "'OVERDUE' Chart", "menu4", kStartScreen, idOverdueChart, kStartItems,
+     kPastTwoYears, &MakeOverdueWindow, Background::Painted},
+    {kChartDateScreen, "Frequency Chart - Select Date", "menu5", kStartScreen, idFrequencyChart,
+     kStartItems, 0, &MakeChartDateWindow, Background::Erased},
     {kPatternsScreen, "Patterns", "menu6", kStartScreen, idPatterns, kStartItems, kPastTwoYears,
      &MakePatternsWindow, Background::Erased},
-    {kEntryDateScreen, "Enter New or Change Old Data - Select Date", "menu7", kStartScreen, idEnterOrChangeData,
-     kStartItems, 0, &MakeEntryDateWindow, Background::Erased},
-    {kArchiveDateScreen, "Archives - Trend Graph Select Date", "menu8", kStartScreen, idArchivesAndTrend,
-     kStartItems, 0, &MakeArchiveDateWindow, Background::Erased},
-    {kSkippingScreen, "Skipping Habit Table", "menu9", kStartScreen, idSkippingHabitTable, kStartItems,
-     kPastTwoYears, &MakeSkippingWindow, Background::Erased},
-    {kRandomScreen, "Random Numbers Generator", "menu0", kStartScreen, idRandomGenerator, kStartItems, 0,
-     &MakeRandomWindow, Background::Erased},
-    {kFrequencyChartScreen, "Frequency Chart", "menu_1", kChartDateScreen, idOpenTool, kChartDateItems, 0,
-     &MakeFrequencyChartWindow, Background::Painted},
-    {kTrendGraphScreen, "Trend Graph", "menu_2", kArchiveDateScreen, idOpenTool, kArchiveDateItems, 0,
-     &MakeTrendGraphWindow, Background::Painted},
+    {kEntryDateScreen, "Enter New or Change Old Data - Select Date", "menu7", kStartScreen,
+     idEnterOrChangeData, kStartItems, 0, &MakeEntryDateWindow, Background::Erased},
+    {kArchiveDateScreen, "Archives - Trend Graph Select Date", "menu8", kStartScreen,
+     idArchivesAndTrend, kStartItems, 0, &MakeArchiveDateWindow, Background::Erased},
+    {kSkippingScreen, "Skipping Habit Table", "menu9", kStartScreen, idSkippingHabitTable,
+     kStartItems, kPastTwoYears, &MakeSkippingWindow, Background::Erased},
+    {kRandomScreen, "Random Numbers Generator", "menu0", kStartScreen, idRandomGenerator,
+     kStartItems, 0, &MakeRandomWindow, Background::Erased},
+    {kFrequencyChartScreen, "Frequency Chart", "menu_1", kChartDateScreen, idOpenTool,
+     kChartDateItems, 0, &MakeFrequencyChartWindow, Background::Painted},
+    {kTrendGraphScreen, "Trend Graph", "menu_2", kArchiveDateScreen, idOpenTool, kArchiveDateItems,
+     0, &MakeTrendGraphWindow, Background::Painted},
     {kDrawEntryScreen, "Enter New Data", "menu_3", kEntryDateScreen, idOpenTool, kEntryDateItems, 0,
      &MakeDrawEntryWindow, Background::Erased},
 }};

@@ -24,10 +24,10 @@ struct ScreenRow {
     ScreenId number;
     const char* caption;
     const char* menu;
-    ScreenId owner;   // the screen it opens from and returns to
-    int opener;       // the owner's button that opens it
+    ScreenId owner;                     // the screen it opens from and returns to
+    int opener;                         // the owner's button that opens it
     std::span<const MenuItems> greyed;  // owner's items its opening greys and its closing enables
-    int period;       // the timePeriod its opening sets, 0 for none
+    int period;                         // the timePeriod its opening sets, 0 for none
     std::unique_ptr<AnalyzerWindow> (*make)(AnalyzerWindow* owner, const std::string& caption);
     Background background;
 };

@@ -33,7 +33,8 @@ void WriteTextBuffer(DeviceContext& dc, int x, int y, int length, int count) {
 // it holds); returns the length. No string is built: paints call it for every label.
 int NumberToTextBuffer(int value, int width) {
     char digits[16];
-    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    const int n =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
     const int pad = std::clamp(width - n, 0, kTextBufferSize - 1);
     const int kept = std::min(n, kTextBufferSize - 1 - pad);
     std::memset(textBuffer, ' ', static_cast<std::size_t>(pad));
@@ -69,7 +70,9 @@ void DrawFrame(DeviceContext& dc, int left, int top, int right, int bottom, int 
     dc.SelectPen(previous);
 }
 
-void TextFixed(DeviceContext& dc, int x, int y, std::string_view text) { dc.TextOut(x, y, text); }
+void TextFixed(DeviceContext& dc, int x, int y, std::string_view text) {
+    dc.TextOut(x, y, text);
+}
 
 void TextNumber(DeviceContext& dc, int x, int y, int value, int width, int count) {
     const int length = NumberToTextBuffer(value, width);
@@ -93,7 +96,8 @@ std::string PadRight(std::string text, std::size_t width) {
     return text;
 }
 
-void DrawNumberLabels(DeviceContext& dc, Color (*colorOf)(int n, int highlighted), int highlighted) {
+void DrawNumberLabels(DeviceContext& dc, Color (*colorOf)(int n, int highlighted),
+                      int highlighted) {
     for (int n = 1; n <= 44; ++n) {
         NumberToTextBuffer(n, 2);
         const int x = 13 * n + 40;

@@ -100,7 +100,11 @@ struct PeriodTables {
 };
 
 // Row and index conversions for a history of drawCount draws.
-constexpr int IndexOfRow(int drawCount, int row) { return drawCount - 209 + row; }
-constexpr int RowOfIndex(int drawCount, int index) { return index - drawCount + 209; }
+constexpr int IndexOfRow(int drawCount, int row) {
+    return drawCount - 209 + row;
+}
+constexpr int RowOfIndex(int drawCount, int index) {
+    return index - drawCount + 209;
+}
 
 }  // namespace sortaval

@@ -20,18 +20,12 @@ bool Set(const char* value) {
 
 const char* KindName(FileKind kind) {
     switch (kind) {
-        case FileKind::Directory:
-            return "a directory";
-        case FileKind::Fifo:
-            return "a named pipe";
-        case FileKind::Device:
-            return "a device";
-        case FileKind::Socket:
-            return "a socket";
-        case FileKind::DanglingLink:
-            return "a symbolic link to a file that does not exist";
-        default:
-            return "not a regular file";
+        case FileKind::Directory: return "a directory";
+        case FileKind::Fifo: return "a named pipe";
+        case FileKind::Device: return "a device";
+        case FileKind::Socket: return "a socket";
+        case FileKind::DanglingLink: return "a symbolic link to a file that does not exist";
+        default: return "not a regular file";
     }
 }
 

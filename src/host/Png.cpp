@@ -17,9 +17,12 @@ namespace {
 // the jump could skip. rgb is one row of scratch space, 3 bytes a pixel, owned by the caller.
 // The caller reports a failure itself, so libpng's messages are not printed.
 void Quiet(png_structp, png_const_charp) {}
-[[noreturn]] void JumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void JumpBack(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
-bool EncodeRows(std::FILE* file, const std::uint32_t* pixels, int width, int height, png_bytep rgb) {
+bool EncodeRows(std::FILE* file, const std::uint32_t* pixels, int width, int height,
+                png_bytep rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, Quiet);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -29,10 +32,12 @@ bool EncodeRows(std::FILE* file, const std::uint32_t* pixels, int width, int hei
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::uint32_t* src =
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             rgb[3 * x] = static_cast<png_byte>((src[x] >> 16) & 0xFF);
             rgb[3 * x + 1] = static_cast<png_byte>((src[x] >> 8) & 0xFF);

@@ -22,7 +22,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-plat::Point Center(plat::Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+plat::Point Center(plat::Rect r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 std::string Quote(const std::string& s) {
     std::string out = "\"";
@@ -82,7 +84,8 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
             if (i == line.size()) return std::nullopt;  // no closing quote
             ++i;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         words.push_back(word);
     }
@@ -116,10 +119,12 @@ std::string StateJson() {
     return o.str();
 }
 
-ScriptHost::ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err)
+ScriptHost::ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out,
+                       std::ostream& err)
     : desktop_(desktop), script_(script), out_(out), err_(err) {}
 
-bool ScriptHost::SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) {
+bool ScriptHost::SavePicture(const plat::Surface& frame, const std::string& path,
+                             std::string& error) {
     return WritePng(frame, path, error);
 }
 
@@ -196,7 +201,10 @@ bool ScriptHost::Execute(const std::string& line) {
         if (cmd == "click")
             Click(p);
         else
-            pending_.push_back({cmd == "press" ? Type::MouseDown : cmd == "release" ? Type::MouseUp : Type::MouseMove, p});
+            pending_.push_back({cmd == "press"     ? Type::MouseDown
+                                : cmd == "release" ? Type::MouseUp
+                                                   : Type::MouseMove,
+                                p});
         return true;
     }
     if (cmd == "key") {
@@ -272,7 +280,8 @@ bool ScriptHost::Execute(const std::string& line) {
     return Fail("unknown command " + cmd);
 }
 
-int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out,
+                std::ostream& err) {
     // The runner may save, so it holds the store's lock for the whole run like the program.
     StoreSession session = options.historyFile ? OpenStoreFile(*options.historyFile)
                                                : OpenUserStore(ProgramDirectory());
@@ -280,7 +289,8 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
         err << session.Error() << "\n";
         return 1;
     }
-    const std::string notice = session.createdFromDelivered ? DeliveredHistoryNotice(*session.history) : "";
+    const std::string notice =
+        session.createdFromDelivered ? DeliveredHistoryNotice(*session.history) : "";
     State() = AnalyzerState{};
     InstallHistory(std::move(*session.history), session.store.file);
     if (options.seed) SetFixedSeed(*options.seed);

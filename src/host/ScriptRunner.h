@@ -22,7 +22,8 @@ public:
 
     bool WaitInput(plat::InputEvent& event) override;
     void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
-    bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override;
+    bool SavePicture(const plat::Surface& frame, const std::string& path,
+                     std::string& error) override;
 
     bool Failed() const { return failed_; }
     // Whether every line was read (false if the program ended before the script did).
@@ -56,7 +57,8 @@ struct RunOptions {
 };
 
 // Runs the program headless on script; returns the exit status (0 when the whole script ran).
-int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out, std::ostream& err);
+int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out,
+                std::ostream& err);
 
 // Splits a script line into words; double-quoted words may hold spaces, and a backslash in
 // them takes the next character as it is. Nothing when a quote is not closed.

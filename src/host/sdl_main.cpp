@@ -102,8 +102,9 @@ public:
         if (clearTarget_) {
             // Full screen: black around the picture.
             for (int y = 0; y < target->h; ++y)
-                std::memset(static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch, 0,
-                            static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
+                std::memset(static_cast<std::uint8_t*>(target->pixels) +
+                                static_cast<std::size_t>(y) * target->pitch,
+                            0, static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
             clearTarget_ = false;
         }
         const int f = shownScale_;
@@ -116,7 +117,8 @@ public:
             if (r.Empty()) continue;
             CopyScaled(frame, r, target);
             if (count < static_cast<int>(updates.size()))
-                updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f, r.Width() * f, r.Height() * f};
+                updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f,
+                                            r.Width() * f, r.Height() * f};
         }
         SDL_UnlockSurface(target);
         if (everything || count == static_cast<int>(updates.size()))
@@ -134,15 +136,18 @@ public:
     void ToggleFullScreen() override {
         if (!window_) return;
         fullScreen_ = !fullScreen_;
-        if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+            0) {
             fullScreen_ = !fullScreen_;
             return;
         }
-        if (!fullScreen_) SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
+        if (!fullScreen_)
+            SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
         PresentWhole();
     }
 
-    bool SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) override {
+    bool SavePicture(const plat::Surface& frame, const std::string& path,
+                     std::string& error) override {
         return sortaval::WritePng(frame, path, error);
     }
 
@@ -168,8 +173,9 @@ private:
 
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const {
         const int f = shownScale_;
-        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+        const bool direct =
+            target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
         const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
         for (int y = r.top; y < r.bottom; ++y) {
             const std::uint32_t* src = frame.Row(y) + r.left;
@@ -188,12 +194,15 @@ private:
             } else {
                 for (int x = 0; x < r.Width(); ++x) {
                     const std::uint32_t p = src[x];
-                    const std::uint32_t mapped =
-                        direct ? p : SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                    const std::uint32_t mapped = direct
+                                                     ? p
+                                                     : SDL_MapRGB(target->format, (p >> 16) & 0xFF,
+                                                                  (p >> 8) & 0xFF, p & 0xFF);
                     for (int k = 0; k < f; ++k) row[x * f + k] = mapped;
                 }
             }
-            for (int k = 1; k < f; ++k) std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
+            for (int k = 1; k < f; ++k)
+                std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
         }
     }
 
@@ -207,18 +216,21 @@ private:
             int fy = (usable.h - 32) / plat::kScreenHeight;
             scale_ = std::max(1, std::min(fx, fy));
         }
-        window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_,
-                                   SDL_WINDOW_SHOWN);
+        window_ =
+            SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, plat::kScreenWidth * scale_,
+                             plat::kScreenHeight * scale_, SDL_WINDOW_SHOWN);
         if (!window_) {
             std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
             return false;
         }
         const plat::Bitmap& icon = sortaval::IconVA();
         iconPixels_.resize(icon.pixels.size());
-        for (std::size_t i = 0; i < icon.pixels.size(); ++i) iconPixels_[i] = plat::Surface::ToPixel(icon.pixels[i]) | 0xFF000000u;
-        icon_ = SDL_CreateRGBSurfaceFrom(iconPixels_.data(), icon.width, icon.height, 32, icon.width * 4, 0x00FF0000,
-                                         0x0000FF00, 0x000000FF, 0xFF000000);
+        for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+            iconPixels_[i] = plat::Surface::ToPixel(icon.pixels[i]) | 0xFF000000u;
+        icon_ = SDL_CreateRGBSurfaceFrom(iconPixels_.data(), icon.width, icon.height, 32,
+                                         icon.width * 4, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                         0xFF000000);
         if (icon_) SDL_SetWindowIcon(window_, icon_);
         return true;
     }
@@ -227,11 +239,12 @@ private:
     // own scale, or on the full screen the largest whole one that fits, centred.
     void Layout(int width, int height) {
         int f = scale_;
-        if (fullScreen_) f = std::max(1, std::min(width / plat::kScreenWidth, height / plat::kScreenHeight));
+        if (fullScreen_)
+            f = std::max(1, std::min(width / plat::kScreenWidth, height / plat::kScreenHeight));
         const plat::Point offset{std::max(0, (width - plat::kScreenWidth * f) / 2),
                                  std::max(0, (height - plat::kScreenHeight * f) / 2)};
-        if (f != shownScale_ || offset.x != offset_.x || offset.y != offset_.y || width != targetWidth_ ||
-            height != targetHeight_)
+        if (f != shownScale_ || offset.x != offset_.x || offset.y != offset_.y ||
+            width != targetWidth_ || height != targetHeight_)
             clearTarget_ = true;
         shownScale_ = f;
         offset_ = offset;
@@ -241,7 +254,8 @@ private:
 
     static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
     plat::Point Map(int x, int y) const {
-        return sortaval::ClampToScreen({FloorDiv(x - offset_.x, shownScale_), FloorDiv(y - offset_.y, shownScale_)});
+        return sortaval::ClampToScreen(
+            {FloorDiv(x - offset_.x, shownScale_), FloorDiv(y - offset_.y, shownScale_)});
     }
 
     // The pointer now, in window pixels. After the window manager restores the window, SDL
@@ -273,22 +287,16 @@ private:
             return false;
         }
         switch (e.type) {
-            case SDL_QUIT:
-                out.type = Type::Close;
-                return true;
+            case SDL_QUIT: out.type = Type::Close; return true;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         clearTarget_ = true;
                         PresentWhole();
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        PresentWhole();
-                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: PresentWhole(); break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        pointerStale_ = true;
-                        break;
+                    case SDL_WINDOWEVENT_SHOWN: pointerStale_ = true; break;
                     default: break;
                 }
                 return false;
@@ -339,7 +347,10 @@ private:
                     case SDLK_F10: out.key = plat::Key::F10; break;
                     case SDLK_F11: out.key = plat::Key::F11; break;
                     case SDLK_F12: out.key = plat::Key::F12; break;
-                    case SDLK_KP_0: out.key = plat::Key::Character; out.ch = '0'; break;
+                    case SDLK_KP_0:
+                        out.key = plat::Key::Character;
+                        out.ch = '0';
+                        break;
                     default:
                         if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) {
                             out.key = plat::Key::Character;
@@ -365,8 +376,7 @@ private:
                     return true;
                 }
                 return false;
-            default:
-                return false;
+            default: return false;
         }
     }
 
@@ -417,7 +427,8 @@ int Usage() {
 
 // The scale's text: a whole number 1..16, or 0 when it is not one.
 int ParseScale(const std::string& text) {
-    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) return 0;
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return 0;
     const int n = std::stoi(text);
     return n >= 1 && n <= kMaxScale ? n : 0;
 }
@@ -477,7 +488,8 @@ int main(int argc, char** argv) {
     // While this program holds the store, a second start shows its window: the start screen,
     // or the box that says why the store cannot be used.
     sortaval::InstanceListener listener;
-    if (session.store.Ready()) listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
+    if (session.store.Ready())
+        listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
     if (!session.Ready()) return ShowError(host, session.Error());
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";

@@ -12,7 +12,8 @@ using plat::Item;
 using plat::MenuItem;
 using plat::Popup;
 
-// "Number to Test": seven pop-ups of up to seven numbers; item cmFirstNumberToTest - 1 + n selects n.
+// "Number to Test": seven pop-ups of up to seven numbers; item cmFirstNumberToTest - 1 + n selects
+// n.
 MenuItem NumberToTest() {
     static const char* const kTitles[] = {"   1    2    3    4    5    6    7",
                                           "   8    9  10  11  12  13  14",
@@ -25,8 +26,8 @@ MenuItem NumberToTest() {
     for (int g = 0; g < 7; ++g) {
         std::vector<MenuItem> items;
         for (int n = 7 * g + 1; n <= std::min(7 * g + 7, 44); ++n)
-            items.push_back(
-                Item(n < 8 || n > 9 ? std::to_string(n) : "  " + std::to_string(n), cmFirstNumberToTest - 1 + n));
+            items.push_back(Item(n < 8 || n > 9 ? std::to_string(n) : "  " + std::to_string(n),
+                                 cmFirstNumberToTest - 1 + n));
         groups.push_back(Popup(kTitles[g], std::move(items)));
     }
     return Popup("Number to Test", std::move(groups));
@@ -46,10 +47,13 @@ std::vector<plat::Menu> BuildMenus() {
     return {
         {"menum",
          {Popup("About", {Item("About Sortaval", cmAbout)}),
-          Help({Item("Frequency Analyzer Help", cmFrequencyHelp), Item("Regression Analyzer Help", cmRegressionHelp),
-                Item("Conjunction Analyzer Help", cmConjunctionHelp), Item("'OVERDUE' Chart Help", cmOverdueHelp),
+          Help({Item("Frequency Analyzer Help", cmFrequencyHelp),
+                Item("Regression Analyzer Help", cmRegressionHelp),
+                Item("Conjunction Analyzer Help", cmConjunctionHelp),
+                Item("'OVERDUE' Chart Help", cmOverdueHelp),
                 Item("Frequency Chart Help", cmChartHelp), Item("'Patterns' Help", cmPatternsHelp),
-                Item("Skipping Habit Table Help", cmSkippingHelp), Item("Archives and Trend Graph Help", cmArchivesHelp),
+                Item("Skipping Habit Table Help", cmSkippingHelp),
+                Item("Archives and Trend Graph Help", cmArchivesHelp),
                 Item("Enter New or Change Old Data Help", cmDataEntryHelp),
                 Item("Random Generator Help", cmRandomHelp)})}},
         {"menu1", {Help({Item("Frequency Analyzer Help", cmFrequencyHelp)})}},
@@ -66,9 +70,12 @@ std::vector<plat::Menu> BuildMenus() {
           Help({Item("Archives and Trend Graph - Select Date Help", cmArchiveDateHelp)})}},
         {"menu9",
          {NumberToTest(),
-          Popup("Time Period", {Item("Past 2 Years", cmFirstTimePeriod), Item("Past Year", cmFirstTimePeriod + 1),
-                                Item("Past 6 Months", cmFirstTimePeriod + 2), Item("Past 3 Months", cmFirstTimePeriod + 3),
-                                Item("Past 6 Weeks", cmFirstTimePeriod + 4), Item("Since January 27, 1990", cmLastTimePeriod)}),
+          Popup("Time Period",
+                {Item("Past 2 Years", cmFirstTimePeriod), Item("Past Year", cmFirstTimePeriod + 1),
+                 Item("Past 6 Months", cmFirstTimePeriod + 2),
+                 Item("Past 3 Months", cmFirstTimePeriod + 3),
+                 Item("Past 6 Weeks", cmFirstTimePeriod + 4),
+                 Item("Since January 27, 1990", cmLastTimePeriod)}),
           Help({Item("Skipping Habit Table Help", cmSkippingHelp)})}},
         {"menu0", {Help({Item("Random Number Generator Help", cmRandomHelp)})}},
         {"menu_1", {Help({Item("Frequency Chart Help", cmFrequencyChartHelp)})}},

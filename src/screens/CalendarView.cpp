@@ -13,7 +13,8 @@ namespace {
 namespace color = gfx::color;
 
 // Day k (1..31) is the two characters at 2k - 1 and 2k.
-constexpr std::string_view kDayStrip = " 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031";
+constexpr std::string_view kDayStrip =
+    " 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031";
 
 // text centred in at least width characters: as many spaces after it as before it.
 void AssignCentred(std::string& out, std::string_view text, std::size_t width) {
@@ -61,7 +62,10 @@ void ComputeCalendarView(int selectedDraw, const DrawRecord& numbers, CalendarVi
     v.dayText.clear();
     if (v.date.day < 10) v.dayText.push_back(' ');
     AppendNumber(v.dayText, v.date.day);
-    v.dateText.assign(WeekdayNames[v.date.weekday]).append(" ").append(MonthNames[v.date.month]).append(" ");
+    v.dateText.assign(WeekdayNames[v.date.weekday])
+        .append(" ")
+        .append(MonthNames[v.date.month])
+        .append(" ");
     v.dateText.append(v.dayText).append(", ");
     AppendNumber(v.dateText, v.date.year);
     AssignCentred(v.dateLine, v.dateText, 50);
@@ -111,7 +115,8 @@ void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view) {
             gfx::DrawFrame(dc, f.left, f.top, f.right, f.bottom, 3,
                            day == view.date.day ? color::red : color::lightGrey);
             const std::string text = day == 0 ? "     " : Spaced(kDayStrip.substr(2 * day - 2, 2));
-            TextWithin(dc, {f.left + 2, f.top + 2, f.right - 1, f.bottom - 1}, 40 * c - 12, 36 * r + 60, text);
+            TextWithin(dc, {f.left + 2, f.top + 2, f.right - 1, f.bottom - 1}, 40 * c - 12,
+                       36 * r + 60, text);
         }
     dc.SetTextColor(color::blue);
     for (int k = 1; k <= 6; ++k) {
@@ -144,8 +149,7 @@ void PaintDateScreenFrame(plat::DeviceContext& dc, int currentScreen) {
         case kTrendGraphScreen:
             gfx::TextFixed(dc, 324, 276, "Select Start-Date for the Graph using Calendar");
             break;
-        default:
-            break;
+        default: break;
     }
     for (int i = -1; i <= 7; ++i) {
         if (i == 0 || i == 7)
@@ -159,7 +163,8 @@ void PaintDateScreenFrame(plat::DeviceContext& dc, int currentScreen) {
         DrawLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, kSolid, 2, color::blue);
     }
     dc.SetTextColor(color::yellow);
-    for (int i = 0; i <= 6; ++i) gfx::TextFixed(dc, 40 * i + 27, 60, std::string_view(WeekdayNames[i], 3));
+    for (int i = 0; i <= 6; ++i)
+        gfx::TextFixed(dc, 40 * i + 27, 60, std::string_view(WeekdayNames[i], 3));
 }
 
 }  // namespace sortaval

@@ -37,7 +37,9 @@ constexpr plat::Rect CalendarCellFrame(int row, int column) {
     return {40 * column - 15, 36 * row + 55, 40 * column + 14, 36 * row + 80};
 }
 // Box k (1..6) of the six numbers.
-constexpr plat::Rect NumberBoxFrame(int k) { return {48 * k + 288, 158, 48 * k + 323, 194}; }
+constexpr plat::Rect NumberBoxFrame(int k) {
+    return {48 * k + 288, 158, 48 * k + 323, 194};
+}
 
 // The date line, month caption, grid and numbers of view.
 void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view);

@@ -10,10 +10,13 @@ namespace sortaval {
 
 namespace color = gfx::color;
 
-int ConjunctionNumberAt(int clickX) { return static_cast<int>((clickX - 50) / 13.0) + 1; }
+int ConjunctionNumberAt(int clickX) {
+    return static_cast<int>((clickX - 50) / 13.0) + 1;
+}
 
 void ApplyConjunctionClick(AnalyzerState& state) {
-    if (state.conjunctionClickX < 622) state.testedNumber = ConjunctionNumberAt(state.conjunctionClickX);
+    if (state.conjunctionClickX < 622)
+        state.testedNumber = ConjunctionNumberAt(state.conjunctionClickX);
 }
 
 using gfx::DrawLine;
@@ -27,7 +30,8 @@ void PaintConjunction(plat::DeviceContext& dc, const RecentDraws& recent, Analyz
     ApplyConjunctionClick(state);
     const int tested = state.testedNumber;
     gfx::DrawNumberLabels(
-        dc, [](int n, int highlighted) { return n == highlighted ? color::yellow : color::maroon; }, tested);
+        dc, [](int n, int highlighted) { return n == highlighted ? color::yellow : color::maroon; },
+        tested);
     DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
     dc.SetTextColor(color::maroon);
     gfx::TextFixed(dc, 230, 5, PeriodCaption(state.timePeriod));
@@ -68,7 +72,8 @@ namespace {
 
 class ConjunctionWindow : public AnalyzerWindow {
 public:
-    ConjunctionWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    ConjunctionWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         State().conjunctionClickX = kNoConjunctionClick;
         AddPeriodButtons(*this);
     }
@@ -76,7 +81,8 @@ public:
     const fw::ResponseTable& Responses() const override {
         static const fw::ResponseTable table{
             &AnalyzerWindow::CommonTable(),
-            {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown, [](fw::Window& w, const fw::Event& e) {
+            {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
+              [](fw::Window& w, const fw::Event& e) {
                   if (IsConjunctionClick(e.point)) {
                       State().conjunctionClickX = e.point.x;
                       static_cast<AnalyzerWindow&>(w).InvalidateChart();
@@ -87,12 +93,15 @@ public:
         return table;
     }
 
-    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintConjunction(dc, Recent(), State()); }
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        PaintConjunction(dc, Recent(), State());
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* parent,
+                                                      const std::string& caption) {
     return std::make_unique<ConjunctionWindow>(parent, caption);
 }
 

@@ -10,12 +10,13 @@ namespace sortaval {
 constexpr int kNoConjunctionClick = 1000;
 
 // Whether a left click at this client point chooses a number (the band of the labels and bars).
-constexpr bool IsConjunctionClick(plat::Point p) { return p.x >= 50 && p.x <= 621 && p.y >= 31 && p.y <= 392; }
+constexpr bool IsConjunctionClick(plat::Point p) {
+    return p.x >= 50 && p.x <= 621 && p.y >= 31 && p.y <= 392;
+}
 // The number whose label and bar column holds x (x from 13n + 37 to 13n + 49 gives n).
 int ConjunctionNumberAt(int clickX);
 // A pending click (conjunctionClickX below 622) decides testedNumber; the click stays recorded.
 void ApplyConjunctionClick(AnalyzerState& state);
-
 
 // The whole Conjunction Analyzer picture. A pending click first decides state.testedNumber.
 void PaintConjunction(plat::DeviceContext& dc, const RecentDraws& recent, AnalyzerState& state);

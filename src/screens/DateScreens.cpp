@@ -34,7 +34,8 @@ protected:
 // Screens 5 and 8 reach every draw of the store as it stands when they open.
 class ChartDateWindow : public DateScreenWindow {
 public:
-    ChartDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+    ChartDateWindow(AnalyzerWindow* parent, const std::string& caption)
+        : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
         AddDateButtons("View Chart", true);
         s.drawLimit = s.drawCount;
@@ -44,7 +45,8 @@ public:
 
 class EntryDateWindow : public DateScreenWindow {
 public:
-    EntryDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+    EntryDateWindow(AnalyzerWindow* parent, const std::string& caption)
+        : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
         AddDateButtons("Enter/Change Data", false);
         s.selectedRow = kRingSlots;
@@ -55,7 +57,8 @@ public:
 
 class ArchiveDateWindow : public DateScreenWindow {
 public:
-    ArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption) : DateScreenWindow(parent, caption) {
+    ArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption)
+        : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
         AddDateButtons("View Graph", true);
         s.drawLimit = s.drawCount;
@@ -83,13 +86,16 @@ void RedrawCalendar(AnalyzerWindow& window) {
     DrawCalendarView(dc, view);
 }
 
-std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* parent,
+                                                    const std::string& caption) {
     return std::make_unique<ChartDateWindow>(parent, caption);
 }
-std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* parent,
+                                                    const std::string& caption) {
     return std::make_unique<EntryDateWindow>(parent, caption);
 }
-std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* parent,
+                                                      const std::string& caption) {
     return std::make_unique<ArchiveDateWindow>(parent, caption);
 }
 

@@ -13,7 +13,9 @@ namespace sortaval {
 using EntrySlots = std::array<std::uint8_t, 6>;
 
 // Whether a left-button press at client (x, y) is one the grid answers.
-constexpr bool InEntryGrid(int x, int y) { return x > 42 && x < 324 && y > 142 && y < 411; }
+constexpr bool InEntryGrid(int x, int y) {
+    return x > 42 && x < 324 && y > 142 && y < 411;
+}
 
 // The number whose column and row of the grid hold (x, y), or 0 where there is none: outside
 // the seven columns and rows, below 44 in the seventh column, or at the x = 1000 a paint leaves.

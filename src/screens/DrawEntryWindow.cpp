@@ -18,7 +18,8 @@ constexpr int kNoClick = 1000;
 
 class DrawEntryWindow : public AnalyzerWindow {
 public:
-    DrawEntryWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    DrawEntryWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AnalyzerState& s = State();
         AddButton(idSaveEntry, "Save New Data and Exit", 353, 140, 279, 80);
         AddButton(idExitToDateScreen, "Exit without Saving", 353, 356, 279, 80);
@@ -31,16 +32,17 @@ public:
     }
 
     const fw::ResponseTable& Responses() const override {
-        static const fw::ResponseTable table{&AnalyzerWindow::CommonTable(), {
-            {fw::Key::Button, idSaveEntry, idSaveEntry,
-             [](fw::Window& w, const fw::Event&) { SaveEntry(static_cast<AnalyzerWindow&>(w)); }},
-            {fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
-             [](fw::Window&, const fw::Event& e) {
-                 AnalyzerState& s = State();
-                 s.entryClickX = e.point.x;
-                 s.entryClickY = e.point.y;
-                 if (InEntryGrid(e.point.x, e.point.y)) SendRedraw(cmRedrawEntry);
-             }}}};
+        static const fw::ResponseTable table{
+            &AnalyzerWindow::CommonTable(),
+            {{fw::Key::Button, idSaveEntry, idSaveEntry,
+              [](fw::Window& w, const fw::Event&) { SaveEntry(static_cast<AnalyzerWindow&>(w)); }},
+             {fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
+              [](fw::Window&, const fw::Event& e) {
+                  AnalyzerState& s = State();
+                  s.entryClickX = e.point.x;
+                  s.entryClickY = e.point.y;
+                  if (InEntryGrid(e.point.x, e.point.y)) SendRedraw(cmRedrawEntry);
+              }}}};
         return table;
     }
 
@@ -89,7 +91,8 @@ void DrawEntrySelection(plat::DeviceContext& dc, AnalyzerState& state) {
         if (ToggleEntryNumber(state.entryNumbers, n)) DrawMark(dc, n, color::lightGrey);
     }
     dc.SetTextColor(color::blue);
-    for (int k = 1; k <= 6; ++k) TextComposed(dc, 48 * k + 3, 77, EntrySlotText(state.entryNumbers[k - 1]), 4);
+    for (int k = 1; k <= 6; ++k)
+        TextComposed(dc, 48 * k + 3, 77, EntrySlotText(state.entryNumbers[k - 1]), 4);
     for (int number : state.entryNumbers)
         if (number != 0) DrawMark(dc, number, color::red);
     state.entryInvalid = EntryInvalid(state.entryNumbers);
@@ -116,7 +119,8 @@ void SaveEntry(AnalyzerWindow& window) {
     // The new history is built and written before anything in memory changes, so that a
     // failed save leaves the program, the file and the entered numbers as they were.
     std::string error;
-    std::optional<DrawHistory> saved = HistoryWithEntry(History(), s.selectedRow, s.entryNumbers, error);
+    std::optional<DrawHistory> saved =
+        HistoryWithEntry(History(), s.selectedRow, s.entryNumbers, error);
     if (saved && !HistoryStore::Save(Data().storePath, *saved, error)) saved.reset();
     if (!saved) {
         ShowMessageBox(window, "The draw could not be saved: " + error);
@@ -131,7 +135,8 @@ void SaveEntry(AnalyzerWindow& window) {
     window.HandleChildNotify(idExitToDateScreen);
 }
 
-std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* parent,
+                                                    const std::string& caption) {
     return std::make_unique<DrawEntryWindow>(parent, caption);
 }
 

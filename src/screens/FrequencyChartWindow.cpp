@@ -10,11 +10,13 @@ using gfx::DrawLine;
 using gfx::kDotted;
 using gfx::kSolid;
 
-void PaintFrequencyChart(plat::DeviceContext& dc, const FrequencyChart& chart, const std::string& toText) {
+void PaintFrequencyChart(plat::DeviceContext& dc, const FrequencyChart& chart,
+                         const std::string& toText) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
-    gfx::DrawNumberLabels(dc, [](int, int) { return color::yellow; }, 0);
+    gfx::DrawNumberLabels(
+        dc, [](int, int) { return color::yellow; }, 0);
     dc.SetTextColor(color::navy);
     gfx::TextFixed(dc, 50, 5, "Number of Times Numbers Drawn");
     gfx::TextFixed(dc, 5, 395, "From:");
@@ -50,7 +52,8 @@ namespace {
 
 class FrequencyChartWindow : public AnalyzerWindow {
 public:
-    FrequencyChartWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    FrequencyChartWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idExitToDateScreen, "Exit", 383, 396, 250, 40);
     }
 
@@ -65,7 +68,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* parent,
+                                                         const std::string& caption) {
     return std::make_unique<FrequencyChartWindow>(parent, caption);
 }
 

@@ -16,7 +16,8 @@ void PaintFrequency(plat::DeviceContext& dc, const RecentDraws& recent, int time
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
-    gfx::DrawNumberLabels(dc, [](int, int) { return color::yellow; }, 0);
+    gfx::DrawNumberLabels(
+        dc, [](int, int) { return color::yellow; }, 0);
     DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
     dc.SetTextColor(color::maroon);
     gfx::TextFixed(dc, 450, 5, PeriodCaption(timePeriod));
@@ -51,16 +52,20 @@ namespace {
 
 class FrequencyWindow : public AnalyzerWindow {
 public:
-    FrequencyWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    FrequencyWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddPeriodButtons(*this);
     }
 
-    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintFrequency(dc, Recent(), State().timePeriod); }
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        PaintFrequency(dc, Recent(), State().timePeriod);
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* parent,
+                                                    const std::string& caption) {
     return std::make_unique<FrequencyWindow>(parent, caption);
 }
 

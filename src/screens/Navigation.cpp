@@ -53,17 +53,10 @@ NavigationState MoveOnRecent(NavigationState p, int command) {
         case kOneAhead:
             if (p.selectedRow < kNewDrawRow) toRow(p.selectedRow + 1);
             break;
-        case kEightBack:
-            toRow(p.selectedRow > 8 ? p.selectedRow - 8 : 1);
-            break;
-        case kEightAhead:
-            toRow(p.selectedRow < 202 ? p.selectedRow + 8 : kNewDrawRow);
-            break;
-        case kLast:
-            toRow(kRingSlots);
-            break;
-        default:
-            break;
+        case kEightBack: toRow(p.selectedRow > 8 ? p.selectedRow - 8 : 1); break;
+        case kEightAhead: toRow(p.selectedRow < 202 ? p.selectedRow + 8 : kNewDrawRow); break;
+        case kLast: toRow(kRingSlots); break;
+        default: break;
     }
     return p;
 }
@@ -74,19 +67,18 @@ NavigationState Navigate(int screen, NavigationState position, int command) {
     switch (screen) {
         case kChartDateScreen:
         case kArchiveDateScreen:
-            position.selectedDraw = MoveOnArchive(position.selectedDraw, position.drawLimit, command);
+            position.selectedDraw =
+                MoveOnArchive(position.selectedDraw, position.drawLimit, command);
             return position;
-        case kEntryDateScreen:
-            return MoveOnRecent(position, command);
-        default:
-            return position;
+        case kEntryDateScreen: return MoveOnRecent(position, command);
+        default: return position;
     }
 }
 
 void ApplyNavigation(AnalyzerState& state, int command) {
     const NavigationState p = Navigate(
-        state.currentScreen, {state.selectedDraw, state.selectedRow, state.drawLimit, state.entryDrawCount},
-        command);
+        state.currentScreen,
+        {state.selectedDraw, state.selectedRow, state.drawLimit, state.entryDrawCount}, command);
     state.selectedDraw = p.selectedDraw;
     state.selectedRow = p.selectedRow;
 }

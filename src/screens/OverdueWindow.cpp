@@ -15,14 +15,16 @@ void PaintOverdue(plat::DeviceContext& dc, const RecentDraws& recent) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
-    gfx::DrawNumberLabels(dc, [](int, int) { return color::yellow; }, 0);
+    gfx::DrawNumberLabels(
+        dc, [](int, int) { return color::yellow; }, 0);
     DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
 
     const OverdueChart chart = AnalyzeOverdue(recent);
 
     dc.SetTextColor(color::navy);
     for (int i = 0; i <= 10; ++i) gfx::TextNumber(dc, 18, 347 - 33 * i, i, 2);
-    for (int i = 1; i <= 10; ++i) DrawLine(dc, 36, 355 - 33 * i, 39, 355 - 33 * i, kSolid, 1, color::blue);
+    for (int i = 1; i <= 10; ++i)
+        DrawLine(dc, 36, 355 - 33 * i, 39, 355 - 33 * i, kSolid, 1, color::blue);
 
     for (int n = 44; n >= 1; --n) {
         const int x = 13 * n + 44;
@@ -37,7 +39,8 @@ namespace {
 
 class OverdueWindow : public AnalyzerWindow {
 public:
-    OverdueWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    OverdueWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idExitToStart, "Exit", 7, 395, 625, 40);
     }
 
@@ -46,7 +49,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* parent,
+                                                  const std::string& caption) {
     return std::make_unique<OverdueWindow>(parent, caption);
 }
 

@@ -10,19 +10,21 @@ namespace {
 
 class PatternsWindow : public AnalyzerWindow {
 public:
-    PatternsWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    PatternsWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         State().patternClickY = -1;
         AddButton(idExitToStart, "Exit", 7, 395, 625, 40);
     }
 
     const fw::ResponseTable& Responses() const override {
-        static const fw::ResponseTable table{&AnalyzerWindow::CommonTable(), {
-            {fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
-             [](fw::Window&, const fw::Event& e) {
-                 if (!InPatternRows(e.point.y)) return;
-                 State().patternClickY = e.point.y;
-                 SendRedraw(cmRedrawPattern);
-             }}}};
+        static const fw::ResponseTable table{
+            &AnalyzerWindow::CommonTable(),
+            {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
+              [](fw::Window&, const fw::Event& e) {
+                  if (!InPatternRows(e.point.y)) return;
+                  State().patternClickY = e.point.y;
+                  SendRedraw(cmRedrawPattern);
+              }}}};
         return table;
     }
 
@@ -38,7 +40,8 @@ void PaintPatternsFixed(plat::DeviceContext& dc) {
     using namespace gfx;
     dc.SetBkColor(color::lightGrey);
     DrawFrame(dc, 1, 1, 636, 438, 3, color::violet);
-    for (int c = 1; c <= kRingSlots; ++c) DrawLine(dc, 3 * c + 5, 357, 3 * c + 5, 363, kSolid, 1, color::maroon);
+    for (int c = 1; c <= kRingSlots; ++c)
+        DrawLine(dc, 3 * c + 5, 357, 3 * c + 5, 363, kSolid, 1, color::maroon);
     dc.SetTextColor(color::navy);
     TextFixed(dc, 7, 370, "<-Two Years Back");
     TextFixed(dc, 569, 370, "Present->");
@@ -76,7 +79,8 @@ void RedrawPattern(AnalyzerWindow& window) {
     DrawPatternMarks(dc, State(), Recent());
 }
 
-std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* parent,
+                                                   const std::string& caption) {
     return std::make_unique<PatternsWindow>(parent, caption);
 }
 

@@ -12,9 +12,9 @@ struct BoxColors {
     plat::Color digit;
 };
 constexpr BoxColors kBoxColors[6] = {
-    {gfx::color::yellow, gfx::color::blue},   {gfx::color::lime, gfx::color::orange},
-    {gfx::color::cyan, gfx::color::magenta},  {gfx::color::magenta, gfx::color::yellow},
-    {gfx::color::red, gfx::color::lime},      {gfx::color::blue, gfx::color::red},
+    {gfx::color::yellow, gfx::color::blue},  {gfx::color::lime, gfx::color::orange},
+    {gfx::color::cyan, gfx::color::magenta}, {gfx::color::magenta, gfx::color::yellow},
+    {gfx::color::red, gfx::color::lime},     {gfx::color::blue, gfx::color::red},
 };
 
 // Fills the glyph's cells as blocks of ten one-pixel vertical lines, 20 pixels high, in the
@@ -34,12 +34,15 @@ void DrawBlockDigit(plat::DeviceContext& dc, int digit, int left, int y0, plat::
 
 class RandomWindow : public AnalyzerWindow {
 public:
-    RandomWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    RandomWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50);
         AddButton(idExitToStart, "Exit", 417, 386, 215, 50);
     }
 
-    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintRandomNumbers(dc, State().randomSet); }
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        PaintRandomNumbers(dc, State().randomSet);
+    }
 };
 
 }  // namespace
@@ -51,12 +54,14 @@ void PaintRandomNumbers(plat::DeviceContext& dc, RandomSet& set) {
         const int y0 = j % 2 == 0 ? 0 : 198;
         gfx::DrawBox(dc, 100 * j + 8, y0 + 10, 100 * j + 130, y0 + 180, 5, kBoxColors[j].box);
         const BoxDigits digits = DigitsOf(set[static_cast<std::size_t>(j)]);
-        if (digits.tens >= 0) DrawBlockDigit(dc, digits.tens, 100 * j + 37, y0, kBoxColors[j].digit);
+        if (digits.tens >= 0)
+            DrawBlockDigit(dc, digits.tens, 100 * j + 37, y0, kBoxColors[j].digit);
         DrawBlockDigit(dc, digits.units, 100 * j + 80, y0, kBoxColors[j].digit);
     }
 }
 
-std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* parent,
+                                                 const std::string& caption) {
     return std::make_unique<RandomWindow>(parent, caption);
 }
 

@@ -11,8 +11,8 @@ using gfx::DrawLine;
 using gfx::kSolid;
 
 namespace {
-constexpr plat::Color kPeriodColors[6] = {0, color::blue, color::green, color::grey, color::red,
-                                          color::magenta};
+constexpr plat::Color kPeriodColors[6] = {0,           color::blue, color::green,
+                                          color::grey, color::red,  color::magenta};
 }  // namespace
 
 void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int testedNumber) {
@@ -25,7 +25,8 @@ void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int tes
     gfx::TextFixed(dc, 7, 375, "<-Two Years Back");
     gfx::TextFixed(dc, 569, 375, "Present->");
     gfx::TextFixed(dc, 500, 3, "Tested Number:");
-    for (int i = 1; i <= kRingSlots; ++i) DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
+    for (int i = 1; i <= kRingSlots; ++i)
+        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
     dc.SetTextColor(color::yellow);
     gfx::TextNumber(dc, 610, 3, testedNumber, 2);
 
@@ -47,18 +48,22 @@ namespace {
 
 class RegressionWindow : public AnalyzerWindow {
 public:
-    RegressionWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    RegressionWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idNumberDown, "Number DOWN", 7, 395, 208, 40);
         AddButton(idNumberUp, "Number UP", 215, 395, 208, 40);
         AddButton(idExitToStart, "Exit", 423, 395, 209, 40);
     }
 
-    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintRegression(dc, Recent(), State().testedNumber); }
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        PaintRegression(dc, Recent(), State().testedNumber);
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* parent,
+                                                     const std::string& caption) {
     return std::make_unique<RegressionWindow>(parent, caption);
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 class SkippingWindow : public AnalyzerWindow {
 public:
-    SkippingWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    SkippingWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idNumberDown, "Number DN", 7, 395, 208, 40);
         AddButton(idNumberUp, "Number UP", 215, 395, 208, 40);
         AddButton(idExitToStart, "Exit", 423, 395, 209, 40);
@@ -78,7 +79,8 @@ void RedrawSkipping(AnalyzerWindow& window) {
     DrawSkippingTable(dc, histogram, s.testedNumber, s.timePeriod, lastDrawIndex);
 }
 
-std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* parent,
+                                                   const std::string& caption) {
     return std::make_unique<SkippingWindow>(parent, caption);
 }
 

@@ -20,7 +20,8 @@ const StartButton kStartButtons[11] = {
 
 StartScreen::StartScreen(const std::string& caption) : AnalyzerWindow(nullptr, caption) {
     for (const StartButton& b : kStartButtons) AddButton(b.id, b.text, b.x, b.y, b.width, b.height);
-    Attr().style = plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kMinimizeBox;
+    Attr().style =
+        plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kMinimizeBox;
     Attr().rect = {0, 0, 640, 480};
 
     AnalyzerState& s = State();

@@ -10,8 +10,8 @@ using gfx::DrawLine;
 using gfx::kDotted;
 using gfx::kSolid;
 
-void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph, const std::string& firstDateText,
-                     int testedNumber) {
+void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph,
+                     const std::string& firstDateText, int testedNumber) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     dc.SetTextColor(color::navy);
@@ -37,7 +37,8 @@ void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph, const std
     }
     const plat::Pen previous = dc.SelectPen({plat::PenStyle::Solid, 4, color::red});
     dc.MoveTo(graph.points.front().x, graph.points.front().y);
-    for (std::size_t i = 1; i < graph.points.size(); ++i) dc.LineTo(graph.points[i].x, graph.points[i].y);
+    for (std::size_t i = 1; i < graph.points.size(); ++i)
+        dc.LineTo(graph.points[i].x, graph.points[i].y);
     dc.SelectPen(previous);
 }
 
@@ -45,7 +46,8 @@ namespace {
 
 class TrendGraphWindow : public AnalyzerWindow {
 public:
-    TrendGraphWindow(AnalyzerWindow* parent, const std::string& caption) : AnalyzerWindow(parent, caption) {
+    TrendGraphWindow(AnalyzerWindow* parent, const std::string& caption)
+        : AnalyzerWindow(parent, caption) {
         AddButton(idNumberDown, "Number DN", 7, 395, 208, 40);
         AddButton(idNumberUp, "Number UP", 215, 395, 208, 40);
         AddButton(idExitToDateScreen, "Exit", 423, 395, 209, 40);
@@ -63,7 +65,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* parent, const std::string& caption) {
+std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* parent,
+                                                     const std::string& caption) {
     return std::make_unique<TrendGraphWindow>(parent, caption);
 }
 

@@ -8,7 +8,7 @@ namespace sortaval {
 
 // The whole trend graph: frame, header, zero line, grid and the trend line of graph;
 // firstDateText is the date of the first draw, testedNumber the number followed.
-void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph, const std::string& firstDateText,
-                     int testedNumber);
+void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph,
+                     const std::string& firstDateText, int testedNumber);
 
 }  // namespace sortaval

@@ -53,7 +53,8 @@ void SeedRandom() {
         std::tm local{};
         localtime_r(&t, &local);
         auto hundredths =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+            1000 / 10;
         seed = ((local.tm_hour * 60u + local.tm_min) * 60u + local.tm_sec) * 100u + hundredths;
     }
     ++seedings;

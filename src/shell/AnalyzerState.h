@@ -60,8 +60,12 @@ struct ProgramData {
 };
 
 ProgramData& Data();
-inline const RecentDraws& Recent() { return Data().recentDraws; }
-inline const DrawHistory& History() { return Data().history; }
+inline const RecentDraws& Recent() {
+    return Data().recentDraws;
+}
+inline const DrawHistory& History() {
+    return Data().history;
+}
 
 // Installs history as the program's store: sets drawCount, latestSlot, ringTurns and
 // rebuilds RecentDraws (row 209 cleared).

@@ -16,7 +16,9 @@ fw::ResponseTable& MutableCommonTable() {
 
 }  // namespace
 
-const fw::ResponseTable& AnalyzerWindow::CommonTable() { return MutableCommonTable(); }
+const fw::ResponseTable& AnalyzerWindow::CommonTable() {
+    return MutableCommonTable();
+}
 
 void AnalyzerWindow::InstallCommonTable(std::vector<fw::ResponseEntry> entries) {
     MutableCommonTable().entries = std::move(entries);
@@ -38,7 +40,9 @@ AnalyzerWindow::~AnalyzerWindow() {
     if (mainWindow == this) mainWindow = nullptr;
 }
 
-const fw::ResponseTable& AnalyzerWindow::Responses() const { return CommonTable(); }
+const fw::ResponseTable& AnalyzerWindow::Responses() const {
+    return CommonTable();
+}
 
 void AnalyzerWindow::Paint(DeviceContext& dc, const PaintInfo&) {
     if (bitmap) dc.BitBlt(240, 45, *bitmap);
@@ -57,7 +61,9 @@ void AnalyzerWindow::EnableMenuRange(int first, int last, bool enabled) {
     DrawMenuBar();
 }
 
-void AnalyzerWindow::InvalidateChart() { Invalidate({3, 3, 637, 394}, false); }
+void AnalyzerWindow::InvalidateChart() {
+    Invalidate({3, 3, 637, 394}, false);
+}
 
 void AnalyzerWindow::SendRedraw(int command) {
     if (mainWindow) mainWindow->SendCommandTo(mainWindow, command);

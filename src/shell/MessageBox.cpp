@@ -33,8 +33,10 @@ plat::Rect CentredOn(const fw::Window* parent, int clientWidth, int clientHeight
     const int h = clientHeight + 2 * plat::kDialogFrame + plat::kCaptionHeight + 1;
     const plat::Rect around =
         parent ? parent->WindowRect() : plat::Rect{0, 0, plat::kScreenWidth, plat::kScreenHeight};
-    const int x = std::clamp(around.left + (around.Width() - w) / 2, 0, std::max(0, plat::kScreenWidth - w));
-    const int y = std::clamp(around.top + (around.Height() - h) / 2, 0, std::max(0, plat::kScreenHeight - h));
+    const int x =
+        std::clamp(around.left + (around.Width() - w) / 2, 0, std::max(0, plat::kScreenWidth - w));
+    const int y =
+        std::clamp(around.top + (around.Height() - h) / 2, 0, std::max(0, plat::kScreenHeight - h));
     return plat::Rect::FromSize(x, y, w, h);
 }
 
@@ -45,8 +47,8 @@ MessageDialog::MessageDialog(fw::Window* parent, const std::string& text)
     const int textWidth = TextWidthFor(text);
     const int lines = static_cast<int>(plat::StaticText::Wrap(text, textWidth).size());
     const int textHeight = lines * plat::Font::System().Height();
-    AddChild(std::make_unique<plat::StaticText>(this, text,
-                                                plat::Rect::FromSize(kMargin, kMargin, textWidth, textHeight)));
+    AddChild(std::make_unique<plat::StaticText>(
+        this, text, plat::Rect::FromSize(kMargin, kMargin, textWidth, textHeight)));
     const int width = textWidth + 2 * kMargin;
     const int buttonTop = kMargin + textHeight + kMargin;
     AddButton(idOk, "OK", (width - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight, true);

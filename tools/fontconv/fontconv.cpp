@@ -55,8 +55,10 @@ int IntegerProperty(FT_Face face, const char* name, int fallback) {
 
 Metrics FontMetrics(FT_Face face) {
     Metrics m;
-    m.ascent = IntegerProperty(face, "FONT_ASCENT", static_cast<int>(face->size->metrics.ascender >> 6));
-    m.descent = IntegerProperty(face, "FONT_DESCENT", static_cast<int>(-(face->size->metrics.descender >> 6)));
+    m.ascent =
+        IntegerProperty(face, "FONT_ASCENT", static_cast<int>(face->size->metrics.ascender >> 6));
+    m.descent = IntegerProperty(face, "FONT_DESCENT",
+                                static_cast<int>(-(face->size->metrics.descender >> 6)));
     if (m.ascent + m.descent + kTopMargin > kRows)
         Fail("the font is " + std::to_string(m.ascent + m.descent) + " pixels high; at most " +
              std::to_string(kRows - kTopMargin) + " fit the cell");
@@ -169,8 +171,7 @@ int main(int argc, char** argv) {
     const int declared = IntegerProperty(face, "AVERAGE_WIDTH", 0);
     const int averageWidth = declared > 0 ? (declared + 5) / 10 : letterAverage;
 
-    if (dropped > 0)
-        Fail(std::to_string(dropped) + " glyph pixels lie outside the 16 x 16 cell");
+    if (dropped > 0) Fail(std::to_string(dropped) + " glyph pixels lie outside the 16 x 16 cell");
 
     int missing = 0;
     for (unsigned c = 32; c < 256; ++c) {
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "    {%d, {", cells[c].advance);
         out << line;
         for (int r = 0; r < kRows; ++r) {
-            std::snprintf(line, sizeof line, "0x%04X%s", cells[c].rows[r], r + 1 < kRows ? ", " : "");
+            std::snprintf(line, sizeof line, "0x%04X%s", cells[c].rows[r],
+                          r + 1 < kRows ? ", " : "");
             out << line;
         }
         out << "}},  // " << c << "\n";
@@ -213,10 +215,11 @@ int main(int argc, char** argv) {
         Fail(std::string("cannot write ") + argv[2]);
     }
 
-    std::printf("fontconv: ascent %d, descent %d, digit and space advance %d, average width %d "
-                "(letters %d), %d characters missing, %d widened to hold their glyph\n",
-                metrics.ascent, metrics.descent, digitAdvance, averageWidth, letterAverage, missing,
-                widened);
+    std::printf(
+        "fontconv: ascent %d, descent %d, digit and space advance %d, average width %d "
+        "(letters %d), %d characters missing, %d widened to hold their glyph\n",
+        metrics.ascent, metrics.descent, digitAdvance, averageWidth, letterAverage, missing,
+        widened);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;

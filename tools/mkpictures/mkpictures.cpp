@@ -207,18 +207,12 @@ double GlyphSlash(Mask& m, double x, double y, const Face& f) {
 
 double DrawGlyph(Mask& m, char c, double x, double y, const Face& f) {
     switch (c) {
-        case 'L':
-            return GlyphL(m, x, y, f);
-        case 'T':
-            return GlyphT(m, x, y, f);
-        case 'O':
-            return GlyphO(m, x, y, f);
-        case '6':
-            return GlyphSix(m, x, y, f);
-        case '4':
-            return GlyphFour(m, x, y, f);
-        case '/':
-            return GlyphSlash(m, x, y, f);
+        case 'L': return GlyphL(m, x, y, f);
+        case 'T': return GlyphT(m, x, y, f);
+        case 'O': return GlyphO(m, x, y, f);
+        case '6': return GlyphSix(m, x, y, f);
+        case '4': return GlyphFour(m, x, y, f);
+        case '/': return GlyphSlash(m, x, y, f);
     }
     return f.h * 0.4;
 }

@@ -9,7 +9,9 @@ Application* theApp = nullptr;
 MenuLoader menuLoader = nullptr;
 }  // namespace
 
-void SetMenuLoader(MenuLoader loader) { menuLoader = loader; }
+void SetMenuLoader(MenuLoader loader) {
+    menuLoader = loader;
+}
 
 const ResponseEntry* ResponseTable::Find(Key key, int id) const {
     for (const ResponseTable* t = this; t; t = t->base)
@@ -90,10 +92,14 @@ void Window::SendCommandTo(plat::Window* target, int command) {
     if (GetDesktop()) GetDesktop()->SendCommand(target, command);
 }
 
-Application* Window::App() { return theApp; }
+Application* Window::App() {
+    return theApp;
+}
 
-Dialog::Dialog(Window* parent, std::string caption, Rect rect) : Window(parent, std::move(caption)) {
-    Attr().style = plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kModalFrame;
+Dialog::Dialog(Window* parent, std::string caption, Rect rect)
+    : Window(parent, std::move(caption)) {
+    Attr().style =
+        plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kModalFrame;
     Attr().rect = rect;
     SetBackground(0xFFFFFF);
 }

@@ -50,12 +50,9 @@ void DeviceContext::Polyline(const Point* points, int count) {
 
 int DeviceContext::PenWidth() const {
     switch (pen_.style) {
-        case PenStyle::Null:
-            return 0;
-        case PenStyle::Dot:
-            return 1;
-        case PenStyle::Solid:
-            break;
+        case PenStyle::Null: return 0;
+        case PenStyle::Dot: return 1;
+        case PenStyle::Solid: break;
     }
     return std::max(1, pen_.width);
 }
@@ -72,18 +69,12 @@ void DeviceContext::FillSurface(int left, int top, int right, int bottom, std::u
     const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* row = surface_->Row(top) + left;
     switch (width) {  // narrow columns: wide-pen lines and thin filled rectangles
-        case 1:
-            return FillColumns<1>(row, height, stride, pixel);
-        case 2:
-            return FillColumns<2>(row, height, stride, pixel);
-        case 3:
-            return FillColumns<3>(row, height, stride, pixel);
-        case 4:
-            return FillColumns<4>(row, height, stride, pixel);
-        case 5:
-            return FillColumns<5>(row, height, stride, pixel);
-        default:
-            break;
+        case 1: return FillColumns<1>(row, height, stride, pixel);
+        case 2: return FillColumns<2>(row, height, stride, pixel);
+        case 3: return FillColumns<3>(row, height, stride, pixel);
+        case 4: return FillColumns<4>(row, height, stride, pixel);
+        case 5: return FillColumns<5>(row, height, stride, pixel);
+        default: break;
     }
     if (width < 32) return FillShortRows(row, width, height, stride, pixel);
     for (int y = 0; y < height; ++y, row += stride) Surface::FillSpan(row, width, pixel);
@@ -375,12 +366,8 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
             case 2:
                 WriteCell<2>(cell, stride, rows, rowCount, shift, width, quads.pixels);
                 break;  // digits
-            case 3:
-                WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels);
-                break;
-            default:
-                WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels);
-                break;
+            case 3: WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
+            default: WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
         }
     }
 }

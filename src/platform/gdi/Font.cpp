@@ -20,6 +20,8 @@ int Font::TextWidth(std::string_view text) const {
     return width;
 }
 
-int Font::AverageWidth() const { return averageWidth_; }
+int Font::AverageWidth() const {
+    return averageWidth_;
+}
 
 }  // namespace plat

@@ -8,7 +8,7 @@ namespace plat {
 // is the leftmost pixel. Every glyph is as high as the font, and its pixels lie within its
 // advance.
 struct Glyph {
-    std::uint8_t advance;   // pixels the pen moves right after the character
+    std::uint8_t advance;  // pixels the pen moves right after the character
     std::uint16_t rows[16];
 };
 

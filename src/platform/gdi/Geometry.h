@@ -7,9 +7,15 @@ namespace plat {
 // A colour as the window system writes it: 0x00BBGGRR (blue high, red low).
 using Color = std::uint32_t;
 
-constexpr std::uint8_t RedOf(Color c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(Color c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(Color c) {
+    return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(Color c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(Color c) {
+    return (c >> 16) & 0xFF;
+}
 constexpr Color Rgb(int r, int g, int b) {
     return Color(r & 0xFF) | (Color(g & 0xFF) << 8) | (Color(b & 0xFF) << 16);
 }

@@ -6,8 +6,8 @@
 namespace plat {
 
 Button::Button(Window* parent, int id, std::string text, Rect rect, bool isDefault)
-    : Window(parent, std::move(text), kChild | kVisible | kTabStop | kGroup | (isDefault ? kDefaultButton : 0u),
-             rect, id) {}
+    : Window(parent, std::move(text),
+             kChild | kVisible | kTabStop | kGroup | (isDefault ? kDefaultButton : 0u), rect, id) {}
 
 void Button::SetPressed(bool pressed) {
     if (pressed_ == pressed) return;
@@ -38,7 +38,9 @@ bool Button::MousePress(Point) {
     return true;
 }
 
-void Button::MouseDrag(Point local) { SetPressed(Inside(local)); }
+void Button::MouseDrag(Point local) {
+    SetPressed(Inside(local));
+}
 
 void Button::MouseRelease(Point local) {
     SetPressed(false);
@@ -104,7 +106,8 @@ std::vector<std::string> StaticText::Wrap(const std::string& text, int width) {
     ForEachLine(text, width, [&](std::string_view span, int) {
         std::string line;
         std::size_t pos = 0;
-        for (std::string_view word = NextWord(span, pos); !word.empty(); word = NextWord(span, pos)) {
+        for (std::string_view word = NextWord(span, pos); !word.empty();
+             word = NextWord(span, pos)) {
             if (!line.empty()) line += ' ';
             line += word;
         }
@@ -126,7 +129,8 @@ void StaticText::PaintControl(DeviceContext& dc) {
         // Word by word, one space apart: the spaces are the background already filled.
         int x = centered_ ? (w - lineWidth) / 2 : 0;
         std::size_t pos = 0;
-        for (std::string_view word = NextWord(span, pos); !word.empty(); word = NextWord(span, pos)) {
+        for (std::string_view word = NextWord(span, pos); !word.empty();
+             word = NextWord(span, pos)) {
             dc.TextOut(x, y, word);
             x += font.TextWidth(word) + space;
         }

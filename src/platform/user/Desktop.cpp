@@ -80,9 +80,10 @@ void Desktop::Destroy(Window* w) {
     if (Window* owner = w->Parent())
         if (auto released = owner->Release(w)) graveyard_.push_back(std::move(released));
     // Drop queued messages for a window that is going.
-    queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_), queue_.end(),
-                                [w](const Message& m) { return IsWithin(m.target, w); }),
-                 queue_.end());
+    queue_.erase(
+        std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_), queue_.end(),
+                       [w](const Message& m) { return IsWithin(m.target, w); }),
+        queue_.end());
 }
 
 // The one place that gives a window the focus back when a window above it goes, a modal box
@@ -91,7 +92,8 @@ void Desktop::RestoreFocus(Window* top) {
     Activate(top);
     Window* back = top->LastFocus();
     bool alive = false;
-    for (const auto& c : top->Children()) alive = alive || (c.get() == back && !back->IsDestroyed());
+    for (const auto& c : top->Children())
+        alive = alive || (c.get() == back && !back->IsDestroyed());
     SetFocus(alive ? back : top);
 }
 
@@ -122,7 +124,8 @@ void Desktop::Activate(Window* w) {
     Family(w, family);
     if (std::find(zOrder_.begin(), zOrder_.end(), w) != zOrder_.end()) moving.push_back(w);
     for (Window* z : zOrder_)
-        if (z != w && std::find(family.begin(), family.end(), z) != family.end()) moving.push_back(z);
+        if (z != w && std::find(family.begin(), family.end(), z) != family.end())
+            moving.push_back(z);
     // Windows that change their place in the stack show differently where others overlap them.
     const bool inPlace = moving.size() <= zOrder_.size() &&
                          std::equal(moving.begin(), moving.end(),
@@ -174,7 +177,9 @@ void Desktop::PostChildNotify(Window* owner, int id) {
     queue_.push_back({Message::Kind::ChildNotify, owner, id});
 }
 
-void Desktop::SendCommand(Window* target, int command) { RouteCommand(target, command); }
+void Desktop::SendCommand(Window* target, int command) {
+    RouteCommand(target, command);
+}
 
 void Desktop::RouteCommand(Window* target, int command) {
     Window* start = (focus_ && !focus_->IsDestroyed()) ? focus_ : target;

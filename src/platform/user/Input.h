@@ -7,7 +7,23 @@
 namespace plat {
 
 enum class Key {
-    None, Tab, Return, Space, Escape, Backspace, Left, Right, Up, Down, Alt, F1, F4, F10, F11, F12, Character,
+    None,
+    Tab,
+    Return,
+    Space,
+    Escape,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    Alt,
+    F1,
+    F4,
+    F10,
+    F11,
+    F12,
+    Character,
 };
 
 // Input from the host, in screen pixels of the 640 x 480 desktop.
@@ -38,7 +54,8 @@ public:
     // Switches between a window and the full screen; a host without a window ignores it.
     virtual void ToggleFullScreen() {}
     // Writes frame as a PNG file at path; false with a message when it cannot.
-    virtual bool SavePicture(const Surface& /*frame*/, const std::string& /*path*/, std::string& error) {
+    virtual bool SavePicture(const Surface& /*frame*/, const std::string& /*path*/,
+                             std::string& error) {
         error = "this host cannot write pictures";
         return false;
     }

@@ -15,7 +15,9 @@ struct MenuItem {
     bool IsPopup() const { return popup; }
 };
 
-inline MenuItem Item(std::string text, int command) { return MenuItem{std::move(text), command, {}, true, false}; }
+inline MenuItem Item(std::string text, int command) {
+    return MenuItem{std::move(text), command, {}, true, false};
+}
 inline MenuItem Popup(std::string text, std::vector<MenuItem> items) {
     return MenuItem{std::move(text), 0, std::move(items), true, true};
 }
@@ -24,7 +26,8 @@ inline MenuItem Popup(std::string text, std::vector<MenuItem> items) {
 class Menu {
 public:
     Menu() = default;
-    Menu(std::string name, std::vector<MenuItem> bar) : name_(std::move(name)), bar_(std::move(bar)) {}
+    Menu(std::string name, std::vector<MenuItem> bar)
+        : name_(std::move(name)), bar_(std::move(bar)) {}
 
     const std::string& Name() const { return name_; }
     std::vector<MenuItem>& Bar() { return bar_; }

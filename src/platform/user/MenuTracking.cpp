@@ -170,9 +170,7 @@ MenuChoice MenuTracker::Key(const InputEvent& e) {
             changed_ = true;
             return {};
         case Key::Alt:
-        case Key::F10:
-            Close();
-            return {};
+        case Key::F10: Close(); return {};
         case Key::Left:
         case Key::Right: {
             if (stack_.size() > 1 && e.key == Key::Left) {
@@ -226,8 +224,7 @@ MenuChoice MenuTracker::Key(const InputEvent& e) {
             if (item.enabled) return Choose(item);
             return {};
         }
-        default:
-            return {};
+        default: return {};
     }
 }
 

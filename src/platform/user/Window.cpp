@@ -21,7 +21,9 @@ void Window::SetText(std::string text) {
     }
 }
 
-void Window::DrawMenuBar() { frameDirty_ = true; }
+void Window::DrawMenuBar() {
+    frameDirty_ = true;
+}
 
 Window* Window::TopLevel() {
     Window* w = this;
@@ -31,8 +33,8 @@ Window* Window::TopLevel() {
 
 Rect Window::ClientRectInSurface() const {
     if (!IsTopLevel()) return {0, 0, rect_.Width(), rect_.Height()};
-    return look::ClientRectInFrame(rect_.Width(), rect_.Height(), style_ & kModalFrame, style_ & kCaption,
-                                   menu_ != nullptr);
+    return look::ClientRectInFrame(rect_.Width(), rect_.Height(), style_ & kModalFrame,
+                                   style_ & kCaption, menu_ != nullptr);
 }
 
 Rect Window::ClientRect() const {
@@ -59,7 +61,9 @@ Window* Window::ChildWithId(int id) const {
     return nullptr;
 }
 
-Surface& Window::BackingSurface() { return TopLevel()->surface_; }
+Surface& Window::BackingSurface() {
+    return TopLevel()->surface_;
+}
 
 void Window::AttachTo(Desktop* desktop) {
     desktop_ = desktop;
@@ -111,9 +115,15 @@ DeviceContext Window::GetDC() {
 }
 
 void Window::Paint(DeviceContext&, const PaintInfo&) {}
-bool Window::HandleCommand(int) { return false; }
-bool Window::HandleChildNotify(int) { return false; }
-bool Window::HandleMessage(WindowMessage, Point) { return false; }
+bool Window::HandleCommand(int) {
+    return false;
+}
+bool Window::HandleChildNotify(int) {
+    return false;
+}
+bool Window::HandleMessage(WindowMessage, Point) {
+    return false;
+}
 void Window::CloseRequested() {
     if (desktop_) desktop_->Destroy(this);
 }
@@ -127,6 +137,8 @@ Window* Window::AdoptOwned(std::unique_ptr<Window> owned) {
     return owned_.back().get();
 }
 
-void Window::InvalidateControl() { frameDirty_ = true; }
+void Window::InvalidateControl() {
+    frameDirty_ = true;
+}
 
 }  // namespace plat

@@ -17,13 +17,13 @@ class Desktop;
 
 // Window style bits.
 enum Style : std::uint32_t {
-    kChild = 1u << 0,        // a control inside its parent's client area
-    kPopup = 1u << 1,        // a top-level window, owned by its parent
+    kChild = 1u << 0,  // a control inside its parent's client area
+    kPopup = 1u << 1,  // a top-level window, owned by its parent
     kVisible = 1u << 2,
-    kCaption = 1u << 3,      // caption bar with the window's text
-    kSysMenu = 1u << 4,      // system-menu box (Close)
+    kCaption = 1u << 3,  // caption bar with the window's text
+    kSysMenu = 1u << 4,  // system-menu box (Close)
     kMinimizeBox = 1u << 5,
-    kModalFrame = 1u << 6,   // dialog frame
+    kModalFrame = 1u << 6,  // dialog frame
     kTabStop = 1u << 7,
     kGroup = 1u << 8,
     kDefaultButton = 1u << 9,
