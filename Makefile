@@ -27,6 +27,7 @@ run:
 
 test:
 	@scripts/install-deps.sh test
+	@scripts/check-format.sh
 	@scripts/check-layers.sh .
 	$(compile)
 	@TIDY_JOBS=$(JOBS) scripts/run-tidy.sh $(BUILD)
