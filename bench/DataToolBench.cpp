@@ -3,7 +3,6 @@
 // image, and appending it to a store that holds the first 20,000 draws. Import and append
 // include the crash-safe save with its flushes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "DataCommands.h"
+#include "TempDir.h"
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
@@ -29,14 +29,13 @@ constexpr int kFileDraws = 30000;
 constexpr int kStoreDraws = 20000;
 
 struct Fixture {
-    std::filesystem::path dir;
+    bench::TempDir temp;
+    std::filesystem::path dir = temp.path;
     std::filesystem::path results;  // the 30,000 draws
     std::filesystem::path store;    // the first 20,000 of them
     std::string text;
 
     Fixture() {
-        char name[] = "/tmp/sortaval-bench-data-XXXXXX";
-        if (::mkdtemp(name) != nullptr) dir = name;
         std::mt19937 random(2026);
         std::array<std::uint8_t, 44> numbers;
         for (std::size_t n = 0; n < numbers.size(); ++n)
@@ -65,10 +64,6 @@ struct Fixture {
         std::string error;
         draws.resize(kStoreDraws);
         HistoryStore::Save(store, DrawHistory::FromDraws(draws, error).value(), error);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

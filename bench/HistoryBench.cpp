@@ -1,7 +1,6 @@
 // Loading and checking history images: the delivered one from memory and from its file, and a
 // history of 30,000 draws.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <iterator>
 #include <random>
 
+#include "TempDir.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
 
@@ -73,30 +73,29 @@ void BM_Load30000DrawsFromMemory(benchmark::State& state) {
 BENCHMARK(BM_Load30000DrawsFromMemory);
 
 void BM_Load30000DrawsFromFile(benchmark::State& state) {
-    char dir[] = "/tmp/sortaval-bench-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
+    const bench::TempDir dir;
+    if (dir.path.empty()) {
         state.SkipWithError("mkdtemp failed");
         return;
     }
-    const std::filesystem::path file = std::filesystem::path(dir) / "history.dat";
+    const std::filesystem::path file = dir.path / "history.dat";
     std::string error;
     if (HistoryStore::Save(file, LargeHistory(30000), error))
         LoadFromFile(state, file);
     else
         state.SkipWithError(error.c_str());
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Load30000DrawsFromFile);
 
 // One save of the delivered store in a temporary directory: the backup by a rename, the new
 // image written and flushed, the directory flushed.
 void BM_SaveDeliveredImage(benchmark::State& state) {
-    char dir[] = "/tmp/sortaval-bench-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
+    const bench::TempDir dir;
+    if (dir.path.empty()) {
         state.SkipWithError("mkdtemp failed");
         return;
     }
-    const std::filesystem::path file = std::filesystem::path(dir) / "history.dat";
+    const std::filesystem::path file = dir.path / "history.dat";
     std::string error;
     std::optional<DrawHistory> history = HistoryStore::Load(kDeliveredFile, error);
     if (!history || !HistoryStore::Save(file, *history, error)) state.SkipWithError(error.c_str());
@@ -106,7 +105,6 @@ void BM_SaveDeliveredImage(benchmark::State& state) {
             break;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveDeliveredImage)->Unit(benchmark::kMicrosecond);
 
