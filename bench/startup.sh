@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up of the real program against the least an SDL2 program does to show a window (the
+# reference: SDL_Init, a 640 x 480 window, its surface filled and updated; also as SDL sets it
+# up by default, with an OpenGL-backed surface), under Xvfb: the
+# time from the start of the process to the return of its first update of the window surface,
+# taken by a preloaded shim that then ends the program. The two run in turn, many times, on
+# one display; the script prints each one's median and the ratio of the medians.
+# Usage: bench/startup.sh BUILD [RUNS]   (default 40 runs of each; SCALE=N for --scale N)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-40}
+scale=${SCALE:-1}
+tmp=$(mktemp -d)
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+median() { sort -n | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+shim=$build/libsortaval_startup_shim.so
+reference=$build/sortaval_startup_reference
+[ -x "$build/sortaval" ] && [ -f "$shim" ] && [ -x "$reference" ] || fail "build $build first"
+
+# A store of the program's own, so that no run touches the user's.
+export XDG_DATA_HOME=$tmp/data
+mkdir -p "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+
+Xvfb -displayfd 3 -screen 0 "$((640 * scale + 160))x$((480 * scale + 120))x24" -nolisten tcp \
+    3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+# One run: the clock is read in this shell just before the program replaces it.
+run() {  # LOG PROGRAM [ARG...]
+    local log=$1
+    shift
+    (
+        export STARTUP_LOG=$log LD_PRELOAD=$shim
+        STARTUP_T0=$EPOCHREALTIME exec "$@"
+    ) >/dev/null 2>>"$tmp/programs.log" || true
+}
+
+# Warm-up: the libraries and the history in the page cache.
+for _ in 1 2 3; do
+    run "$tmp/warmup" "$reference"
+    run "$tmp/warmup" "$build/sortaval" --scale "$scale"
+done
+for _ in $(seq "$runs"); do
+    run "$tmp/reference" "$reference"
+    run "$tmp/program" "$build/sortaval" --scale "$scale"
+    run "$tmp/default" "$reference" --default-surface
+done
+[ "$(wc -l <"$tmp/program" 2>/dev/null || echo 0)" -eq "$runs" ] || fail "the program did not present a frame in every run: $(cat "$tmp/programs.log")"
+[ "$(wc -l <"$tmp/reference" 2>/dev/null || echo 0)" -eq "$runs" ] || fail "the reference did not present a frame in every run"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+program=$(median <"$tmp/program")
+ref=$(median <"$tmp/reference")
+default=$(median <"$tmp/default")
+echo "start to first presented frame, median of $runs runs at scale $scale:" \
+     "program ${program} us, reference ${ref} us, ratio $(ratio "$program" "$ref");" \
+     "reference with SDL's default surface ${default} us, ratio $(ratio "$program" "$default")"

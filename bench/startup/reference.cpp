@@ -1,0 +1,28 @@
+// The start-up reference for bench/startup.sh: the least an SDL2 program does to show a
+// picture in a window surface. It opens the video system, a 640 x 480 window and its surface,
+// fills the surface and updates the window, then waits for the window to be closed.
+// Like the program, it asks for a surface in memory shared with the X server; with
+// --default-surface it leaves SDL its default, which on X11 backs the surface with an OpenGL
+// texture and loads the OpenGL libraries first.
+#include <SDL.h>
+
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--default-surface") != 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Start-up reference", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_SHOWN);
+    if (!window) return 1;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 128, 128));
+    SDL_UpdateWindowSurface(window);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
