@@ -1,4 +1,5 @@
 // The start screen, the command table and the screen-switching state machine.
+#include <functional>
 #include <random>
 #include <set>
 
@@ -92,6 +93,75 @@ TEST(ScreenSwitching, EveryFeatureButtonOpensItsScreenAndExitReturns) {
         EXPECT_EQ(h.Front(), h.Main()) << c.caption;
         EXPECT_TRUE(StartItemsEnabled(h)) << c.caption;
     }
+}
+
+// Pixels of the screen that differ between two pictures of it, outside the rectangle skip.
+int PixelsDiffering(const plat::Surface& a, const plat::Surface& b, plat::Rect skip = {}) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (!skip.Contains({x, y}) && a.GetPixel(x, y) != b.GetPixel(x, y)) ++differing;
+    return differing;
+}
+
+// The screen after the steps, run with the start screen letting its surface go while covered
+// or, for comparison, keeping it.
+plat::Surface ScreenAfter(bool release, const std::function<void(AppHarness&)>& steps) {
+    AppHarness h;
+    plat::Window* start = h.Main();
+    if (!release) start->SetStyle(start->StyleBits() & ~plat::kReleaseWhenCovered);
+    steps(h);
+    return h.desktop.Framebuffer();
+}
+
+// Under an open screen the start screen keeps no surface. Painted again when the screen
+// closes, when a screen opened from a date screen and the date screen close after it, and
+// where a screen dragged aside uncovers it, it shows as if it had kept its surface, and as it
+// was first but for the focus on the button pressed.
+TEST(ScreenSwitching, StartScreenKeepsNoSurfaceUnderAScreenAndShowsTheSameAfter) {
+    auto sameEitherWay = [](const std::string& what,
+                            const std::function<void(AppHarness&)>& steps) {
+        const plat::Surface kept = ScreenAfter(false, steps);
+        EXPECT_EQ(PixelsDiffering(ScreenAfter(true, steps), kept), 0) << what;
+    };
+    for (const OpenCase& c : kOpenCases) {
+        sameEitherWay(c.caption, [&c](AppHarness& h) {
+            const plat::Surface first = h.desktop.Framebuffer();
+            ASSERT_TRUE(h.Press(c.button));
+            EXPECT_EQ(h.Main()->HasSurface(), !h.Main()->HasStyle(plat::kReleaseWhenCovered));
+            ASSERT_TRUE(h.Press(1013));
+            EXPECT_TRUE(h.Main()->HasSurface());
+            const plat::Window& pressed = *h.Main()->ChildWithId(c.button);
+            const plat::Rect button = pressed.WindowRect().Offset(h.Main()->ClientOrigin());
+            EXPECT_EQ(PixelsDiffering(h.desktop.Framebuffer(), first, button), 0) << c.caption;
+        });
+    }
+    for (int dateButton : {1004, 1006, 1007}) {
+        sameEitherWay("tool of date screen " + std::to_string(dateButton),
+                      [dateButton](AppHarness& h) {
+                          ASSERT_TRUE(h.Press(dateButton));
+                          ASSERT_TRUE(h.Press(1020));
+                          ASSERT_TRUE(h.Press(1017));
+                          if (h.Main()->HasStyle(plat::kReleaseWhenCovered)) {
+                              EXPECT_FALSE(h.Main()->HasSurface());
+                          }
+                          ASSERT_TRUE(h.Press(1013));
+                      });
+    }
+    sameEitherWay("a screen dragged aside and back", [](AppHarness& h) {
+        ASSERT_TRUE(h.Press(1001));
+        h.Input({plat::InputEvent::Type::MouseDown, {320, 8}});
+        h.Input({plat::InputEvent::Type::MouseMove, {320 + 200, 8 + 150}});
+        EXPECT_TRUE(h.Main()->HasSurface());
+        const plat::Surface aside = h.desktop.Framebuffer();
+        // Dragged back over it whole, the screen covers it again.
+        h.Input({plat::InputEvent::Type::MouseMove, {320, 8}});
+        h.Input({plat::InputEvent::Type::MouseUp, {320, 8}});
+        EXPECT_EQ(h.Main()->HasSurface(), !h.Main()->HasStyle(plat::kReleaseWhenCovered));
+        ASSERT_TRUE(h.Press(1013));
+        // Both pictures, each in its half of the comparison.
+        h.desktop.Framebuffer().Blit(aside, {0, 0, 640, 240}, 0, 240);
+    });
 }
 
 TEST(ScreenSwitching, StartButtonsAreInertWhileAScreenIsOpen) {

@@ -20,8 +20,10 @@ const StartButton kStartButtons[11] = {
 
 StartScreen::StartScreen(const std::string& caption) : AnalyzerWindow(nullptr, caption) {
     for (const StartButton& b : kStartButtons) AddButton(b.id, b.text, b.x, b.y, b.width, b.height);
-    Attr().style =
-        plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kMinimizeBox;
+    // Under an open screen, which covers it whole, the start screen keeps no surface: its
+    // picture and buttons are painted again when the screen closes.
+    Attr().style = plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu |
+                   plat::kMinimizeBox | plat::kReleaseWhenCovered;
     Attr().rect = {0, 0, 640, 480};
 
     AnalyzerState& s = State();

@@ -211,11 +211,13 @@ void Desktop::ProcessPending() {
             FreeDestroyed();
         }
         if (quit_) break;
+        KeepSurfaces();
         // By index: a paint that creates a window appends to the stack, which the loop then
         // reaches too.
         for (std::size_t i = 0; i < zOrder_.size(); ++i) {
             Window* w = zOrder_[i];
-            if (w->IsDestroyed()) continue;
+            // A window without its surface is covered, and painted whole when it shows.
+            if (w->IsDestroyed() || !w->HasSurface()) continue;
             if (w->FrameDirty()) PaintFrame(w);
             if (w->HasInvalid()) PaintWindow(w);
             for (const auto& c : w->Children()) {
@@ -227,7 +229,8 @@ void Desktop::ProcessPending() {
             }
         }
         FreeDestroyed();
-        if (!HasPending()) break;
+        // A window that the paints uncovered is painted before the screen is composed.
+        if (!HasPending() && !KeepSurfaces()) break;
     }
     if (menus_.TakeChanged()) {
         damage_.Add(menusShown_);
@@ -248,6 +251,39 @@ void Desktop::ProcessPending() {
         }
         damage_.Clear();
     }
+}
+
+// Windows that paint themselves whole (kReleaseWhenCovered) let their surface go while a window
+// above covers them whole, and get it back, to be painted whole, when they show again. True
+// when one got it back.
+bool Desktop::KeepSurfaces() {
+    bool restored = false;
+    for (std::size_t i = 0; i < zOrder_.size(); ++i) {
+        Window* w = zOrder_[i];
+        if (w->IsDestroyed() || !w->HasStyle(kReleaseWhenCovered)) continue;
+        const bool covered = CoveredWhole(i);
+        if (covered && w->HasSurface()) {
+            w->ReleaseSurface();
+        } else if (!covered && !w->HasSurface()) {
+            w->RestoreSurface();
+            w->SetFrameDirty(true);
+            w->InvalidateAll(true);
+            damage_.Add(w->WindowRect());
+            restored = true;
+        }
+    }
+    return restored;
+}
+
+// Whether one shown window above the window at zIndex covers all of it.
+bool Desktop::CoveredWhole(std::size_t zIndex) const {
+    const Rect r = zOrder_[zIndex]->WindowRect();
+    for (std::size_t i = zIndex + 1; i < zOrder_.size(); ++i) {
+        const Window* w = zOrder_[i];
+        if (!w->IsDestroyed() && !w->IsMinimized() && w->WindowRect().Intersect(r) == r)
+            return true;
+    }
+    return false;
 }
 
 void Desktop::PaintWindow(Window* w) {
@@ -357,7 +393,8 @@ void Desktop::ComposeRect(Rect r) {
             continue;
         }
         const Rect part = r.Intersect(w->WindowRect());
-        if (part.Empty()) continue;
+        // A window without its surface is covered there by one above.
+        if (part.Empty() || !w->HasSurface()) continue;
         const Rect wr = w->WindowRect();
         framebuffer_.Blit(w->BackingSurface(), part.Offset(-wr.left, -wr.top), part.left, part.top);
     }

@@ -100,6 +100,8 @@ private:
     void PaintChildren(Window* window, Rect clientRect);
     void Compose();
     void ComposeRect(Rect screenRect);
+    bool KeepSurfaces();
+    bool CoveredWhole(std::size_t zIndex) const;
     void DamageFrame(const Window* window);
     void FreeDestroyed();
     void RemoveFromZOrder(Window* window);

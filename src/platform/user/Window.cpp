@@ -69,7 +69,17 @@ void Window::AttachTo(Desktop* desktop) {
     desktop_ = desktop;
     created_ = true;
     frameDirty_ = true;
-    if (IsTopLevel()) surface_ = Surface::Spaced(rect_.Width(), rect_.Height(), background_);
+    if (IsTopLevel()) RestoreSurface();
+}
+
+void Window::ReleaseSurface() {
+    surface_ = Surface();
+    surfaceReleased_ = true;
+}
+
+void Window::RestoreSurface() {
+    surface_ = Surface::Spaced(rect_.Width(), rect_.Height(), background_);
+    surfaceReleased_ = false;
 }
 
 PaintInfo Window::TakeInvalid() {

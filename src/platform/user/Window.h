@@ -30,6 +30,10 @@ enum Style : std::uint32_t {
     // The window's paint covers its whole client area opaquely, so the desktop does not erase
     // the background before it.
     kOpaquePaint = 1u << 10,
+    // The window's paint draws all of it from the program's state, so it keeps no backing
+    // surface while a window above covers it whole: it gets a new one, painted whole, when it
+    // shows again.
+    kReleaseWhenCovered = 1u << 11,
 };
 
 struct PaintInfo {
@@ -98,6 +102,12 @@ public:
 
     Desktop* GetDesktop() const { return desktop_; }
     Surface& BackingSurface();
+    // Top-level windows: whether the backing surface is held (see kReleaseWhenCovered). A
+    // released surface is empty, so that nothing draws into it.
+    bool HasSurface() const { return !surfaceReleased_; }
+    void ReleaseSurface();
+    // A new surface in the background colour; the caller has the window painted whole.
+    void RestoreSurface();
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     const Bitmap* Icon() const { return icon_; }
@@ -157,6 +167,7 @@ private:
     bool frameDirty_ = true;
     Window* lastFocus_ = nullptr;
     Surface surface_;
+    bool surfaceReleased_ = false;
     Desktop* desktop_ = nullptr;
     Color background_ = look::kFace;
     const Bitmap* icon_ = nullptr;
