@@ -2,6 +2,7 @@
 // whole scale that fits the display (or the one --scale asks for), with crisp
 // nearest-neighbour pixels; F11 shows it on the full screen, centred on black.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,9 @@ public:
         // executable is called.
         ::setenv("SDL_VIDEO_X11_WMCLASS", "sortaval", 1);
         ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sortaval", 1);
+        // The program reads keys, never composed text: Xlib's input method need not build the
+        // locale's table of compose sequences (half a megabyte for UTF-8 locales).
+        ::setenv("XCOMPOSEFILE", "/dev/null", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
             return false;
@@ -446,6 +450,11 @@ bool DisplayNamed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Blocks from 128 kB up, a window's surface (1.2 MB) above all, get mappings of their own,
+    // which go back to the system when they are freed. Left to itself, glibc raises this
+    // threshold to the size of the first such block freed, and the next surfaces then come
+    // from the heap and stay with the process when a screen closes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int scale = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
