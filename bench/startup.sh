@@ -55,8 +55,10 @@ for _ in $(seq "$runs"); do
     run "$tmp/program" "$build/sortaval" --scale "$scale"
     run "$tmp/default" "$reference" --default-surface
 done
-[ "$(wc -l <"$tmp/program" 2>/dev/null || echo 0)" -eq "$runs" ] || fail "the program did not present a frame in every run: $(cat "$tmp/programs.log")"
-[ "$(wc -l <"$tmp/reference" 2>/dev/null || echo 0)" -eq "$runs" ] || fail "the reference did not present a frame in every run"
+for what in program reference default; do
+    [ "$(wc -l 2>/dev/null <"$tmp/$what" || echo 0)" -eq "$runs" ] ||
+        fail "the $what did not present a frame in every run: $(cat "$tmp/programs.log")"
+done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 program=$(median <"$tmp/program")
 ref=$(median <"$tmp/reference")
