@@ -2,6 +2,8 @@
 // handed in directly. What the look and the press tracking of buttons must do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <span>
@@ -225,8 +227,8 @@ private:
 // Windows that overlap, own each other, carry menus, captions with system and minimise
 // boxes and buttons.
 struct Scene {
-    Scene() {
-        desktop.SetHost(&host);
+    explicit Scene(sortaval::testing::ScriptedHost* shownBy = nullptr) {
+        desktop.SetHost(shownBy ? shownBy : &host);
         const std::uint32_t framed =
             plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu;
         auto make = [&](plat::Window* owner, const char* text, std::uint32_t style, Rect r,
@@ -302,6 +304,74 @@ TEST(DamageComposition, OverlappingWindowsShowTheSameAsWholeComposition) {
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
+}
+
+// A host that lends the desktop memory to compose into: one of two buffers with spaced rows,
+// or none; now and then the memory it lent goes away before the frame in it is shown.
+class LendingHost : public sortaval::testing::ScriptedHost {
+public:
+    std::uint32_t* FrameMemory(int width, int height, int& stride) override {
+        lent = nullptr;
+        if (lending == 0) return nullptr;
+        stride = width + 24;
+        std::vector<std::uint32_t>& buffer = buffers[lending - 1];
+        buffer.resize(static_cast<std::size_t>(stride) * height);
+        lent = buffer.data();
+        return lent;
+    }
+    void Present(const plat::Surface& frame, std::span<const Rect> damaged) override {
+        if (lose && lent && frame.Row(0) == lent) {
+            // Gone: what was composed into it is lost, and other memory is lent instead.
+            lose = false;
+            std::fill(buffers[lending - 1].begin(), buffers[lending - 1].end(), 0xDEADBEEFu);
+            lending = lending == 1 ? 2 : 1;
+            ++recomposed;
+            recompose();
+            return;
+        }
+        ScriptedHost::Present(frame, damaged);
+    }
+
+    int lending = 1;
+    bool lose = false;
+    int recomposed = 0;
+    std::uint32_t* lent = nullptr;
+    std::vector<std::uint32_t> buffers[2];
+};
+
+// The same random input to a desktop that composes into memory its host lends (which comes,
+// goes and moves) and to one that composes into its own: their hosts show the same.
+TEST(DamageComposition, ComposedIntoTheHostsMemoryShowsTheSame) {
+    LendingHost lender;
+    Scene lending(&lender);
+    Scene own;
+    std::mt19937 rng(77);
+    auto coord = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int lentFrames = 0;
+    for (int step = 0; step < 1500; ++step) {
+        if (coord(40) == 0) lender.lending = coord(3);
+        if (coord(15) == 0) lender.lose = true;
+        const Point p{coord(640), coord(3) == 0 ? 20 + coord(24) : coord(480)};
+        InputEvent events[2] = {
+            {InputEvent::Type::MouseDown, p},
+            {InputEvent::Type::MouseUp, coord(3) ? p : Point{coord(640), coord(480)}}};
+        for (const InputEvent& e : events) {
+            for (Scene* scene : {&lending, &own}) {
+                scene->desktop.HandleInput(e);
+                scene->desktop.ProcessPending();
+            }
+            const plat::Surface& a = lender.shown;
+            const plat::Surface& b = own.host.shown;
+            ASSERT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480, b.Data())) << "step " << step;
+            const plat::Surface& frame = lending.desktop.Framebuffer();
+            lentFrames += frame.Row(0) == lender.lent;
+            for (int y = 0; y < 480; ++y)
+                ASSERT_TRUE(std::equal(frame.Row(y), frame.Row(y) + 640, b.Row(y)))
+                    << "step " << step << " row " << y;
+        }
+    }
+    EXPECT_GT(lentFrames, 1000);
+    EXPECT_GT(lender.recomposed, 10);
 }
 
 }  // namespace

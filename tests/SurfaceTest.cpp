@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 using plat::Color;
 using plat::Rect;
 using plat::Surface;
@@ -47,4 +51,24 @@ TEST(SurfaceTest, FillAndBlitAreClipped) {
     Surface to(8, 6, kPaper);
     to.Blit(from, {-2, -2, 4, 4}, 1, 1);  // the part outside the source is skipped
     EXPECT_TRUE(PaintedExactly(to, {3, 3, 7, 6}));
+}
+
+// A surface over someone else's memory draws into it, rows stride pixels apart, and leaves
+// the pixels between the rows alone; a copy of it has pixels of its own.
+TEST(SurfaceTest, ASurfaceOverMemoryDrawsIntoItAndItsCopyOwnsItsPixels) {
+    std::vector<std::uint32_t> memory(10 * 4, 0xABCDEFu);
+    Surface over = Surface::Over(memory.data(), 8, 4, 10);
+    over.Fill({0, 0, 8, 4}, kPaper);
+    over.Fill({1, 1, 3, 2}, kInk);
+    EXPECT_TRUE(PaintedExactly(over, {1, 1, 3, 2}));
+    EXPECT_EQ(memory[10 + 1], Surface::ToPixel(kInk));
+    EXPECT_EQ(memory[8], 0xABCDEFu);  // between the rows
+    EXPECT_EQ(memory[10 * 3 + 9], 0xABCDEFu);
+
+    Surface copy = over;
+    copy.Fill({0, 0, 8, 4}, kInk);
+    EXPECT_TRUE(PaintedExactly(over, {1, 1, 3, 2}));
+    Surface moved = std::move(over);
+    moved.Fill({0, 3, 8, 4}, kInk);
+    EXPECT_EQ(memory[10 * 3], Surface::ToPixel(kInk));
 }

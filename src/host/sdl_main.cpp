@@ -88,43 +88,80 @@ public:
         return false;
     }
 
+    // At scale 1, in a window, the window's own pixels when they are laid out as the frame:
+    // the desktop composes into them and a present copies nothing.
+    std::uint32_t* FrameMemory(int width, int height, int& stride) override {
+        lent_ = nullptr;
+        if (!window_) return nullptr;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return nullptr;
+        Layout(target->w, target->h);
+        if (shownScale_ != 1 || offset_.x != 0 || offset_.y != 0 || target->w != width ||
+            target->h != height || !Direct(target) || SDL_MUSTLOCK(target) ||
+            target->pitch % 4 != 0)
+            return nullptr;
+        lent_ = static_cast<std::uint32_t*>(target->pixels);
+        lost_ = false;
+        stride = target->pitch / 4;
+        return lent_;
+    }
+
     // Copies the damaged rectangles, scaled by the whole factor, into the window's surface and
-    // updates those parts of the window alone; after a change of layout, all of it.
+    // updates those parts of the window alone; after a change of layout, all of it. A frame
+    // composed into the window's own pixels is only updated.
     void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override {
         if (!window_ && !CreateWindow()) {
             failed_ = true;
             return;
         }
         last_ = &frame;
+        const bool lentFrame = lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (lentFrame && (!target || target->pixels != lent_ || lost_)) {
+            // The window's pixels the frame lies in went with a change of size: composed again.
+            lent_ = nullptr;
+            lost_ = false;
+            if (recompose) recompose();
+            return;
+        }
         if (!target) return;
         Layout(target->w, target->h);
         const plat::Rect whole = frame.Bounds();
         const bool everything = clearTarget_;
         if (everything) damaged = {&whole, 1};
-        SDL_LockSurface(target);
-        if (clearTarget_) {
-            // Full screen: black around the picture.
-            for (int y = 0; y < target->h; ++y)
-                std::memset(static_cast<std::uint8_t*>(target->pixels) +
-                                static_cast<std::size_t>(y) * target->pitch,
-                            0, static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
-            clearTarget_ = false;
-        }
-        const int f = shownScale_;
-        const plat::Rect shown{0, 0, std::clamp((target->w - offset_.x) / f, 0, frame.Width()),
-                               std::clamp((target->h - offset_.y) / f, 0, frame.Height())};
         std::array<SDL_Rect, plat::DamageRegion::kMaxRects> updates;
         int count = 0;
-        for (const plat::Rect& d : damaged) {
-            const plat::Rect r = d.Intersect(shown);
-            if (r.Empty()) continue;
-            CopyScaled(frame, r, target);
-            if (count < static_cast<int>(updates.size()))
-                updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f,
-                                            r.Width() * f, r.Height() * f};
+        if (lentFrame) {
+            clearTarget_ = false;
+            for (const plat::Rect& d : damaged) {
+                const plat::Rect r = d.Intersect(whole);
+                if (!r.Empty() && count < static_cast<int>(updates.size()))
+                    updates[count++] = SDL_Rect{r.left, r.top, r.Width(), r.Height()};
+            }
+        } else {
+            SDL_LockSurface(target);
+            if (clearTarget_) {
+                // Full screen: black around the picture.
+                for (int y = 0; y < target->h; ++y)
+                    std::memset(
+                        static_cast<std::uint8_t*>(target->pixels) +
+                            static_cast<std::size_t>(y) * target->pitch,
+                        0, static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
+                clearTarget_ = false;
+            }
+            const int f = shownScale_;
+            const plat::Rect shown{0, 0, std::clamp((target->w - offset_.x) / f, 0, frame.Width()),
+                                   std::clamp((target->h - offset_.y) / f, 0, frame.Height())};
+            for (const plat::Rect& d : damaged) {
+                const plat::Rect r = d.Intersect(shown);
+                if (r.Empty()) continue;
+                CopyScaled(frame, r, target);
+                if (count < static_cast<int>(updates.size()))
+                    updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f,
+                                                r.Width() * f, r.Height() * f};
+            }
+            SDL_UnlockSurface(target);
         }
-        SDL_UnlockSurface(target);
         if (everything || count == static_cast<int>(updates.size()))
             SDL_UpdateWindowSurface(window_);
         else if (count > 0)
@@ -147,6 +184,7 @@ public:
         }
         if (!fullScreen_)
             SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
+        lost_ = true;
         PresentWhole();
     }
 
@@ -175,11 +213,15 @@ private:
             for (int k = 0; k < F; ++k) dst[x * F + k] = src[x];
     }
 
+    // Pixels laid out as the frame's, 0x00RRGGBB.
+    static bool Direct(const SDL_Surface* target) {
+        return target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+               target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    }
+
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const {
         const int f = shownScale_;
-        const bool direct =
-            target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+        const bool direct = Direct(target);
         const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
         for (int y = r.top; y < r.bottom; ++y) {
             const std::uint32_t* src = frame.Row(y) + r.left;
@@ -296,6 +338,7 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         clearTarget_ = true;
+                        lost_ = true;
                         PresentWhole();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: PresentWhole(); break;
@@ -388,6 +431,8 @@ private:
     SDL_Surface* icon_ = nullptr;
     std::vector<std::uint32_t> iconPixels_;
     const plat::Surface* last_ = nullptr;
+    std::uint32_t* lent_ = nullptr;  // the window's pixels the desktop composes into
+    bool lost_ = false;              // since lent, the window's size changed
     std::string title_;
     int requestedScale_ = 0;  // 0: the largest that fits
     int scale_ = 1;           // in a window

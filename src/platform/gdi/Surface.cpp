@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace plat {
 
@@ -10,8 +11,46 @@ Surface::Surface(int width, int height, Color fill) : Surface(width, height, wid
 
 Surface::Surface(int width, int height, int stride, Color fill)
     : width_(width), height_(height), stride_(stride),
-      pixels_(static_cast<std::size_t>(stride) * height, ToPixel(fill)) {
+      pixels_(static_cast<std::size_t>(stride) * height, ToPixel(fill)), data_(pixels_.data()) {
     assert(width >= 0 && height >= 0 && stride >= width);
+}
+
+Surface Surface::Over(std::uint32_t* pixels, int width, int height, int stride) {
+    assert(pixels && width >= 0 && height >= 0 && stride >= width);
+    Surface s;
+    s.width_ = width;
+    s.height_ = height;
+    s.stride_ = stride;
+    s.data_ = pixels;
+    return s;
+}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), stride_(other.stride_),
+      pixels_(other.data_, other.data_ + static_cast<std::size_t>(other.stride_) * other.height_),
+      data_(pixels_.data()) {}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)), pixels_(std::move(other.pixels_)),
+      data_(std::exchange(other.data_, nullptr)) {
+    other.pixels_.clear();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
+    pixels_ = std::move(other.pixels_);
+    other.pixels_.clear();
+    data_ = std::exchange(other.data_, nullptr);
+    return *this;
 }
 
 Surface Surface::Spaced(int width, int height, Color fill) {

@@ -21,6 +21,15 @@ public:
     // eighth of the cache's sets and evict each other, which makes bars and columns cost
     // twice as much. Reach the rows through Row().
     static Surface Spaced(int width, int height, Color fill = 0);
+    // A surface over pixels that someone else owns and keeps for as long as it is used (a
+    // host's window memory), rows stride pixels apart. A copy of it owns its pixels.
+    static Surface Over(std::uint32_t* pixels, int width, int height, int stride);
+
+    Surface(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(const Surface& other);
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -28,18 +37,16 @@ public:
     int Stride() const { return stride_; }
     Rect Bounds() const { return {0, 0, width_, height_}; }
 
-    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
-    const std::uint32_t* Row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
-    }
+    std::uint32_t* Row(int y) { return data_ + static_cast<std::size_t>(y) * stride_; }
+    const std::uint32_t* Row(int y) const { return data_ + static_cast<std::size_t>(y) * stride_; }
     // The packed picture; a spaced surface has none.
     std::uint32_t* Data() {
         assert(stride_ == width_);
-        return pixels_.data();
+        return data_;
     }
     const std::uint32_t* Data() const {
         assert(stride_ == width_);
-        return pixels_.data();
+        return data_;
     }
 
     // Colour at (x, y) as 0x00BBGGRR; out-of-range reads give 0xFFFFFFFF.
@@ -79,7 +86,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> pixels_;  // empty over someone else's pixels
+    std::uint32_t* data_ = nullptr;
 };
 
 }  // namespace plat

@@ -28,6 +28,11 @@ Desktop::Desktop() : framebuffer_(kScreenWidth, kScreenHeight, look::kDesktop) {
 }
 Desktop::~Desktop() = default;
 
+void Desktop::SetHost(Host* host) {
+    host_ = host;
+    if (host_) host_->recompose = [this] { Recompose(); };
+}
+
 void Desktop::Create(Window* w) {
     w->AttachTo(this);
     if (w->IsTopLevel()) {
@@ -239,6 +244,7 @@ void Desktop::ProcessPending() {
     }
     if (composeEverything_ && !damage_.Empty()) damage_.Add(framebuffer_.Bounds());
     if (!damage_.Empty() && !quit_) {
+        TargetHostMemory(false);
         Compose();
         if (host_) {
             if (Window* front = FrontWindow()) {
@@ -358,6 +364,25 @@ void Desktop::DamageFrame(const Window* w) {
     damage_.Add({r.left, c.bottom, r.right, r.bottom});
     damage_.Add({r.left, c.top, c.left, c.bottom});
     damage_.Add({c.right, c.top, r.right, c.bottom});
+}
+
+void Desktop::TargetHostMemory(bool forced) {
+    int stride = 0;
+    std::uint32_t* memory =
+        host_ ? host_->FrameMemory(kScreenWidth, kScreenHeight, stride) : nullptr;
+    if (memory == hostMemory_ && !forced) return;
+    hostMemory_ = memory;
+    framebuffer_ = memory ? Surface::Over(memory, kScreenWidth, kScreenHeight, stride)
+                          : Surface(kScreenWidth, kScreenHeight, look::kDesktop);
+    damage_.Add(framebuffer_.Bounds());
+}
+
+void Desktop::Recompose() {
+    if (!host_) return;
+    TargetHostMemory(true);
+    const Rect whole = framebuffer_.Bounds();
+    ComposeRect(whole);
+    host_->Present(framebuffer_, {&whole, 1});
 }
 
 void Desktop::Compose() {

@@ -64,7 +64,7 @@ public:
     void HandleInput(const InputEvent& event);
     bool HasPending() const { return queueHead_ < queue_.size(); }
 
-    void SetHost(Host* host) { host_ = host; }
+    void SetHost(Host* host);
     // Keys the program answers itself: offered each key that no open menu takes, before the
     // desktop's own keys (Tab, Space, Return, Escape in a box); true when it took the key.
     using KeyHook = std::function<bool(const InputEvent&)>;
@@ -99,6 +99,10 @@ private:
     void PaintWindow(Window* window);
     void PaintChildren(Window* window, Rect clientRect);
     void Compose();
+    // Composes into the memory the host shows from when it offers some, and the whole screen
+    // again when that memory changed; forced, even when the host gives the same address.
+    void TargetHostMemory(bool forced);
+    void Recompose();
     void ComposeRect(Rect screenRect);
     bool KeepSurfaces();
     bool CoveredWhole(std::size_t zIndex) const;
@@ -135,6 +139,7 @@ private:
     Window* active_ = nullptr;
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
+    std::uint32_t* hostMemory_ = nullptr;  // the host's memory the framebuffer lies in, if any
     KeyHook keyHook_;
     bool quit_ = false;
     DamageRegion damage_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -48,6 +50,17 @@ public:
     // Shows the frame; damaged holds the rectangles that changed since the last present
     // (together they cover every changed pixel; the first present covers the whole frame).
     virtual void Present(const Surface& frame, std::span<const Rect> damaged) = 0;
+    // Memory the host shows the screen from, laid out as a frame of width x height pixels
+    // (0x00RRGGBB, rows stride pixels apart), for the desktop to compose into, so that a
+    // present copies nothing; nullptr when it has none. Asked before each composition: the
+    // memory it gave before may be gone by then.
+    virtual std::uint32_t* FrameMemory(int /*width*/, int /*height*/, int& /*stride*/) {
+        return nullptr;
+    }
+    // Set by the desktop that presents through the host: composes the whole screen again, into
+    // the memory FrameMemory gives now, and presents it. For a host whose memory went away
+    // before the frame composed into it was shown; called only from Present.
+    std::function<void()> recompose;
     // True when the host minimised its own window; otherwise the desktop shows the icon.
     virtual bool Minimize() { return false; }
     virtual void SetTitle(const char* /*title*/) {}
