@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -28,10 +29,18 @@ class QuietHost : public plat::Host {
 public:
     bool WaitInput(plat::InputEvent&) override { return false; }
     void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override {
-        if (!screen) return;
+        if (!screen || frame.Row(0) == screen->Row(0)) return;
         for (const plat::Rect& r : damaged) screen->Blit(frame, r, r.left, r.top);
     }
+    // Lent, the screen is what the desktop composes into, as the program's window at scale 1.
+    std::uint32_t* FrameMemory(int width, int height, int& stride) override {
+        if (!lend || !screen || screen->Width() != width || screen->Height() != height)
+            return nullptr;
+        stride = screen->Stride();
+        return screen->Row(0);
+    }
     plat::Surface* screen = nullptr;
+    bool lend = false;
 };
 
 // The program on an off-screen desktop, with one screen opened by clicks on its buttons.
@@ -154,10 +163,11 @@ BENCHMARK(BM_ScreenPaintCycle)->DenseRange(kStartScreen, kDrawEntryScreen);
 // input, the paints of the button and the chart, composition of the damage and a host that
 // copies the damage into a 640 x 480 screen of its own. Reported against the floor, a memset
 // of that screen timed in the same run, and for its allocations.
-void BM_NumberUpPressAndRelease(benchmark::State& state) {
+void NumberUpPressAndRelease(benchmark::State& state, bool lend) {
     ProgramOn program(kRegressionScreen);
     plat::Surface screen(plat::kScreenWidth, plat::kScreenHeight);
     program.Host().screen = &screen;
+    program.Host().lend = lend;
     const plat::Point up = program.ButtonCentre(idNumberUp);
     plat::Desktop& desktop = program.Desk();
     const std::uint64_t allocationsBefore = bench::AllocationCount();
@@ -179,6 +189,14 @@ void BM_NumberUpPressAndRelease(benchmark::State& state) {
     state.counters["floor_ns"] = floor;
     state.counters["x_floor"] = took.count() / iterations / floor;
 }
+void BM_NumberUpPressAndRelease(benchmark::State& state) {
+    NumberUpPressAndRelease(state, false);
+}
 BENCHMARK(BM_NumberUpPressAndRelease);
+// The same with the desktop composing straight into the host's screen, as at scale 1.
+void BM_NumberUpPressAndReleaseIntoHost(benchmark::State& state) {
+    NumberUpPressAndRelease(state, true);
+}
+BENCHMARK(BM_NumberUpPressAndReleaseIntoHost);
 
 }  // namespace
