@@ -366,42 +366,88 @@ TEST(DeviceContextTest, TextIsClippedLikeAnyDrawing) {
     }
 }
 
-// Text against a rendering pixel by pixel from the glyph bits: every character of the font,
-// in runs that put each one after every other width, cut by clip edges at every offset.
-TEST(DeviceContextTest, TextMatchesItsGlyphBitsForEveryCharacterAndClip) {
+namespace {
+
+// text written at (3, 2) of a surface whose client lies at (1, 0), within clip (surface
+// pixels), in the colours given, against a rendering pixel by pixel from the glyph bits: the
+// text's cells inside the clip, the rest of the surface untouched.
+bool TextMatchesItsGlyphBits(const std::string& text, Rect clip, Color ink, Color paper) {
     const plat::Font& font = plat::Font::System();
     constexpr Color kOutside = 0x00FF00;
-    constexpr Color kBack = 0xC0C0C0;
-    constexpr Color kText = 0x7F0000;
+    const int width = font.TextWidth(text);
+    Surface surface(width + 10, 24, kOutside);
+    DeviceContext dc(surface, {1, 0}, surface.Bounds());
+    dc.IntersectClip(clip.Offset(-1, 0));
+    dc.SetBkColor(paper);
+    dc.SetTextColor(ink);
+    dc.TextOut(3, 2, text);
+    Surface expected(width + 10, 24, kOutside);
+    int pen = 4;
+    for (char ch : text) {
+        const plat::Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(ch));
+        for (int row = 0; row < font.Height(); ++row)
+            for (int column = 0; column < glyph.advance; ++column) {
+                const bool on = (glyph.rows[row] >> (15 - column)) & 1;
+                if (clip.Contains({pen + column, 2 + row}))
+                    expected.SetPixel(pen + column, 2 + row, on ? ink : paper);
+            }
+        pen += glyph.advance;
+    }
+    return SamePixels(surface, expected);
+}
+
+}  // namespace
+
+// Every character of the font, in runs that put each one after every other width, cut by clip
+// edges at every offset, and with clips wider than the text: whole cells are written with
+// stores that run on into the next cell, and nothing may run on past the text or the clip.
+TEST(DeviceContextTest, TextMatchesItsGlyphBitsForEveryCharacterAndClip) {
+    const plat::Font& font = plat::Font::System();
     std::string all;
     for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
     for (std::size_t first = 0; first < all.size(); first += 23) {
         const std::string text = all.substr(first, 29);
         const int width = font.TextWidth(text);
-        for (int cut = 0; cut < 14; ++cut) {
+        for (int cut = -3; cut < 14; ++cut) {
             const Rect clip{4 + cut, 3 + cut % 5, 4 + width - cut, 20 - cut % 3};
-            Surface surface(width + 10, 24, kOutside);
-            DeviceContext dc(surface, {1, 0}, surface.Bounds());
-            dc.IntersectClip(clip.Offset(-1, 0));
-            dc.SetBkColor(kBack);
-            dc.SetTextColor(kText);
-            dc.TextOut(3, 2, text);
-            Surface expected(width + 10, 24, kOutside);
-            int pen = 4;
-            for (char ch : text) {
-                const plat::Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(ch));
-                for (int row = 0; row < font.Height(); ++row)
-                    for (int column = 0; column < glyph.advance; ++column) {
-                        const bool on = (glyph.rows[row] >> (15 - column)) & 1;
-                        if (clip.Contains({pen + column, 2 + row}))
-                            expected.SetPixel(pen + column, 2 + row, on ? kText : kBack);
-                    }
-                pen += glyph.advance;
-            }
-            ASSERT_TRUE(SamePixels(surface, expected))
+            ASSERT_TRUE(TextMatchesItsGlyphBits(text, clip, 0x7F0000, 0xC0C0C0))
                 << "characters from " << first + 1 << ", cut " << cut;
         }
     }
+}
+
+// The pixels of each pair of colours come from a table kept for the pair; more pairs than are
+// kept, five at a time with the same text colour, each used twice and in turn, must all give
+// their own colours.
+TEST(DeviceContextTest, TextInManyColourPairsKeepsEachPairsColours) {
+    const std::string text = "Freq= 13.64% {Wij}";
+    const Rect clip{0, 0, 1000, 100};
+    for (int round = 0; round < 2; ++round)
+        for (int pair = 0; pair < 40; ++pair) {
+            const Color ink = static_cast<Color>(0x010203 * (pair / 5));
+            const Color paper = static_cast<Color>(0xFFFFFF - 0x030201 * pair);
+            ASSERT_TRUE(TextMatchesItsGlyphBits(text, clip, ink, paper))
+                << "pair " << pair << ", round " << round;
+        }
+    // Two device contexts in different colours writing in turn.
+    Surface surface(200, 40, kPaper);
+    DeviceContext a(surface, {}, surface.Bounds());
+    DeviceContext b(surface, {}, surface.Bounds());
+    a.SetTextColor(0x0000FF);
+    b.SetTextColor(0x00FF00);
+    for (int i = 0; i < 20; ++i) {
+        b.SetBkColor(static_cast<Color>(i));
+        b.TextOut(0, 20, "0");
+        a.TextOut(0, 0, "0");
+    }
+    Surface expected(200, 40, kPaper);
+    DeviceContext c(expected, {}, expected.Bounds());
+    c.SetTextColor(0x0000FF);
+    c.TextOut(0, 0, "0");
+    c.SetTextColor(0x00FF00);
+    c.SetBkColor(19);
+    c.TextOut(0, 20, "0");
+    EXPECT_TRUE(SamePixels(surface, expected));
 }
 
 TEST(DeviceContextTest, BitBltCopiesTheBitmapInItsColoursClipped) {

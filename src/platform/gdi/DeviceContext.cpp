@@ -265,59 +265,104 @@ void DeviceContext::FillRect(Rect r, Color c) {
                 Surface::ToPixel(c));
 }
 
-const DeviceContext::QuadTable& DeviceContext::Quads() {
-    const std::uint32_t ink = Surface::ToPixel(textColor_);
-    const std::uint32_t paper = Surface::ToPixel(bkColor_);
-    if (!quadsValid_ || quads_.ink != ink || quads_.paper != paper) {
-        for (int q = 0; q < 16; ++q)
-            for (int k = 0; k < 4; ++k) quads_.pixels[q][k] = (q & (8 >> k)) ? ink : paper;
-        quads_.ink = ink;
-        quads_.paper = paper;
-        quadsValid_ = true;
-    }
-    return quads_;
-}
-
 namespace {
 
-// Writes columns 0..width of the rows of a character cell (the glyph's bits shifted so that
-// column 0 is the row's leftmost bit), Groups groups of four pixels a row: the bits select each
-// group's text and background pixels from the table, so that glyph and cell are written in one
-// pass. The groups start at 0, 4, 8 and the last one ends at width, overlapping the one before
-// it when width is not a multiple of four: nothing outside the columns is written.
+// The text and background pixels of every 8-pixel group of a glyph row (bit 7 of the index is
+// the leftmost pixel) for one pair of colours. The first four pixels of entry q << 4 are the
+// pixels of the 4-pixel group q.
+using Octets = std::uint32_t[256][8];
+
+struct TextColours {
+    std::uint32_t ink = 0;
+    std::uint32_t paper = 0;
+    bool built = false;
+    alignas(64) Octets octets;
+};
+
+// The tables of the colour pairs in use, built on the first text in a pair and kept: a screen
+// writes in a handful of colours, and building a table costs as much as a few lines of text.
+// Painting happens on one thread.
+constexpr int kKeptColourPairs = 16;
+TextColours keptColours[kKeptColourPairs];
+int lastColours = 0;
+int nextToReplace = 0;
+
+const Octets& OctetsFor(std::uint32_t ink, std::uint32_t paper) {
+    TextColours* kept = &keptColours[lastColours];
+    if (kept->built && kept->ink == ink && kept->paper == paper) return kept->octets;
+    for (int i = 0; i < kKeptColourPairs; ++i) {
+        kept = &keptColours[i];
+        if (kept->built && kept->ink == ink && kept->paper == paper) {
+            lastColours = i;
+            return kept->octets;
+        }
+    }
+    lastColours = nextToReplace;
+    nextToReplace = (nextToReplace + 1) % kKeptColourPairs;
+    kept = &keptColours[lastColours];
+    for (int q = 0; q < 256; ++q)
+        for (int k = 0; k < 8; ++k) kept->octets[q][k] = (q & (0x80 >> k)) ? ink : paper;
+    kept->ink = ink;
+    kept->paper = paper;
+    kept->built = true;
+    return kept->octets;
+}
+
+// The 4-pixel group of the top four bits of bits (a glyph row shifted to 16 bits).
+const std::uint32_t* Quad(const Octets& octets, unsigned bits, int at) {
+    return octets[((bits >> (12 - at)) & 15u) << 4];
+}
+
+// A whole cell, unclipped, whose stores may run on past its right edge: into the next cell,
+// which is written after it and covers what was run over, never past the text's last cell or
+// the clip. Groups groups of eight pixels a row, two stores each.
+template <int Groups>
+void WriteRunOnCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
+                    int count, const Octets& octets) {
+    for (int r = 0; r < count; ++r, cell += stride) {
+        const unsigned bits = rows[r];
+        for (int g = 0; g < Groups; ++g) {
+            const std::uint32_t* group = octets[(bits >> (8 - 8 * g)) & 255u];
+            std::memcpy(cell + 8 * g, group, 4 * sizeof(std::uint32_t));
+            std::memcpy(cell + 8 * g + 4, group + 4, 4 * sizeof(std::uint32_t));
+        }
+    }
+}
+
+// Columns 0..width of a cell of 4 to 8 columns (the glyph's bits shifted so that column 0 is
+// the row's leftmost bit): the first four pixels and the four that end at width, which overlap
+// them unless width is 8. Nothing outside the columns is written.
+void WriteNarrowOctetCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
+                          int count, int shift, int width, const Octets& octets) {
+    const int last = width - 4;
+    for (int r = 0; r < count; ++r, cell += stride) {
+        const std::uint32_t* group =
+            octets[((static_cast<unsigned>(rows[r]) << shift) >> 8) & 255u];
+        std::memcpy(cell, group, 4 * sizeof(std::uint32_t));
+        std::memcpy(cell + last, group + last, 4 * sizeof(std::uint32_t));
+    }
+}
+
+// Columns 0..width of a cell of more than eight columns, Groups groups of four pixels a row:
+// the groups start at 0, 4, 8 and the last one ends at width, overlapping the one before it
+// when width is not a multiple of four.
 template <int Groups>
 void WriteCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
-               int shift, int width, const std::uint32_t (*quads)[4]) {
+               int shift, int width, const Octets& octets) {
     const int last = width - 4;
     for (int r = 0; r < count; ++r, cell += stride) {
         const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
         for (int g = 0; g + 1 < Groups; ++g)
-            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
-        std::memcpy(cell + last, quads[(bits >> (12 - last)) & 15u], sizeof quads[0]);
-    }
-}
-
-// A whole cell of Width columns, its bits unshifted, with every group at a fixed place: the
-// digits and the space, seven pixels wide, which most texts are made of.
-template <int Width>
-void WriteWholeCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
-                    int count, const std::uint32_t (*quads)[4]) {
-    static_assert(Width >= 4 && Width <= 16);
-    constexpr int kGroups = (Width + 3) / 4;
-    for (int r = 0; r < count; ++r, cell += stride) {
-        const unsigned bits = rows[r];
-        for (int g = 0; g + 1 < kGroups; ++g)
-            std::memcpy(cell + 4 * g, quads[(bits >> (12 - 4 * g)) & 15u], sizeof quads[0]);
-        std::memcpy(cell + Width - 4, quads[(bits >> (16 - Width)) & 15u], sizeof quads[0]);
+            std::memcpy(cell + 4 * g, Quad(octets, bits, 4 * g), 4 * sizeof(std::uint32_t));
+        std::memcpy(cell + last, Quad(octets, bits, last), 4 * sizeof(std::uint32_t));
     }
 }
 
 // Fewer than four columns, one pixel at a time.
-void WriteNarrowCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows,
-                     int count, int shift, int width, const std::uint32_t (*quads)[4]) {
+void WriteTinyCell(std::uint32_t* cell, std::ptrdiff_t stride, const std::uint16_t* rows, int count,
+                   int shift, int width, const Octets& octets) {
     for (int r = 0; r < count; ++r, cell += stride) {
-        const unsigned bits = static_cast<unsigned>(rows[r]) << shift;
-        const std::uint32_t* group = quads[(bits >> 12) & 15u];
+        const std::uint32_t* group = Quad(octets, static_cast<unsigned>(rows[r]) << shift, 0);
         for (int column = 0; column < width; ++column) cell[column] = group[column];
     }
 }
@@ -334,12 +379,17 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
     const int endRow = std::min(font.Height(), clip_.bottom - sy);
     if (firstRow >= endRow || sx >= clip_.right) return;
     const int rowCount = endRow - firstRow;
-    const QuadTable& quads = Quads();
+    const Octets& octets = OctetsFor(Surface::ToPixel(textColor_), Surface::ToPixel(bkColor_));
     const char* ch = text.data();
     const char* const end = ch + length;
-    // Cells are written whole, left to right: glyph pixels in the text colour, the rest of the
-    // cell in the background colour (a glyph lies within its advance), each cell within itself
-    // and the clip.
+    // Where stores that run on past a cell must stop: the text's right end or the clip.
+    int limit = sx;
+    for (const char* c = ch; c != end && limit < clip_.right; ++c)
+        limit += font.Advance(static_cast<unsigned char>(*c));
+    limit = std::min(limit, clip_.right);
+    // Cells are written left to right: glyph pixels in the text colour, the rest of the cell in
+    // the background colour (a glyph lies within its advance). A cell's stores run on into the
+    // next cell where there is one to cover them; the rest are written within themselves.
     const std::ptrdiff_t stride = surface_->Stride();
     std::uint32_t* const rowStart = surface_->Row(sy + firstRow);
     for (int pen = sx; ch != end && pen < clip_.right; ++ch) {
@@ -352,23 +402,24 @@ void DeviceContext::TextOut(int x, int y, std::string_view text, int count) {
         const std::uint16_t* rows = glyph.rows + firstRow;
         pen += glyph.advance;
         if (width <= 0) continue;
-        if (width == 7 && shift == 0) {  // digits and spaces, whole
-            WriteWholeCell<7>(cell, stride, rows, rowCount, quads.pixels);
-            continue;
+        if (shift == 0 && width == glyph.advance) {
+            if (width <= 8 && from + 8 <= limit) {
+                WriteRunOnCell<1>(cell, stride, rows, rowCount, octets);
+                continue;
+            }
+            if (from + 16 <= limit) {
+                WriteRunOnCell<2>(cell, stride, rows, rowCount, octets);
+                continue;
+            }
         }
-        switch ((width + 3) / 4) {
-            case 1:
-                if (width == 4)
-                    WriteCell<1>(cell, stride, rows, rowCount, shift, width, quads.pixels);
-                else
-                    WriteNarrowCell(cell, stride, rows, rowCount, shift, width, quads.pixels);
-                break;
-            case 2:
-                WriteCell<2>(cell, stride, rows, rowCount, shift, width, quads.pixels);
-                break;  // digits
-            case 3: WriteCell<3>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
-            default: WriteCell<4>(cell, stride, rows, rowCount, shift, width, quads.pixels); break;
-        }
+        if (width < 4)
+            WriteTinyCell(cell, stride, rows, rowCount, shift, width, octets);
+        else if (width <= 8)
+            WriteNarrowOctetCell(cell, stride, rows, rowCount, shift, width, octets);
+        else if (width <= 12)
+            WriteCell<3>(cell, stride, rows, rowCount, shift, width, octets);
+        else
+            WriteCell<4>(cell, stride, rows, rowCount, shift, width, octets);
     }
 }
 

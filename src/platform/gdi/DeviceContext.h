@@ -81,13 +81,6 @@ private:
     void Line(int x0, int y0, int x1, int y1);
     void DottedLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
     int PenWidth() const;
-    // Text and background pixels for each 4-pixel group of a glyph row, leftmost first.
-    struct QuadTable {
-        std::uint32_t pixels[16][4];
-        std::uint32_t ink;
-        std::uint32_t paper;
-    };
-    const QuadTable& Quads();
 
     Surface* surface_;
     Point origin_;
@@ -97,8 +90,6 @@ private:
     Point position_{};
     Color textColor_ = 0x000000;
     Color bkColor_ = 0xFFFFFF;
-    QuadTable quads_{};
-    bool quadsValid_ = false;
 };
 
 }  // namespace plat
