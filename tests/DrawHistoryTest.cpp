@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 
 #include "HistoryFixtures.h"
 #include "history/DrawHistory.h"
@@ -293,6 +294,27 @@ TEST(DrawHistoryTest, DamagedImagesAreRefusedNamingTheFirstProblem) {
         EXPECT_FALSE(DrawHistory::FromImage(image, "history.dat", error)) << bad.name;
         EXPECT_EQ(error, std::string("history.dat: ") + bad.message) << bad.name;
     }
+}
+
+TEST(DrawHistoryTest, RecentDrawsTakeANewRevisionWheneverTheirRowsMayChange) {
+    const DrawHistory history = Delivered();
+    RecentDraws recent(history);
+    const std::uint64_t built = recent.Revision();
+    EXPECT_EQ(std::as_const(recent).Row(5), history.Archive(495));
+    EXPECT_EQ(recent.Revision(), built) << "reading a row";
+    RecentDraws copy = recent;
+    EXPECT_EQ(copy.Revision(), built) << "the same rows";
+
+    recent.Row(5)[0] = 1;
+    const std::uint64_t written = recent.Revision();
+    EXPECT_NE(written, built);
+    recent.Rebuild(history);
+    EXPECT_NE(recent.Revision(), written);
+    EXPECT_NE(recent.Revision(), built);
+    copy.Row(7);
+    EXPECT_NE(copy.Revision(), built);
+    EXPECT_NE(copy.Revision(), written);
+    EXPECT_NE(RecentDraws(history).Revision(), RecentDraws(history).Revision());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "AnalysisScreenProbe.h"
 #include "HistoryFixtures.h"
+#include "screens/RegressionWindow.h"
 
 namespace sortaval {
 namespace {
@@ -220,6 +221,34 @@ TEST(RegressionAnalysis, NumberCommandsWrapAndRepaintOnlyTheChartArea) {
     EXPECT_TRUE(ShowsText(ClientOf(h), 205, 78, "  31.47", color::magenta));
     EXPECT_TRUE(ShowsText(ClientOf(h), 610, 3, " 7", color::yellow));
     EXPECT_EQ(h.ClientPixel(597, 262), color::magenta);
+}
+
+// The screen keeps its view between paints: it must follow the tested number and every change
+// of the table, and give what computing on the spot gives.
+TEST(RegressionAnalysis, KeptViewFollowsTheNumberAndTheTable) {
+    RecentDraws recent(testing::DeliveredHistory());
+    RegressionView view;
+    auto fresh = [&](int number) {
+        const RegressionAnalysis a = AnalyzeRegression(recent, number);
+        if (view.testedNumber != number || view.analysis.drawn != a.drawn) return false;
+        for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
+            const std::array<RowText, 9> texts = RegressionRowTexts(a.fits[p], p);
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                if (view.texts[p][k].text != texts[k].text) return false;
+            if (view.lines[p].from != LineOfFit(a.fits[p], p).from) return false;
+        }
+        return true;
+    };
+    for (int number : {1, 7, 7, 44, 1}) {
+        UpdateRegressionView(view, recent, number);
+        EXPECT_TRUE(fresh(number)) << number;
+    }
+    for (int r = 197; r <= 208; ++r) recent.Row(r)[0] = 1;
+    UpdateRegressionView(view, recent, 1);
+    EXPECT_TRUE(fresh(1)) << "rows changed";
+    recent.Rebuild(testing::DeliveredHistory());
+    UpdateRegressionView(view, recent, 1);
+    EXPECT_TRUE(fresh(1)) << "rebuilt";
 }
 
 TEST(RegressionAnalysis, LevelFitShowsZeroWithoutASign) {

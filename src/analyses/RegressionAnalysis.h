@@ -41,9 +41,9 @@ RegressionAnalysis AnalyzeRegression(const RecentDraws& recent, int testedNumber
 
 // One text of a period's row: drawn at (x, row's y) with count characters of text.
 struct RowText {
-    int x;
+    int x = 0;
     std::string text;
-    int count;
+    int count = 0;
 };
 
 // The nine texts of period p's row, in drawing order.

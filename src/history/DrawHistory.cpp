@@ -1,6 +1,7 @@
 #include "history/DrawHistory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <type_traits>
@@ -196,7 +197,13 @@ std::array<int, 45> DrawHistory::CountsThrough(int lastIndex) const {
     return count;
 }
 
+std::uint64_t RecentDraws::NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void RecentDraws::Rebuild(const DrawHistory& history) {
+    revision_ = NextRevision();
     int cursor = history.LatestSlot();
     for (int row = 1; row <= kRingSlots; ++row) {
         cursor = cursor == kRingSlots ? 1 : cursor + 1;

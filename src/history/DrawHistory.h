@@ -74,13 +74,25 @@ public:
     void Rebuild(const DrawHistory& history);
 
     const DrawRecord& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    DrawRecord& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    // A row to write: the table takes a new revision.
+    DrawRecord& Row(int row) {
+        revision_ = NextRevision();
+        return rows_[static_cast<std::size_t>(row)];
+    }
     // Number k (1..6) of row r (1..209).
     int Number(int row, int k) const { return rows_[static_cast<std::size_t>(row)][k - 1]; }
     bool Contains(int row, int number) const;
 
+    // Changes whenever the rows may have changed (a rebuild, a row handed out for writing) and
+    // is never the same for two tables with different rows, so that what was computed from a
+    // table can be kept while its revision stays.
+    std::uint64_t Revision() const { return revision_; }
+
 private:
+    static std::uint64_t NextRevision();
+
     std::array<DrawRecord, kNewDrawRow + 1> rows_{};  // index 0 unused
+    std::uint64_t revision_ = NextRevision();
 };
 
 // Analysis periods: 1 past 2 years .. 5 past 6 weeks, 6 since the first draw.

@@ -1,6 +1,7 @@
 #include "screens/RegressionWindow.h"
 
-#include "analyses/RegressionAnalysis.h"
+#include <algorithm>
+
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -13,11 +14,45 @@ using gfx::kSolid;
 namespace {
 constexpr plat::Color kPeriodColors[6] = {0,           color::blue, color::green,
                                           color::grey, color::red,  color::magenta};
+
+// Rows of the box drawn together with the ticks and the draw lines in them, while the rows are
+// still in the cache from the box: drawn after the whole box, every row of a vertical line is
+// a cache line fetched again.
+constexpr int kBandRows = 96;
+
+// The box, the ticks and the draw lines, in bands of rows. Nothing else that is drawn before
+// the fitted lines overlaps the ticks or the draw lines, so they may come first.
+void PaintBoxAndDrawLines(plat::DeviceContext& dc, const DrawnFlags& drawn) {
+    const plat::Rect clip = dc.ClientClip();
+    for (int bottom = clip.bottom; bottom > clip.top; bottom -= kBandRows) {
+        const int top = std::max(bottom - kBandRows, clip.top);
+        plat::DeviceContext band = dc;
+        band.IntersectClip({clip.left, top, clip.right, bottom});
+        gfx::DrawBox(band, 1, 1, 637, 439, 3, color::red);
+        if (bottom <= 95 || top > 365) continue;
+        for (int i = 1; i <= kRingSlots; ++i)
+            if (drawn[i]) DrawLine(band, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
+    }
+    for (int i = 1; i <= kRingSlots; ++i)
+        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
+}
+
 }  // namespace
 
-void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int testedNumber) {
+void UpdateRegressionView(RegressionView& view, const RecentDraws& recent, int testedNumber) {
+    if (view.revision == recent.Revision() && view.testedNumber == testedNumber) return;
+    view.revision = recent.Revision();
+    view.testedNumber = testedNumber;
+    view.analysis = AnalyzeRegression(recent, testedNumber);
+    for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
+        view.texts[p] = RegressionRowTexts(view.analysis.fits[p], p);
+        view.lines[p] = LineOfFit(view.analysis.fits[p], p);
+    }
+}
+
+void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
     dc.SetBkColor(color::lightGrey);
-    gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
+    PaintBoxAndDrawLines(dc, view.analysis.drawn);
     dc.SetTextColor(color::maroon);
     gfx::TextFixed(dc, 230, 375, "Frequency and Regression Chart");
     dc.SetTextColor(color::navy);
@@ -25,23 +60,23 @@ void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int tes
     gfx::TextFixed(dc, 7, 375, "<-Two Years Back");
     gfx::TextFixed(dc, 569, 375, "Present->");
     gfx::TextFixed(dc, 500, 3, "Tested Number:");
-    for (int i = 1; i <= kRingSlots; ++i)
-        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
     dc.SetTextColor(color::yellow);
-    gfx::TextNumber(dc, 610, 3, testedNumber, 2);
-
-    const RegressionAnalysis a = AnalyzeRegression(recent, testedNumber);
-    for (int i = 1; i <= kRingSlots; ++i)
-        if (a.drawn[i]) DrawLine(dc, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
+    gfx::TextNumber(dc, 610, 3, view.testedNumber, 2);
 
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
         const plat::Color c = kPeriodColors[p];
         dc.SetTextColor(c);
-        for (const RowText& t : RegressionRowTexts(a.fits[p], p))
+        for (const RowText& t : view.texts[p])
             gfx::TextComposed(dc, t.x, RegressionRowY(p), t.text, t.count);
-        const RegressionLine line = LineOfFit(a.fits[p], p);
+        const RegressionLine& line = view.lines[p];
         DrawLine(dc, line.from.x, line.from.y, line.to.x, line.to.y, kSolid, 3, c);
     }
+}
+
+void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int testedNumber) {
+    RegressionView view;
+    UpdateRegressionView(view, recent, testedNumber);
+    PaintRegression(dc, view);
 }
 
 namespace {
@@ -56,8 +91,12 @@ public:
     }
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
-        PaintRegression(dc, Recent(), State().testedNumber);
+        UpdateRegressionView(view_, Recent(), State().testedNumber);
+        PaintRegression(dc, view_);
     }
+
+private:
+    RegressionView view_;
 };
 
 }  // namespace
