@@ -93,6 +93,12 @@ public:
     std::uint32_t* FrameMemory(int width, int height, int& stride) override {
         lent_ = nullptr;
         if (!window_) return nullptr;
+        if (lost_) {
+            // The window's pixels were made again, maybe at the same address: the desktop
+            // composes into its own memory once, and then the whole screen into the new pixels.
+            lost_ = false;
+            return nullptr;
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return nullptr;
         Layout(target->w, target->h);
@@ -101,7 +107,6 @@ public:
             target->pitch % 4 != 0)
             return nullptr;
         lent_ = static_cast<std::uint32_t*>(target->pixels);
-        lost_ = false;
         stride = target->pitch / 4;
         return lent_;
     }
