@@ -5,7 +5,8 @@
 # the program by a preloaded shim), for each scale asked for (default 1 2 4), with the
 # program's resident memory; for the release, which repaints the chart, how much of it comes
 # before the update of the window surface and how much is spent inside. The window's pixels
-# are checked against the headless rendering.
+# are checked against the headless rendering. Beside it, on the same display, the least a bare
+# SDL2 program spends to fill and update the same chart area (bench/latency/floor.cpp).
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -46,6 +47,7 @@ for scale in "${scales[@]}"; do
     for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
     [ -s "$tmp/display" ] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$tmp/display")"
+    read -r _ floor floorFill floorUpdate < <("$build/sortaval_latency_floor" "$scale" "$presses")
     log=$tmp/latency-$scale.log
     rm -f "$log"
     SORTAVAL_LATENCY_LOG=$log LD_PRELOAD=$build/libsortaval_latency_shim.so "$build/sortaval" 2>"$tmp/app.log" &
@@ -76,7 +78,9 @@ for scale in "${scales[@]}"; do
     inside=$(awk '$1 == "up" {print $3}' "$log" | median)
     echo "scale $scale ($screen): median click to present ${both} us (press ${down} us, release ${up} us:" \
          "${ours} us before the window update and ${inside} us inside it; $(wc -l <"$log") events)," \
-         "resident ${rss} kB, window differs from headless in ${diff} pixels"
+         "resident ${rss} kB, window differs from headless in ${diff} pixels;" \
+         "a bare SDL2 program filling and updating the chart area: ${floor} us" \
+         "(${floorFill} us filling, ${floorUpdate} us updating)"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     app=
