@@ -1,7 +1,5 @@
 #include "screens/RegressionWindow.h"
 
-#include <algorithm>
-
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -14,29 +12,6 @@ using gfx::kSolid;
 namespace {
 constexpr plat::Color kPeriodColors[6] = {0,           color::blue, color::green,
                                           color::grey, color::red,  color::magenta};
-
-// Rows of the box drawn together with the ticks and the draw lines in them, while the rows are
-// still in the cache from the box: drawn after the whole box, every row of a vertical line is
-// a cache line fetched again.
-constexpr int kBandRows = 96;
-
-// The box, the ticks and the draw lines, in bands of rows. Nothing else that is drawn before
-// the fitted lines overlaps the ticks or the draw lines, so they may come first.
-void PaintBoxAndDrawLines(plat::DeviceContext& dc, const DrawnFlags& drawn) {
-    const plat::Rect clip = dc.ClientClip();
-    for (int bottom = clip.bottom; bottom > clip.top; bottom -= kBandRows) {
-        const int top = std::max(bottom - kBandRows, clip.top);
-        plat::DeviceContext band = dc;
-        band.IntersectClip({clip.left, top, clip.right, bottom});
-        gfx::DrawBox(band, 1, 1, 637, 439, 3, color::red);
-        if (bottom <= 95 || top > 365) continue;
-        for (int i = 1; i <= kRingSlots; ++i)
-            if (drawn[i]) DrawLine(band, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
-    }
-    for (int i = 1; i <= kRingSlots; ++i)
-        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
-}
-
 }  // namespace
 
 void UpdateRegressionView(RegressionView& view, const RecentDraws& recent, int testedNumber) {
@@ -52,7 +27,7 @@ void UpdateRegressionView(RegressionView& view, const RecentDraws& recent, int t
 
 void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
     dc.SetBkColor(color::lightGrey);
-    PaintBoxAndDrawLines(dc, view.analysis.drawn);
+    gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     dc.SetTextColor(color::maroon);
     gfx::TextFixed(dc, 230, 375, "Frequency and Regression Chart");
     dc.SetTextColor(color::navy);
@@ -60,8 +35,14 @@ void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
     gfx::TextFixed(dc, 7, 375, "<-Two Years Back");
     gfx::TextFixed(dc, 569, 375, "Present->");
     gfx::TextFixed(dc, 500, 3, "Tested Number:");
+    for (int i = 1; i <= kRingSlots; ++i)
+        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
     dc.SetTextColor(color::yellow);
     gfx::TextNumber(dc, 610, 3, view.testedNumber, 2);
+
+    for (int i = 1; i <= kRingSlots; ++i)
+        if (view.analysis.drawn[i])
+            DrawLine(dc, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
 
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
         const plat::Color c = kPeriodColors[p];
