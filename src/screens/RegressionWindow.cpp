@@ -35,14 +35,16 @@ void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
     gfx::TextFixed(dc, 7, 375, "<-Two Years Back");
     gfx::TextFixed(dc, 569, 375, "Present->");
     gfx::TextFixed(dc, 500, 3, "Tested Number:");
+    // The ticks and the draw lines are the rectangles that lines two pixels wide from
+    // (x, 368) to (x, 371) and from (x, 365) up to (x, 95) cover, filled as such: 208 ticks
+    // cost more in drawing calls than in pixels.
     for (int i = 1; i <= kRingSlots; ++i)
-        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, kSolid, 2, color::navy);
+        dc.FillRect({3 * i + 5, 367, 3 * i + 7, 371}, color::navy);
     dc.SetTextColor(color::yellow);
     gfx::TextNumber(dc, 610, 3, view.testedNumber, 2);
 
     for (int i = 1; i <= kRingSlots; ++i)
-        if (view.analysis.drawn[i])
-            DrawLine(dc, 3 * i + 6, 365, 3 * i + 6, 95, kSolid, 2, color::purple);
+        if (view.analysis.drawn[i]) dc.FillRect({3 * i + 5, 95, 3 * i + 7, 366}, color::purple);
 
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
         const plat::Color c = kPeriodColors[p];
