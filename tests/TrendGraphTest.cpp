@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AppHarness.h"
@@ -8,6 +11,8 @@
 #include "analyses/TrendGraphAnalysis.h"
 #include "gfx/Gfx.h"
 #include "history/Calendar.h"
+#include "screens/TrendGraphWindow.h"
+#include "shell/AnalyzerState.h"
 
 namespace sortaval {
 namespace {
@@ -240,6 +245,49 @@ TEST(TrendGraphScreen, NumberCommandsRepaintOnlyTheChartArea) {
     for (int item : {1161, 301, 304, 401, 404})
         EXPECT_TRUE(date->GetMenu()->IsEnabled(item)) << item;
     EXPECT_EQ(State().selectedDraw, 0);
+}
+
+// The screen keeps its graph between paints: another history (one draw of the graph corrected
+// to hold the tested number, or not) is shown as soon as the screen paints again.
+TEST(TrendGraphScreen, AnotherHistoryIsShownAtTheNextPaint) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1007));
+    ASSERT_TRUE(h.Press(1020));
+    const AnalyzerState& s = State();
+    auto render = [&s](const TrendGraph& graph) {
+        plat::Surface surface(640, 440);
+        plat::DeviceContext dc(surface, {}, surface.Bounds());
+        PaintTrendGraph(dc, graph, s.dateText, s.testedNumber);
+        return surface;
+    };
+    const plat::Surface before =
+        render(ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber));
+    const int index =
+        ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber).last;
+    const DrawRecord& shown = History().Archive(index);
+    const bool held = std::find(shown.begin(), shown.end(), s.testedNumber) != shown.end();
+    DrawRecord record{};
+    int k = 0;
+    if (!held) record[k++] = static_cast<std::uint8_t>(s.testedNumber);
+    for (int n = 1; k < 6; ++n)
+        if (n != s.testedNumber) record[k++] = static_cast<std::uint8_t>(n);
+    std::sort(record.begin(), record.end());
+    std::string error;
+    std::optional<DrawHistory> corrected = History().WithCorrection(index, record, error);
+    ASSERT_TRUE(corrected) << error;
+    InstallHistory(std::move(*corrected), Data().storePath);
+    h.Front()->InvalidateAll();
+    h.desktop.ProcessPending();
+
+    const plat::Surface after =
+        render(ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber));
+    int changed = 0;
+    for (int y = 3; y < 394; ++y)
+        for (int x = 3; x < 637; ++x) {
+            ASSERT_EQ(h.ClientPixel(x, y), after.GetPixel(x, y)) << x << ", " << y;
+            changed += before.GetPixel(x, y) != after.GetPixel(x, y);
+        }
+    EXPECT_GT(changed, 0);
 }
 
 }  // namespace

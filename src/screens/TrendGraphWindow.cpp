@@ -1,5 +1,7 @@
 #include "screens/TrendGraphWindow.h"
 
+#include <cstdint>
+
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -55,12 +57,30 @@ public:
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         const AnalyzerState& s = State();
-        ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber, graph_);
+        const Inputs inputs{Data().historyRevision, s.selectedDraw, s.drawLimit, s.testedNumber};
+        if (!computed_ || inputs != inputs_) {
+            ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber, graph_);
+            inputs_ = inputs;
+            computed_ = true;
+        }
         PaintTrendGraph(dc, graph_, s.dateText, s.testedNumber);
     }
 
 private:
-    TrendGraph graph_;  // kept, so that a paint reuses its storage
+    // What the graph is computed from.
+    struct Inputs {
+        std::uint64_t historyRevision;
+        int firstDraw;
+        int drawLimit;
+        int testedNumber;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
+    // Kept between paints and computed again only when its inputs change; its storage is
+    // reused, so that computing allocates nothing.
+    TrendGraph graph_;
+    Inputs inputs_{};
+    bool computed_ = false;
 };
 
 }  // namespace

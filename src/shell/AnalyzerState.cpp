@@ -29,6 +29,7 @@ ProgramData& Data() {
 void InstallHistory(DrawHistory history, std::filesystem::path storePath) {
     ProgramData& data = Data();
     data.history = std::move(history);
+    ++data.historyRevision;
     data.recentDraws.Rebuild(data.history);
     data.storePath = std::move(storePath);
     AnalyzerState& s = State();

@@ -57,6 +57,9 @@ struct ProgramData {
     DrawHistory history;
     RecentDraws recentDraws;
     std::filesystem::path storePath;
+    // Changes with every history installed: screens keep what they computed from the history
+    // while it stays the same.
+    std::uint64_t historyRevision = 0;
 };
 
 ProgramData& Data();
