@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AppHarness.h"
@@ -8,6 +10,8 @@
 #include "ScreenProbe.h"
 #include "analyses/FrequencyChartAnalysis.h"
 #include "gfx/Gfx.h"
+#include "screens/FrequencyChartWindow.h"
+#include "shell/AnalyzerState.h"
 
 namespace sortaval {
 namespace {
@@ -246,6 +250,45 @@ TEST(FrequencyChartScreen, ExitGivesTheDateScreenBackAsItWas) {
     // The uncovered date screen shows draw 690 again: Wednesday January 22, 1997.
     EXPECT_EQ(text, "Wednesday January 22, 1997");
     EXPECT_EQ(h.ClientPixel(40 * 4, 36 * 4 + 55), color::red);
+}
+
+// The screen keeps its chart between paints: another history (one counted draw corrected) is
+// shown as soon as the screen paints again.
+TEST(FrequencyChartScreen, AnotherHistoryIsShownAtTheNextPaint) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1004));
+    ASSERT_TRUE(h.Press(1023));
+    ASSERT_TRUE(h.Press(1020));
+    const AnalyzerState& s = State();
+    auto render = [&s] {
+        plat::Surface surface(640, 440);
+        plat::DeviceContext dc(surface, {}, surface.Bounds());
+        PaintFrequencyChart(dc, ComputeFrequencyChart(History(), s.selectedDraw), s.dateCountText);
+        return surface;
+    };
+    const plat::Surface before = render();
+    const int index = s.selectedDraw - 10;
+    const DrawRecord& record = History().Archive(index);
+    // Six numbers the draw did not hold: their counts go up, those of the draw's own go down.
+    DrawRecord other{};
+    for (int k = 0, n = 1; k < 6; ++n)
+        if (std::find(record.begin(), record.end(), n) == record.end())
+            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+    std::string error;
+    std::optional<DrawHistory> corrected = History().WithCorrection(index, other, error);
+    ASSERT_TRUE(corrected) << error;
+    InstallHistory(std::move(*corrected), Data().storePath);
+    h.Front()->InvalidateAll();
+    h.desktop.ProcessPending();
+
+    const plat::Surface after = render();
+    int changed = 0;
+    for (int y = 3; y < 390; ++y)
+        for (int x = 3; x < 637; ++x) {
+            ASSERT_EQ(h.ClientPixel(x, y), after.GetPixel(x, y)) << x << ", " << y;
+            changed += before.GetPixel(x, y) != after.GetPixel(x, y);
+        }
+    EXPECT_GT(changed, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "screens/FrequencyChartWindow.h"
 
+#include <cstdint>
+
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -58,12 +60,24 @@ public:
     }
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
-        ComputeFrequencyChart(History(), State().selectedDraw, chart_);
+        const std::uint64_t revision = Data().historyRevision;
+        const int lastDraw = State().selectedDraw;
+        if (!computed_ || revision != revision_ || lastDraw != lastDraw_) {
+            ComputeFrequencyChart(History(), lastDraw, chart_);
+            revision_ = revision;
+            lastDraw_ = lastDraw;
+            computed_ = true;
+        }
         PaintFrequencyChart(dc, chart_, State().dateCountText);
     }
 
 private:
-    FrequencyChart chart_;  // kept, so that a paint reuses its storage
+    // Kept between paints and computed again only when the history or the draw changes; its
+    // storage is reused, so that computing allocates nothing.
+    FrequencyChart chart_;
+    std::uint64_t revision_ = 0;
+    int lastDraw_ = 0;
+    bool computed_ = false;
 };
 
 }  // namespace
