@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "AnalysisScreenProbe.h"
+#include "screens/OverdueWindow.h"
 
 namespace sortaval {
 namespace {
@@ -142,6 +145,41 @@ TEST(OverdueChart, ChartIgnoresTestedNumberAndPeriod) {
     for (int y = 0; y < 395; ++y)
         for (int x = 0; x < 638; ++x) differing += h.ClientPixel(x, y) != first[i++];
     EXPECT_EQ(differing, 0u);
+}
+
+// The screen keeps its chart between paints: another history (the latest draw corrected) is
+// shown as soon as the screen paints again.
+TEST(OverdueChart, AnotherHistoryIsShownAtTheNextPaint) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1003));
+    auto render = [] {
+        plat::Surface surface(640, 440);
+        plat::DeviceContext dc(surface, {}, surface.Bounds());
+        PaintOverdue(dc, Recent());
+        return surface;
+    };
+    const plat::Surface before = render();
+    const int index = History().DrawCount() - 1;
+    const DrawRecord& latest = History().Archive(index);
+    DrawRecord other{};
+    for (int k = 0, n = 1; k < 6; ++n)
+        if (std::find(latest.begin(), latest.end(), n) == latest.end())
+            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+    std::string error;
+    std::optional<DrawHistory> corrected = History().WithCorrection(index, other, error);
+    ASSERT_TRUE(corrected) << error;
+    InstallHistory(std::move(*corrected), Data().storePath);
+    h.Front()->InvalidateAll();
+    h.desktop.ProcessPending();
+
+    const plat::Surface after = render();
+    int changed = 0;
+    for (int y = 3; y < 390; ++y)
+        for (int x = 3; x < 637; ++x) {
+            ASSERT_EQ(h.ClientPixel(x, y), after.GetPixel(x, y)) << x << ", " << y;
+            changed += before.GetPixel(x, y) != after.GetPixel(x, y);
+        }
+    EXPECT_GT(changed, 0);
 }
 
 }  // namespace

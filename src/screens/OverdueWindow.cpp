@@ -1,6 +1,7 @@
 #include "screens/OverdueWindow.h"
 
-#include "analyses/OverdueAnalysis.h"
+#include <cstdint>
+
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 
@@ -12,14 +13,16 @@ using gfx::kDotted;
 using gfx::kSolid;
 
 void PaintOverdue(plat::DeviceContext& dc, const RecentDraws& recent) {
+    PaintOverdue(dc, AnalyzeOverdue(recent));
+}
+
+void PaintOverdue(plat::DeviceContext& dc, const OverdueChart& chart) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
     gfx::DrawNumberLabels(
         dc, [](int, int) { return color::yellow; }, 0);
     DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
-
-    const OverdueChart chart = AnalyzeOverdue(recent);
 
     dc.SetTextColor(color::navy);
     for (int i = 0; i <= 10; ++i) gfx::TextNumber(dc, 18, 347 - 33 * i, i, 2);
@@ -44,7 +47,18 @@ public:
         AddButton(idExitToStart, "Exit", 7, 395, 625, 40);
     }
 
-    void Paint(DeviceContext& dc, const PaintInfo&) override { PaintOverdue(dc, Recent()); }
+    void Paint(DeviceContext& dc, const PaintInfo&) override {
+        if (revision_ != Recent().Revision()) {
+            chart_ = AnalyzeOverdue(Recent());
+            revision_ = Recent().Revision();
+        }
+        PaintOverdue(dc, chart_);
+    }
+
+private:
+    // Kept between paints and computed again only when the table of the latest draws changes.
+    OverdueChart chart_;
+    std::uint64_t revision_ = 0;  // of the table chart_ was computed from; 0 before
 };
 
 }  // namespace
