@@ -1,9 +1,13 @@
 // The Frequency Analyzer: counts, extremes, scale and step per period, and its paint.
 #include "analyses/FrequencyAnalysis.h"
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
+#include <string>
 
 #include "AnalysisScreenProbe.h"
+#include "screens/FrequencyWindow.h"
 
 namespace sortaval {
 namespace {
@@ -125,6 +129,43 @@ TEST(FrequencyAnalysis, PeriodButtonRepaintsOnlyTheChartForItsPeriod) {
     EXPECT_TRUE(ShowsText(ClientOf(h), 8, 350, "  0", color::navy));
     const FrequencyAnalysis a = AnalyzeFrequency(Recent(), 5);
     for (int n = 1; n <= 44; ++n) ExpectBarTop(h, n, a.count[n] == 0 ? 354 : 355 - a.count[n] * 82);
+}
+
+// The screen keeps its analysis between paints: another history (the latest draw corrected)
+// and another period are shown as soon as the screen paints again.
+TEST(FrequencyAnalysis, AnotherHistoryOrPeriodIsShownAtTheNextPaint) {
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1000));
+    auto render = [] {
+        plat::Surface surface(640, 440);
+        plat::DeviceContext dc(surface, {}, surface.Bounds());
+        PaintFrequency(dc, Recent(), State().timePeriod);
+        return surface;
+    };
+    auto shown = [&h, &render] {
+        h.Front()->InvalidateAll();
+        h.desktop.ProcessPending();
+        const plat::Surface expected = render();
+        for (int y = 3; y < 390; ++y)
+            for (int x = 3; x < 637; ++x)
+                if (h.ClientPixel(x, y) != expected.GetPixel(x, y)) return false;
+        return true;
+    };
+    const plat::Surface before = render();
+    const int index = History().DrawCount() - 1;
+    const DrawRecord& latest = History().Archive(index);
+    DrawRecord other{};
+    for (int k = 0, n = 1; k < 6; ++n)
+        if (std::find(latest.begin(), latest.end(), n) == latest.end())
+            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+    std::string error;
+    std::optional<DrawHistory> corrected = History().WithCorrection(index, other, error);
+    ASSERT_TRUE(corrected) << error;
+    InstallHistory(std::move(*corrected), Data().storePath);
+    EXPECT_FALSE(testing::SamePixels(before, render()));
+    EXPECT_TRUE(shown()) << "another history";
+    State().timePeriod = kPastSixWeeks;
+    EXPECT_TRUE(shown()) << "another period";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/FrequencyWindow.h"
 
-#include "analyses/FrequencyAnalysis.h"
+#include <cstdint>
+
 #include "screens/PeriodButtons.h"
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
@@ -13,6 +14,10 @@ using gfx::kDotted;
 using gfx::kSolid;
 
 void PaintFrequency(plat::DeviceContext& dc, const RecentDraws& recent, int timePeriod) {
+    PaintFrequency(dc, AnalyzeFrequency(recent, timePeriod), timePeriod);
+}
+
+void PaintFrequency(plat::DeviceContext& dc, const FrequencyAnalysis& a, int timePeriod) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     DrawLine(dc, 38, 357, 630, 357, kSolid, 3, color::green);
@@ -21,8 +26,6 @@ void PaintFrequency(plat::DeviceContext& dc, const RecentDraws& recent, int time
     DrawLine(dc, 40, 5, 40, 356, kSolid, 3, color::green);
     dc.SetTextColor(color::maroon);
     gfx::TextFixed(dc, 450, 5, PeriodCaption(timePeriod));
-
-    const FrequencyAnalysis a = AnalyzeFrequency(recent, timePeriod);
 
     dc.SetTextColor(color::navy);
     for (int k = 1; k * a.scale < 350; ++k) {
@@ -58,8 +61,21 @@ public:
     }
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
-        PaintFrequency(dc, Recent(), State().timePeriod);
+        const int period = State().timePeriod;
+        if (revision_ != Recent().Revision() || period_ != period) {
+            analysis_ = AnalyzeFrequency(Recent(), period);
+            revision_ = Recent().Revision();
+            period_ = period;
+        }
+        PaintFrequency(dc, analysis_, period);
     }
+
+private:
+    // Kept between paints and computed again only when the table of the latest draws or the
+    // period changes.
+    FrequencyAnalysis analysis_;
+    std::uint64_t revision_ = 0;  // of the table analysis_ was computed from; 0 before
+    int period_ = 0;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "analyses/FrequencyAnalysis.h"
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -6,5 +7,7 @@ namespace sortaval {
 
 // The whole Frequency Analyzer picture for the period: frame, axes, labels and bars.
 void PaintFrequency(plat::DeviceContext& dc, const RecentDraws& recent, int timePeriod);
+// The same picture of an analysis made before.
+void PaintFrequency(plat::DeviceContext& dc, const FrequencyAnalysis& analysis, int timePeriod);
 
 }  // namespace sortaval
