@@ -3,6 +3,7 @@
 // started and idle (AppHarness), or run on steps (SteppedRun).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -131,6 +132,44 @@ public:
 // The client pixels of the harness's front window, for the probes of ScreenProbe.h.
 inline ClientPixels ClientOf(const AppHarness& h) {
     return [&h](int x, int y) { return h.ClientPixel(x, y); };
+}
+
+// Six numbers the record does not hold, in order: as a correction of that draw, every count
+// it touches changes.
+inline DrawRecord NumbersNotIn(const DrawRecord& record) {
+    DrawRecord other{};
+    for (int k = 0, n = 1; k < 6; ++n)
+        if (std::find(record.begin(), record.end(), n) == record.end())
+            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
+    return other;
+}
+
+// The program's history with draw `index` corrected to `record`, installed as a saved entry
+// would install it.
+inline ::testing::AssertionResult InstallCorrection(int index, const DrawRecord& record) {
+    std::string error;
+    std::optional<DrawHistory> corrected = History().WithCorrection(index, record, error);
+    if (!corrected) return ::testing::AssertionFailure() << error;
+    InstallHistory(std::move(*corrected), Data().storePath);
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the front window's client pixels in `area` are those of `expected`; with `before`,
+// `changed` counts the pixels there that differ from it.
+inline ::testing::AssertionResult ClientShows(const AppHarness& h, const plat::Surface& expected,
+                                              plat::Rect area,
+                                              const plat::Surface* before = nullptr,
+                                              int* changed = nullptr) {
+    if (changed) *changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (h.ClientPixel(x, y) != expected.GetPixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "client pixel " << x << ", " << y << " is " << Hex(h.ClientPixel(x, y))
+                       << ", not " << Hex(expected.GetPixel(x, y));
+            if (before && changed) *changed += before->GetPixel(x, y) != expected.GetPixel(x, y);
+        }
+    return ::testing::AssertionSuccess();
 }
 
 // The program run on a list of steps, for what happens while the program itself waits for

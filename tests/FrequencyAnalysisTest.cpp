@@ -145,23 +145,11 @@ TEST(FrequencyAnalysis, AnotherHistoryOrPeriodIsShownAtTheNextPaint) {
     auto shown = [&h, &render] {
         h.Front()->InvalidateAll();
         h.desktop.ProcessPending();
-        const plat::Surface expected = render();
-        for (int y = 3; y < 390; ++y)
-            for (int x = 3; x < 637; ++x)
-                if (h.ClientPixel(x, y) != expected.GetPixel(x, y)) return false;
-        return true;
+        return testing::ClientShows(h, render(), {3, 3, 637, 390});
     };
     const plat::Surface before = render();
     const int index = History().DrawCount() - 1;
-    const DrawRecord& latest = History().Archive(index);
-    DrawRecord other{};
-    for (int k = 0, n = 1; k < 6; ++n)
-        if (std::find(latest.begin(), latest.end(), n) == latest.end())
-            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
-    std::string error;
-    std::optional<DrawHistory> corrected = History().WithCorrection(index, other, error);
-    ASSERT_TRUE(corrected) << error;
-    InstallHistory(std::move(*corrected), Data().storePath);
+    ASSERT_TRUE(testing::InstallCorrection(index, testing::NumbersNotIn(History().Archive(index))));
     EXPECT_FALSE(testing::SamePixels(before, render()));
     EXPECT_TRUE(shown()) << "another history";
     State().timePeriod = kPastSixWeeks;

@@ -160,25 +160,12 @@ TEST(OverdueChart, AnotherHistoryIsShownAtTheNextPaint) {
     };
     const plat::Surface before = render();
     const int index = History().DrawCount() - 1;
-    const DrawRecord& latest = History().Archive(index);
-    DrawRecord other{};
-    for (int k = 0, n = 1; k < 6; ++n)
-        if (std::find(latest.begin(), latest.end(), n) == latest.end())
-            other[static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(n);
-    std::string error;
-    std::optional<DrawHistory> corrected = History().WithCorrection(index, other, error);
-    ASSERT_TRUE(corrected) << error;
-    InstallHistory(std::move(*corrected), Data().storePath);
+    ASSERT_TRUE(testing::InstallCorrection(index, testing::NumbersNotIn(History().Archive(index))));
     h.Front()->InvalidateAll();
     h.desktop.ProcessPending();
 
-    const plat::Surface after = render();
     int changed = 0;
-    for (int y = 3; y < 390; ++y)
-        for (int x = 3; x < 637; ++x) {
-            ASSERT_EQ(h.ClientPixel(x, y), after.GetPixel(x, y)) << x << ", " << y;
-            changed += before.GetPixel(x, y) != after.GetPixel(x, y);
-        }
+    EXPECT_TRUE(testing::ClientShows(h, render(), {3, 3, 637, 390}, &before, &changed));
     EXPECT_GT(changed, 0);
 }
 

@@ -272,21 +272,14 @@ TEST(TrendGraphScreen, AnotherHistoryIsShownAtTheNextPaint) {
     for (int n = 1; k < 6; ++n)
         if (n != s.testedNumber) record[k++] = static_cast<std::uint8_t>(n);
     std::sort(record.begin(), record.end());
-    std::string error;
-    std::optional<DrawHistory> corrected = History().WithCorrection(index, record, error);
-    ASSERT_TRUE(corrected) << error;
-    InstallHistory(std::move(*corrected), Data().storePath);
+    ASSERT_TRUE(testing::InstallCorrection(index, record));
     h.Front()->InvalidateAll();
     h.desktop.ProcessPending();
 
     const plat::Surface after =
         render(ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber));
     int changed = 0;
-    for (int y = 3; y < 394; ++y)
-        for (int x = 3; x < 637; ++x) {
-            ASSERT_EQ(h.ClientPixel(x, y), after.GetPixel(x, y)) << x << ", " << y;
-            changed += before.GetPixel(x, y) != after.GetPixel(x, y);
-        }
+    EXPECT_TRUE(testing::ClientShows(h, after, {3, 3, 637, 394}, &before, &changed));
     EXPECT_GT(changed, 0);
 }
 
