@@ -120,6 +120,11 @@ public:
         e.alt = alt;
         Input(e);
     }
+    // The front window painted whole again, as after a change it was not told of.
+    void Repaint() {
+        Front()->InvalidateAll();
+        desktop.ProcessPending();
+    }
     // Screen pixel as 0xBBGGRR.
     plat::Color Pixel(int x, int y) const { return desktop.Framebuffer().GetPixel(x, y); }
     // Client pixel of the front window.

@@ -212,10 +212,7 @@ TEST(DrawEntryScreen, ClickSequencesGiveTheirSlotsMarksAndLine) {
                     break;
                 }
                 case Step::HelpBox: h.Command(1152); break;
-                case Step::Repaint:
-                    h.Front()->InvalidateAll();
-                    h.desktop.ProcessPending();
-                    break;
+                case Step::Repaint: h.Repaint(); break;
                 case Step::Save: h.Press(1000); break;
             }
         }

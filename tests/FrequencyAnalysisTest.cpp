@@ -143,8 +143,7 @@ TEST(FrequencyAnalysis, AnotherHistoryOrPeriodIsShownAtTheNextPaint) {
         return surface;
     };
     auto shown = [&h, &render] {
-        h.Front()->InvalidateAll();
-        h.desktop.ProcessPending();
+        h.Repaint();
         return testing::ClientShows(h, render(), {3, 3, 637, 390});
     };
     const plat::Surface before = render();

@@ -270,8 +270,7 @@ TEST(FrequencyChartScreen, AnotherHistoryIsShownAtTheNextPaint) {
     const int index = s.selectedDraw - 10;
     // Six numbers the draw did not hold: their counts go up, those of the draw's own go down.
     ASSERT_TRUE(testing::InstallCorrection(index, testing::NumbersNotIn(History().Archive(index))));
-    h.Front()->InvalidateAll();
-    h.desktop.ProcessPending();
+    h.Repaint();
 
     int changed = 0;
     EXPECT_TRUE(testing::ClientShows(h, render(), {3, 3, 637, 390}, &before, &changed));

@@ -161,8 +161,7 @@ TEST(OverdueChart, AnotherHistoryIsShownAtTheNextPaint) {
     const plat::Surface before = render();
     const int index = History().DrawCount() - 1;
     ASSERT_TRUE(testing::InstallCorrection(index, testing::NumbersNotIn(History().Archive(index))));
-    h.Front()->InvalidateAll();
-    h.desktop.ProcessPending();
+    h.Repaint();
 
     int changed = 0;
     EXPECT_TRUE(testing::ClientShows(h, render(), {3, 3, 637, 390}, &before, &changed));

@@ -273,8 +273,7 @@ TEST(TrendGraphScreen, AnotherHistoryIsShownAtTheNextPaint) {
         if (n != s.testedNumber) record[k++] = static_cast<std::uint8_t>(n);
     std::sort(record.begin(), record.end());
     ASSERT_TRUE(testing::InstallCorrection(index, record));
-    h.Front()->InvalidateAll();
-    h.desktop.ProcessPending();
+    h.Repaint();
 
     const plat::Surface after =
         render(ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber));
