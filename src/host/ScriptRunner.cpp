@@ -9,7 +9,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
-#include "host/Png.h"
+#include "platform/gdi/Png.h"
 
 namespace sortaval {
 
@@ -125,7 +125,7 @@ ScriptHost::ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostrea
 
 bool ScriptHost::SavePicture(const plat::Surface& frame, const std::string& path,
                              std::string& error) {
-    return WritePng(frame, path, error);
+    return plat::WritePng(frame, path, error);
 }
 
 bool ScriptHost::Fail(const std::string& message) {
@@ -269,7 +269,7 @@ bool ScriptHost::Execute(const std::string& line) {
     if (cmd == "shot") {
         if (w.size() != 2) return Fail("usage: shot FILE.png");
         std::string error;
-        if (!WritePng(desktop_.Framebuffer(), w[1], error)) return Fail(error);
+        if (!plat::WritePng(desktop_.Framebuffer(), w[1], error)) return Fail(error);
         return true;
     }
     if (cmd == "state") {

@@ -21,7 +21,7 @@
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
 #include "host/InstanceChannel.h"
-#include "host/Png.h"
+#include "platform/gdi/Png.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
 
@@ -195,7 +195,7 @@ public:
 
     bool SavePicture(const plat::Surface& frame, const std::string& path,
                      std::string& error) override {
-        return sortaval::WritePng(frame, path, error);
+        return plat::WritePng(frame, path, error);
     }
 
     bool Minimize() override {

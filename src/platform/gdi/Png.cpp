@@ -1,4 +1,4 @@
-#include "host/Png.h"
+#include "platform/gdi/Png.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace sortaval {
+namespace plat {
 
 namespace {
 
@@ -52,7 +52,7 @@ bool EncodeRows(std::FILE* file, const std::uint32_t* pixels, int width, int hei
 
 }  // namespace
 
-bool WritePng(const plat::Surface& surface, const std::string& path, std::string& error) {
+bool WritePng(const Surface& surface, const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -75,4 +75,4 @@ bool WritePng(const plat::Surface& surface, const std::string& path, std::string
     return true;
 }
 
-}  // namespace sortaval
+}  // namespace plat

@@ -3,9 +3,9 @@
 
 #include "platform/gdi/Surface.h"
 
-namespace sortaval {
+namespace plat {
 
 // Writes the surface as an 8-bit RGB PNG; false with a message on failure.
-bool WritePng(const plat::Surface& surface, const std::string& path, std::string& error);
+bool WritePng(const Surface& surface, const std::string& path, std::string& error);
 
-}  // namespace sortaval
+}  // namespace plat
