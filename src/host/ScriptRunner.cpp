@@ -139,17 +139,26 @@ void ScriptHost::Click(plat::Point p) {
     pending_.push_back({plat::InputEvent::Type::MouseUp, p});
 }
 
+bool ScriptHost::NextLine(std::string& line) {
+    if (std::getline(script_, line)) return true;
+    if (script_.bad()) {
+        readError_ = true;
+        failed_ = true;
+    }
+    return false;
+}
+
 void ScriptHost::ProgramEnded() {
     if (failed_ || finished_) return;
     std::string line;
-    while (std::getline(script_, line)) {
+    while (NextLine(line)) {
         ++lineNo_;
         if (!Trim(line).empty() && Trim(line)[0] != '#') {
             Fail("the program has ended before this command");
             return;
         }
     }
-    finished_ = true;
+    if (!readError_) finished_ = true;
 }
 
 bool ScriptHost::WaitInput(plat::InputEvent& event) {
@@ -170,8 +179,8 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
             continue;
         }
         std::string line;
-        if (!std::getline(script_, line)) {
-            finished_ = true;
+        if (!NextLine(line)) {
+            if (!readError_) finished_ = true;
             return false;
         }
         ++lineNo_;
@@ -286,7 +295,7 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     StoreSession session = options.historyFile ? OpenStoreFile(*options.historyFile)
                                                : OpenUserStore(ProgramDirectory());
     if (!session.Ready()) {
-        err << session.Error() << "\n";
+        err << "sortaval-headless: " << session.Error() << "\n";
         return 1;
     }
     const std::string notice =
@@ -301,6 +310,11 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     app.SetStartNotice(notice);
     app.Run();
     host.ProgramEnded();
+    if (host.ReadError()) {
+        err << "sortaval-headless: cannot read " << options.scriptName << " after line "
+            << host.LinesRead() << "\n";
+        return 2;
+    }
     return host.Failed() ? 1 : 0;
 }
 

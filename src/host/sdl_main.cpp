@@ -22,6 +22,7 @@
 #include "host/ClampToScreen.h"
 #include "host/InstanceChannel.h"
 #include "platform/gdi/Png.h"
+#include "platform/file/WholeFile.h"
 #include "platform/user/Desktop.h"
 #include "resources/Resources.h"
 
@@ -508,13 +509,12 @@ int main(int argc, char** argv) {
     int scale = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--version") {
-            std::cout << "sortaval " SORTAVAL_VERSION "\n";
-            return 0;
+        if (arg == "--help" || arg == "--version") {
+            std::cout << (arg == "--help" ? kUsage : "sortaval " SORTAVAL_VERSION "\n");
+            std::string error;
+            if (plat::CloseStandardOutput(error)) return 0;
+            std::cerr << "sortaval: " << error << "\n";
+            return 1;
         }
         std::string value;
         if (arg == "--scale" && i + 1 < argc)

@@ -24,8 +24,11 @@ cmp "$tmp/history.dat" "$build/history.dat" || fail "import of the export differ
 [ "$(od -An -tu1 -N6 "$tmp/history.dat" | tr -s ' ')" = " 75 3 18 22 28 36" ] || fail "header"
 
 out=$("$tool" check "$tmp/history.dat")
-[ "$(sed -n 1p <<<"$out")" = "$tmp/history.dat: 699 draws, 1990-01-27 to 1997-02-19; latest in ring slot 75 after 3 turns of the ring" ] ||
+[ "$(sed -n 1p <<<"$out")" = "$tmp/history.dat: 699 draws from 1990-01-27 to 1997-02-19; the store is whole" ] ||
   fail "check: $out"
+# The ring's details only when asked for.
+[ "$("$tool" check "$tmp/history.dat" --verbose | sed -n 2p)" = "$tmp/history.dat: the latest draw in ring slot 75, after 3 turns of the ring" ] ||
+  fail "check --verbose: $("$tool" check "$tmp/history.dat" --verbose)"
 # The delivered image says what it is, as the program does on first start.
 [ "$(sed -n 2p <<<"$out")" = "The draw history holds 699 draws from Saturday January 27, 1990 to Wednesday February 19, 1997. Nine of them are the game's published results; the other 690 were reconstructed to agree with the figures this program is known to show, and are not the published results of their dates. To load the published results, import them with the data tool sortaval-data, as the README describes." ] ||
   fail "check of the delivered image: $out"
@@ -111,6 +114,17 @@ expect_refused "$tmp/bad.csv" \
 [ "$(wc -l <"$tmp/err")" = 3 ] || fail "more than the three problems: $(cat "$tmp/err")"
 head -n 200 "$source/data/history.csv" >"$tmp/few.csv"
 expect_refused "$tmp/few.csv" "$tmp/few.csv: the file holds 199 draws; a history needs at least 208 (two years of draws)"
+head -n 208 "$source/data/history.csv" >"$tmp/207.csv"
+expect_refused "$tmp/207.csv" "$tmp/207.csv: the file holds 207 draws; a history needs at least 208 (two years of draws)"
+# Exactly 208 draws are a history.
+head -n 209 "$source/data/history.csv" >"$tmp/208.csv"
+"$tool" import "$tmp/208.csv" "$tmp/208.dat" >/dev/null || fail "an import of exactly 208 draws was refused"
+[ "$("$tool" check "$tmp/208.dat" | sed -n 1p)" = "$tmp/208.dat: 208 draws from 1990-01-27 to 1992-06-06; the store is whole" ] ||
+  fail "208 draws: $("$tool" check "$tmp/208.dat")"
+# A refused input creates nothing beside the image it was meant for: no image, no lock file.
+mkdir "$tmp/new"
+if "$tool" import "$tmp/few.csv" "$tmp/new/x.dat" 2>/dev/null; then fail "import of a short file into new/"; fi
+[ -z "$(ls -A "$tmp/new")" ] || fail "a refused import left $(ls -A "$tmp/new")"
 sed -n '3,$p' "$source/data/history.csv" >"$tmp/late.csv"
 expect_refused "$tmp/late.csv" "$tmp/late.csv:1:3: the file starts with draw 1 of Saturday 1990-02-03; a whole history starts with draw 0 of Saturday 1990-01-27 (to add draws to a store, use append)"
 sed '50d' "$source/data/history.csv" >"$tmp/gap.csv"
@@ -147,18 +161,49 @@ done
 refused "$tmp/fifo is a named pipe, not a history file." import "$tmp/out.csv" "$tmp/fifo"
 refused "$tmp/dir is a directory, not a history file." import "$tmp/out.csv" "$tmp/dir"
 refused "$dev is a device, not a history file." import "$tmp/out.csv" "$dev"
-refused "$tmp/fifo is a named pipe, not a history file." export "$tmp/history.dat" "$tmp/fifo"
-refused "$dev is a device, not a history file." export "$tmp/history.dat" "$dev"
+refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/dir"
 [ -p "$tmp/fifo" ] && [ -c "$dev" ] && [ -d "$tmp/dir" ] || fail "a refused file was replaced"
+# A table goes to a pipe or a device as it is, never replacing it: with "-", /dev/stdout, a
+# named pipe.
+"$tool" export "$tmp/history.dat" - | cmp - "$source/data/history.csv" || fail "export to -"
+"$tool" export "$tmp/history.dat" /dev/stdout | cmp - "$source/data/history.csv" || fail "export to /dev/stdout"
+"$tool" export "$tmp/history.dat" /dev/stdout >"$tmp/stdout.csv"
+cmp "$tmp/stdout.csv" "$source/data/history.csv" || fail "export to /dev/stdout as a file"
+cat "$tmp/fifo" >"$tmp/fromfifo.csv" &
+timeout 5 "$tool" export "$tmp/history.dat" "$tmp/fifo" || fail "export to a named pipe"
+wait
+cmp "$tmp/fromfifo.csv" "$source/data/history.csv" || fail "export to a named pipe differs"
+"$tool" export "$tmp/history.dat" "$dev" || fail "export to $dev"
+[ -p "$tmp/fifo" ] && [ -c "$dev" ] || fail "a pipe or device was replaced"
 for name in fifo dir dev; do
   for suffix in .lock .bak .tmp; do [ ! -e "$tmp/$name$suffix" ] || fail "$name$suffix made beside a refused file"; done
 done
 cp "$tmp/history.dat" "$tmp/self.dat"
 refused "$tmp/self.dat is the image itself; write the table to another file." export "$tmp/self.dat" "$tmp/self.dat"
 cmp -s "$tmp/self.dat" "$build/history.dat" || fail "export onto its own image changed it"
+# Never over a store: the user's store (as it is named, or through a link), a file that loads
+# as an image (a store, its backup), a file with a lock beside it (a store too damaged to load).
+mkdir -p "$XDG_DATA_HOME/sortaval"
+user="$XDG_DATA_HOME/sortaval/history.dat"
+printf 'not an image yet' >"$user"
+ln -s "$user" "$tmp/user-link"
+cp "$build/history.dat" "$tmp/other.dat"
+cp "$build/history.dat" "$tmp/other.dat.bak"
+printf 'damaged' >"$tmp/locked.dat"
+: >"$tmp/locked.dat.lock"
+for target in "$user" "$tmp/user-link" "$tmp/other.dat" "$tmp/other.dat.bak" "$tmp/locked.dat"; do
+  before=$(sha256sum <"$target")
+  refused "$target is a history store; export writes a table to a new file" export "$tmp/self.dat" "$target"
+  [ "$(sha256sum <"$target")" = "$before" ] || fail "export changed the store $target"
+done
+rm -rf "$XDG_DATA_HOME" "$tmp/user-link"
+# A table is written over a table.
+printf 'old table\n' >"$tmp/table.csv"
+"$tool" export "$tmp/self.dat" "$tmp/table.csv" && cmp -s "$tmp/table.csv" "$source/data/history.csv" ||
+  fail "export over an old table"
 
 # Help on standard output with status 0; the version; wrong calls: usage on standard error, 2.
-for args in "--help" "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "report h.dat --help"; do
+for args in "--help" "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "restore --help" "report h.dat --help"; do
   # shellcheck disable=SC2086
   "$tool" $args >"$tmp/out" 2>"$tmp/err" || fail "status $? for '$args'"
   grep -q '^usage: sortaval-data ' "$tmp/out" || fail "no usage on standard output for '$args'"
@@ -167,8 +212,15 @@ done
 "$tool" import --help | grep -q -- '--replace' || fail "import help names no --replace"
 version=$(sed -nE 's/^project\(sortaval VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")
 [ "$("$tool" --version)" = "sortaval-data $version" ] || fail "version: $("$tool" --version)"
+# An unknown command or option is named, then the usage follows.
+for args in "frobnicate x|unknown command 'frobnicate'" "--frobnicate|unknown option '--frobnicate'" \
+  "check h.dat --bogus|check: unknown or incomplete option --bogus"; do
+  if "$tool" ${args%%|*} >/dev/null 2>"$tmp/err"; then fail "accepted: ${args%%|*}"; fi
+  [ "$(sed -n 1p "$tmp/err")" = "sortaval-data: ${args#*|}" ] || fail "'${args%%|*}': $(cat "$tmp/err")"
+  grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "no usage after '${args%%|*}'"
+done
 for args in "" "import" "append" "import a b c" "export a b c" "frobnicate x" "check a b" "--frobnicate" \
-  "import a b --dry-run" "append a b --replace" "report h.dat --format xml" "report h.dat --at" "check h.dat --day-first" "--version x"; do
+  "import a b --dry-run" "append a b --replace" "restore a b" "restore h.dat --replace" "check h.dat --dry-run" "report h.dat --format xml" "report h.dat --at" "check h.dat --day-first" "--version x"; do
   set +e
   # shellcheck disable=SC2086
   "$tool" $args >"$tmp/out" 2>"$tmp/err"
