@@ -106,6 +106,18 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
                          ": the file has 10000000 bytes, more than the 197856 of a full history "
                          "of 32767 draws");
 
+    // One byte over the largest image is refused for its size, before it is read.
+    WriteBytes(file, std::vector<std::uint8_t>(197'857, 1));
+    EXPECT_FALSE(HistoryStore::Load(file, error));
+    EXPECT_EQ(error, file.string() +
+                         ": the file has 197857 bytes, more than the 197856 of a full history "
+                         "of 32767 draws");
+
+    // A file holding more than its size says (as one that grows while it is read) is read
+    // past that size, so it is not taken for the shorter file.
+    EXPECT_FALSE(HistoryStore::Load("/proc/self/stat", error));
+    EXPECT_EQ(error, "/proc/self/stat: the file has 1 bytes, not a whole number of 6-byte records");
+
     EXPECT_FALSE(HistoryStore::Load(dir, error));
     EXPECT_EQ(error, dir.string() + " is a directory, not a history file.");
 }

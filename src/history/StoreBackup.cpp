@@ -38,8 +38,8 @@ std::string Numbers(const DrawRecord& record) {
 // "draw 699 of Saturday 1997-02-22 is", or "draws 699 to 702, 1997-02-22 to 1997-03-05, are".
 std::string Span(int first, int last) {
     if (first == last) return "draw " + std::to_string(first) + " of " + DayOfDraw(first) + " is";
-    return "draws " + std::to_string(first) + " to " + std::to_string(last) + ", " +
-           IsoDay(first) + " to " + IsoDay(last) + ", are";
+    return "draws " + std::to_string(first) + " to " + std::to_string(last) + ", " + IsoDay(first) +
+           " to " + IsoDay(last) + ", are";
 }
 
 }  // namespace
@@ -65,12 +65,10 @@ std::vector<std::string> DrawDifferences(const DrawHistory& store, const DrawHis
     const int common = std::min(store.DrawCount(), backup.DrawCount());
     for (int i = 0; i < common; ++i) {
         if (store.Archive(i) == backup.Archive(i)) continue;
-        add("draw " + std::to_string(i) + " of " + DayOfDraw(i) + ": " +
-            Numbers(store.Archive(i)) + " in the store, " + Numbers(backup.Archive(i)) +
-            " in the backup");
+        add("draw " + std::to_string(i) + " of " + DayOfDraw(i) + ": " + Numbers(store.Archive(i)) +
+            " in the store, " + Numbers(backup.Archive(i)) + " in the backup");
     }
-    if (store.DrawCount() > common)
-        add(Span(common, store.DrawCount() - 1) + " in the store only");
+    if (store.DrawCount() > common) add(Span(common, store.DrawCount() - 1) + " in the store only");
     if (backup.DrawCount() > common)
         add(Span(common, backup.DrawCount() - 1) + " in the backup only");
     if (more > 0) lines.push_back("and " + std::to_string(more) + " more draws differ");

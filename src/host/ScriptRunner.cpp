@@ -1,6 +1,8 @@
 #include "host/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "app/AnalyzerApplication.h"
@@ -282,9 +284,12 @@ bool ScriptHost::Execute(const std::string& line) {
         return true;
     }
     if (cmd == "state") {
+        errno = 0;
         out_ << StateJson() << "\n";
         out_.flush();
-        return true;
+        if (out_) return true;
+        return Fail(std::string("cannot write standard output") +
+                    (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     }
     return Fail("unknown command " + cmd);
 }

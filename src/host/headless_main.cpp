@@ -34,11 +34,12 @@ int Usage() {
     return 2;
 }
 
-// Standard output flushed and closed: a program whose output was lost says so.
+// Standard output flushed and closed: a program whose output was lost says so, unless a
+// failure it has reported already came of it.
 int Finish(int status) {
     std::string error;
     if (plat::CloseStandardOutput(error)) return status;
-    std::cerr << "sortaval-headless: " << error << "\n";
+    if (status == 0) std::cerr << "sortaval-headless: " << error << "\n";
     return status == 0 ? 1 : status;
 }
 

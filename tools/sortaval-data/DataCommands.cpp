@@ -332,8 +332,11 @@ int Export(const std::filesystem::path& image, const std::filesystem::path& csv,
     if (!history) return Fail(err, error);
     const std::string table = Table(*history);
     if (csv.empty() || csv == "-") {
+        errno = 0;
         out << table << std::flush;
-        return out ? 0 : Fail(err, "cannot write the table to standard output");
+        if (out) return 0;
+        return Fail(err, std::string("cannot write standard output") +
+                             (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     }
     std::error_code ec;
     if (std::filesystem::equivalent(image, csv, ec))

@@ -107,17 +107,23 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
 }
 
 bool CloseStandardOutput(std::string& error) {
+    bool failed = !std::cout;
+    // What is still buffered goes out now.
+    errno = 0;
     std::cout.flush();
-    bool failed = !std::cout || std::ferror(stdout) != 0;
-    int cause = errno;
+    int cause = !failed && !std::cout ? errno : 0;
+    failed = failed || !std::cout;
+    errno = 0;
     if (std::fflush(stdout) != 0) {
         failed = true;
-        cause = errno;
+        if (cause == 0) cause = errno;
     }
+    failed = failed || std::ferror(stdout) != 0;
     // A standard output closed before the program started is no failure while nothing was
     // written to it.
+    errno = 0;
     if (std::fclose(stdout) != 0 && (failed || errno != EBADF)) {
-        if (!failed) cause = errno;
+        if (cause == 0) cause = errno;
         failed = true;
     }
     if (!failed) return true;
