@@ -119,11 +119,12 @@ std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& 
 }
 
 // The file read into draws; on problems they are written to err and nothing is returned.
-std::optional<ResultsTable> ReadResultsFile(const std::string& file, bool dayFirst,
+std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
                                             std::ostream& err) {
     const std::optional<InputText> text = ReadResultsText(file, err);
     if (!text) return std::nullopt;
-    ResultsTable table = ReadResults(text->View(), {dayFirst});
+    ResultsTable table = ReadResults(text->View(), {order});
+    for (const std::string& note : table.notes) err << note << "\n";
     if (!table.problems.empty()) {
         err << FormatProblems(FileName(file), table.problems, table.moreProblems);
         return std::nullopt;
@@ -175,7 +176,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.replace && Exists(options.image)) return refuseExisting();
     // The input is read and checked whole before the store is locked, so that a refused
     // input creates nothing (not even a lock file) and no lock is held while it is read.
-    const std::optional<ResultsTable> table = ReadResultsFile(options.file, options.dayFirst, err);
+    const std::optional<ResultsTable> table =
+        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
     const std::string name = FileName(options.file);
@@ -216,7 +218,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ResultsTable> table = ReadResultsFile(options.file, options.dayFirst, err);
+    const std::optional<ResultsTable> table =
+        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
     if (!table) return 1;
     const std::string name = FileName(options.file);
 
