@@ -373,7 +373,7 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
         last = DrawOnDate(options.at, options.dayFirst, history->DrawCount(), problem);
         if (last >= 0 && last < kRingSlots - 1)
             problem =
-                "the tests need the 208 draws up to the date at least; the earliest date is " +
+                "the tests need at least the 208 draws up to the date; the earliest date is " +
                 IsoDateOfDraw(kRingSlots - 1);
         if (last < kRingSlots - 1) return Fail(err, "--at " + options.at + ": " + problem);
     }
