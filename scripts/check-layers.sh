@@ -32,11 +32,11 @@ check() {  # dir layer
   local dir=$1 layer=$2 file line target
   while IFS=: read -r file line target; do
     target=${target#*\"}
-    local part=${target%/*}
+    local header=${target%%\"*}
     for no in ${refused[$layer]:-}; do
-      case "$part/" in
+      case "$header" in
         "$no"/*)
-          echo "$file:$line: $layer includes \"$target\", which it must not use" >&2
+          echo "$file:$line: $layer includes \"$header\", which it must not use" >&2
           status=1
           ;;
       esac
