@@ -168,6 +168,7 @@ std::vector<Bin> GapBins(const Tally& t) {
 
 std::vector<Bin> RepeatBins(const Tally& t, const Laws& l) {
     std::vector<Bin> bins;
+    bins.reserve(4);
     for (int k = 0; k < 4; ++k)
         bins.push_back({k, k == 3 ? -1 : k,
                         static_cast<double>(t.repeats[static_cast<std::size_t>(k)]),
@@ -286,6 +287,7 @@ double ShareAnyBelow(const std::vector<std::array<double, kTestCount>>& simulate
                      const std::array<int, kTestCount>& df) {
     if (simulated.empty()) return 0;
     std::vector<double> pairs;
+    pairs.reserve(simulated.size());
     for (const auto& x : simulated) pairs.push_back(x[kPairs]);
     std::sort(pairs.begin(), pairs.end());
     const double n = static_cast<double>(simulated.size());

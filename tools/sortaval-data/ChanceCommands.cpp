@@ -447,6 +447,7 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
         return Fail(err,
                     "--from " + IsoDateOfDraw(first) + " is after --to " + IsoDateOfDraw(last));
     std::vector<stats::TicketResult> results;
+    results.reserve(tickets.size());
     for (const stats::Ticket& t : tickets)
         results.push_back(stats::CheckTicket(t, history->Draws(), first, last));
     switch (options.format) {
