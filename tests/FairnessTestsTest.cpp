@@ -114,6 +114,7 @@ TEST(FairnessTests, StatisticsAgreeWithTheirDefinitions) {
     EXPECT_EQ(Named(r, "repeats").df, 3);
     EXPECT_FALSE(Named(r, "pairs").p.has_value());
     EXPECT_EQ(Named(r, "odd").df, 6);
+    EXPECT_EQ(Named(r, "sums").df, 140);
     EXPECT_NEAR(Named(r, "repeats").expected, 36.0 / 44, 1e-12);
     EXPECT_EQ(r.tests.size(), 12u);
     EXPECT_EQ(Named(r, "frequency_past_6_weeks").draws, 12);

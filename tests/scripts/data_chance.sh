@@ -30,7 +30,11 @@ grep -q '], "verdict": "No test finds these draws unlike fair draws: the smalles
 csv=$("$tool" chance "$image" --simulations 50 --format csv)
 [ "$(wc -l <<<"$csv")" = 14 ] || fail "chance csv lines: $csv"
 grep -q '^frequency,699,1997-02-19,47.2436,43,0.3034,' <<<"$csv" || fail "chance csv: $csv"
-"$tool" chance "$image" --simulations 50 | grep -q '^frequency  *699  *47.24  *43  *0.3034 ' || fail "chance text"
+text=$("$tool" chance "$image")
+[ "$(head -1 <<<"$text")" = "699 draws to 1997-02-19, against 1000 simulated fair histories (seed 1)" ] || fail "chance text: $text"
+grep -q '^frequency  *699  *47.24  *43  *0.3034 ' <<<"$text" || fail "chance text: $text"
+grep -q '^    most frequent pair 25 and 44 (23 times; fair 11.08)$' <<<"$text" || fail "chance text pairs: $text"
+grep -q '^    numbers of the draw before: mean 0.8668, fair 0.8182$' <<<"$text" || fail "chance text repeats: $text"
 # As of an earlier draw: the draws up to it.
 "$tool" chance "$image" --at 1992-06-06 --simulations 10 --format json | grep -q '^{"draws": 208, "latest": "1992-06-06"' ||
   fail "chance --at"
@@ -47,7 +51,14 @@ csv=$("$tool" backtest "$image" --rule cold --rule hot --rule cold --from 1996-0
 [ "$(cut -d, -f1-3 <<<"$csv")" = "rule,from,draws_tested
 cold,580,119
 hot,580,119" ] || fail "backtest --rule --from: $csv"
-"$tool" backtest "$image" | grep -q '^fair  *0.8182' || fail "backtest text"
+"$tool" backtest "$image" --rule hot --format csv | cut -d, -f1-23 | grep -qx \
+  'hot,208,491,0.8182,0.8269,0.7570,0.8968,0.2440,0.8072,191,210,77,10,3,0,0,192.0222,209.4787,77.0142,11.7355,0.7335,0.0159,0.0001' ||
+  fail "backtest csv figures"
+text=$("$tool" backtest "$image")
+[ "$(head -1 <<<"$text")" = "backtest of 491 draws, draw 208 of 1992-06-10 to 1997-02-19: six numbers a rule from the ratings as of the draw before; a fair ticket hits 0.8182" ] ||
+  fail "backtest text: $text"
+grep -q '^hot  *0.8269   0.7570..0.8968     0.24   0.8072  191 210 77 10 3 0 0$' <<<"$text" || fail "backtest text: $text"
+grep -q '^fair  *0.8182  *192.0 209.5 77.0 11.7 0.7 0.0 0.0$' <<<"$text" || fail "backtest text fair: $text"
 
 # tickets: the wins of a ticket over a span of dates.
 json=$("$tool" tickets "$image" 6 5 4 3 2 1 --from 1996-01-03 --to 1996-12-28 --format json)
@@ -55,6 +66,20 @@ grep -q '"numbers": \[1, 2, 3, 4, 5, 6\], "draws": 104, "matches": {"3": 4, "4":
   fail "tickets json: $json"
 grep -q '{"index": 607, "date": "1996-04-06", "numbers": \[1, 4, 6, 17, 28, 34\], "matched": \[1, 4, 6\]}' <<<"$json" ||
   fail "tickets win: $json"
+text=$("$tool" tickets "$image" 1 2 3 4 5 6)
+[ "$(sed -n 1,4p <<<"$text")" = "ticket 1 2 3 4 5 6: 699 draws, 1990-01-27 to 1997-02-19
+  matches           3         4         5         6
+  draws            16         0         0         0
+  fair         16.707    1.0442   0.02258  0.000099" ] || fail "tickets text: $text"
+grep -q '^  draw 27 of 1990-08-04: 1 3 6 30 37 39, matched 1 3 6$' <<<"$text" || fail "tickets text win: $text"
+# Every JSON list ends without a comma after its last entry.
+for command in "chance $image --simulations 5" "backtest $image" "tickets $image 1 2 3 4 5 6 --file $tmp/tickets.txt"; do
+  printf '# two tickets\n1 2 3 4 5 6\n7,8;9 10 11 12\n' >"$tmp/tickets.txt"
+  # shellcheck disable=SC2086
+  "$tool" $command --format json >"$tmp/out.json"
+  ! grep -q ',$' <(grep -B1 '^\]' "$tmp/out.json") || fail "$command: a comma before the end of a list"
+  [ "$(tail -1 "$tmp/out.json" | cut -c1)" = "]" ] || fail "$command: $(tail -1 "$tmp/out.json")"
+done
 printf '# two tickets\n1 2 3 4 5 6\n7,8;9 10 11 12\n' >"$tmp/tickets.txt"
 [ "$("$tool" tickets "$image" --file "$tmp/tickets.txt" --format csv | wc -l)" = 3 ] || fail "tickets file"
 
@@ -62,12 +87,17 @@ printf '# two tickets\n1 2 3 4 5 6\n7,8;9 10 11 12\n' >"$tmp/tickets.txt"
 mkdir "$tmp/pictures"
 "$tool" chance "$image" --simulations 20 --plot "$tmp/pictures/chance.png" >/dev/null
 "$tool" backtest "$image" --plot "$tmp/pictures/backtest.png" >/dev/null
+# A picture written again is a new file, renamed over the old one.
+before=$(stat -c %i "$tmp/pictures/backtest.png")
+"$tool" backtest "$image" --plot "$tmp/pictures/backtest.png" >/dev/null
+[ "$(stat -c %i "$tmp/pictures/backtest.png")" != "$before" ] || fail "the picture was written in place"
 for p in chance backtest; do
   file "$tmp/pictures/$p.png" | grep -q 'PNG image data, 640 x 480' || fail "$p picture: $(file "$tmp/pictures/$p.png")"
 done
 # A pipe is written directly.
 mkfifo "$tmp/pictures/fifo"
-cat "$tmp/pictures/fifo" >"$tmp/piped" &
+# (cat gives up when the tool never opens the pipe.)
+timeout 30 cat "$tmp/pictures/fifo" >"$tmp/piped" &
 "$tool" backtest "$image" --plot "$tmp/pictures/fifo" --rule due >/dev/null
 wait
 file "$tmp/piped" | grep -q 'PNG image data, 640 x 480' || fail "picture to a pipe"
