@@ -47,8 +47,10 @@ constexpr CommandHelp kCommands[] = {
      "between a number's draws, the numbers repeated from the draw before, the pairs, and the\n"
      "sum, the odd numbers and the low numbers (1..22) of each draw. Each test gives its\n"
      "statistic, degrees of freedom, the asymptotic p-value and one from N simulated fair\n"
-     "histories (default 1000, seed S, default 1); then a verdict with the Holm correction\n"
-     "across the tests. --plot draws the counts and the gaps against fair draws.\n"},
+     "histories (1 to 100000, default 1000; seed S, default 1), and its p-value after the Holm\n"
+     "correction across the tests (of the asymptotic p-value; for pairs, of the simulated\n"
+     "one); then a verdict in plain words. --plot draws the counts and the gaps against fair\n"
+     "draws. In CSV the last row, \"verdict\", holds the verdict in its last column.\n"},
     {"backtest",
      "backtest [IMAGE] [--from DATE] [--rule R]... [--seed S] [--format text|csv|json]\n"
      "                     [--plot FILE.png]",
@@ -60,7 +62,8 @@ constexpr CommandHelp kCommands[] = {
      "without a fit last), random (the random generator's set, seed S). Ties go to the lower\n"
      "number. For each rule: the mean hits a ticket with its 95 % interval against the fair\n"
      "0.8182, z, the two-sided p-value, and the tickets with 0..6 hits against fair draws.\n"
-     "--plot draws each rule's hits, added up, against the fair expectation.\n"},
+     "--plot draws each rule's hits, added up, against the fair expectation. In CSV the hits\n"
+     "of a rule are one column, apart by spaces.\n"},
     {"tickets",
      "tickets [IMAGE] N1 N2 N3 N4 N5 N6 | --file FILE [--from DATE] [--to DATE]\n"
      "                     [--format text|csv|json]",
@@ -69,7 +72,8 @@ constexpr CommandHelp kCommands[] = {
      "A tickets file (\"-\" reads standard input) holds one ticket a line, six numbers of\n"
      "1..44 separated by spaces, commas or semicolons; \"#\" starts a comment. Its problems\n"
      "are reported as FILE:LINE:COLUMN, and nothing else is printed then. IMAGE is the first\n"
-     "word when that is not a number.\n"},
+     "word when that is not a number. In CSV the wins of a ticket are one column, each\n"
+     "\"index date numbers / matched\", apart by semicolons.\n"},
 };
 
 constexpr std::string_view kImageHelp =
