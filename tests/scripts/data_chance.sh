@@ -146,4 +146,18 @@ done <<'CASES'
 1 2 3 4 5 x|"x" is not a number of 1..44
 CASES
 expect 2 "give a ticket of six numbers, or --file FILE" "$tool" tickets "$image"
+# Without IMAGE, the user's store; without a store, the reason.
+expect 1 "there is no store at $XDG_DATA_HOME/sortaval/history.dat yet" "$tool" tickets 1 2 3 4 5 6
+mkdir -p "$XDG_DATA_HOME/sortaval"
+cp "$image" "$XDG_DATA_HOME/sortaval/history.dat"
+[ "$("$tool" tickets 1 2 3 4 5 6 | head -1)" = "ticket 1 2 3 4 5 6: 699 draws, 1990-01-27 to 1997-02-19" ] || fail "tickets on the user's store"
+"$tool" backtest --rule due --format csv | grep -q '^due,208,491,' || fail "backtest on the user's store"
+
+# Help on standard output, with what the command takes.
+for args in "chance --help|--simulations N" "backtest --help|--rule R" "tickets --help|--file FILE" "--help|sortaval-data tickets"; do
+  IFS='|' read -r words want <<<"$args"
+  # shellcheck disable=SC2086
+  out=$("$tool" $words) || fail "$words: status $?"
+  grep -qF -- "$want" <<<"$out" || fail "$words: $out"
+done
 echo "data chance ok"
