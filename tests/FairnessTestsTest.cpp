@@ -275,6 +275,11 @@ TEST(FairnessTests, UnfairHistoriesAreFound) {
                   "No test finds these draws unlike fair draws: the smallest p-value is ", 0),
               0u)
         << fair.verdict;
+    const std::string share = std::to_string(std::lround(100 * fair.fairShareAnyBelow));
+    EXPECT_NE(fair.verdict.find(", and one of 12 below 0.05 happens by chance in " + share +
+                                " % of fair histories."),
+              std::string::npos)
+        << fair.verdict;
     EXPECT_GT(fair.fairShareAnyBelow, 0.25);
     EXPECT_LT(fair.fairShareAnyBelow, 0.6);
 }

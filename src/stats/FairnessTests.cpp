@@ -266,8 +266,7 @@ std::string Verdict(const ChanceResult& r) {
     }
     const std::string of = std::to_string(tests);
     if (found.empty()) {
-        char share[16];
-        std::snprintf(share, sizeof share, "%.0f", 100 * r.fairShareAnyBelow);
+        const std::string share = std::to_string(std::lround(100 * r.fairShareAnyBelow));
         return "No test finds these draws unlike fair draws: the smallest p-value is " +
                PText(pOf(*smallest)) + " of " + of + " tests (" + smallest->name +
                "), and one of " + of + " below 0.05 happens by chance in " + share +

@@ -43,6 +43,8 @@ grep -q '^    numbers of the draw before: mean 0.8668, fair 0.8182$' <<<"$text" 
 json=$("$tool" backtest "$image" --format json)
 grep -q '^{"from": 208, "draws_tested": 491, "expected_hits": 0.8182, "rules": \[$' <<<"$json" || fail "backtest head: $json"
 [ "$(grep -c '"rule": ' <<<"$json")" = 6 ] || fail "backtest rules"
+grep -q '"mean_hits": 0.8269, "ci_low": 0.7570, "ci_high": 0.8968, "z": 0.2440, "p": 0.8072, ' <<<"$(grep '"rule": "hot"' <<<"$json")" ||
+  fail "backtest json figures: $json"
 hits=$(grep '"rule": "overdue"' <<<"$json" | sed 's/.*"hits": \[\([^]]*\)\].*/\1/' | tr -d ' ' | tr ',' '\n' | wc -l)
 [ "$hits" = 491 ] || fail "backtest hits: $hits"
 grep -q '"tickets": {"0": [0-9]*, "1": [0-9]*, "2": [0-9]*, "3": [0-9]*, "4": [0-9]*, "5": [0-9]*, "6": [0-9]*}, "expected_tickets": {"0": 192.0222' <<<"$json" ||
@@ -64,8 +66,17 @@ grep -q '^fair  *0.8182  *192.0 209.5 77.0 11.7 0.7 0.0 0.0$' <<<"$text" || fail
 json=$("$tool" tickets "$image" 6 5 4 3 2 1 --from 1996-01-03 --to 1996-12-28 --format json)
 grep -q '"numbers": \[1, 2, 3, 4, 5, 6\], "draws": 104, "matches": {"3": 4, "4": 0, "5": 0, "6": 0}, "expected": {"3": 2.485728' <<<"$json" ||
   fail "tickets json: $json"
-grep -q '{"index": 607, "date": "1996-04-06", "numbers": \[1, 4, 6, 17, 28, 34\], "matched": \[1, 4, 6\]}' <<<"$json" ||
+grep -q '"wins": \[{"index": 607, "date": "1996-04-06", "numbers": \[1, 4, 6, 17, 28, 34\], "matched": \[1, 4, 6\]}, {"index": 651, ' <<<"$json" ||
   fail "tickets win: $json"
+# Dates day first.
+[ "$("$tool" tickets "$image" 6 5 4 3 2 1 --from 03/01/1996 --to 28/12/1996 --day-first --format json)" = "$json" ] ||
+  fail "tickets --day-first"
+"$tool" backtest "$image" --from 10/06/1992 --day-first --rule hot --format csv | grep -q '^hot,208,491,' || fail "backtest --day-first"
+"$tool" chance "$image" --at 06/06/1992 --day-first --simulations 5 --format csv | grep -q '^frequency,208,1992-06-06,' ||
+  fail "chance --day-first"
+[ "$("$tool" tickets "$image" 1 2 3 4 5 6 --to 1990-12-22 --format csv)" = "numbers,draws,matches_3,matches_4,matches_5,matches_6,expected_3,expected_4,expected_5,expected_6,wins
+1 2 3 4 5 6,56,3,0,0,0,1.338469,0.083654,0.001809,0.000008,27 1990-08-04 1 3 6 30 37 39 / 1 3 6;36 1990-10-06 1 2 6 18 20 30 / 1 2 6;55 1990-12-22 2 5 6 8 26 33 / 2 5 6" ] ||
+  fail "tickets csv"
 text=$("$tool" tickets "$image" 1 2 3 4 5 6)
 [ "$(sed -n 1,4p <<<"$text")" = "ticket 1 2 3 4 5 6: 699 draws, 1990-01-27 to 1997-02-19
   matches           3         4         5         6
