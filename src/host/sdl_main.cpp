@@ -2,6 +2,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
+#include "host/Settings.h"
 #include "shell/AnalyzerState.h"
 
 namespace {
@@ -35,6 +38,38 @@ bool DisplayNamed() {
     return false;
 }
 
+// The remembered window, with a scale given on the command line in place of the remembered
+// one; a damaged settings file is passed over with one line on standard error.
+sortaval::WindowSettings WindowToOpen(const std::filesystem::path& file, int scale) {
+    sortaval::WindowSettings settings;
+    if (!file.empty()) {
+        std::string warning;
+        settings = sortaval::ReadSettings(file, warning);
+        if (!warning.empty()) std::cerr << "sortaval: " << warning << "\n";
+    }
+    if (scale > 0) settings.scale = scale;
+    return settings;
+}
+
+// A scale that makes the window larger than the screen is refused: status 2 with the
+// message, or nothing when it fits.
+std::optional<int> RefuseTooLarge(const sortaval::SdlHost& host, int scale) {
+    const int largest = host.LargestScale();
+    if (scale == 0 || largest == 0 || scale <= largest) return std::nullopt;
+    std::cerr << "sortaval: --scale " << scale << " makes the window larger than the screen; "
+              << "the largest scale that fits is " << largest << "\n";
+    return 2;
+}
+
+// Where the window was, for the next start.
+void RememberWindow(const sortaval::SdlHost& host, const std::filesystem::path& file,
+                    sortaval::WindowSettings settings) {
+    if (file.empty() || !host.WindowMade()) return;
+    settings.position = host.WindowPosition();
+    std::string error;
+    if (!sortaval::WriteSettings(file, settings, error)) std::cerr << "sortaval: " << error << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,8 +86,12 @@ int main(int argc, char** argv) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;
     }
-    sortaval::SdlHost host(options.scale);
+    sortaval::SdlHost host;
     if (!host.Init()) return 1;
+    if (const auto refused = RefuseTooLarge(host, options.scale)) return *refused;
+    const std::filesystem::path settingsFile = sortaval::SettingsFile();
+    const sortaval::WindowSettings settings = WindowToOpen(settingsFile, options.scale);
+    host.Place(settings.scale.value_or(0), settings.position);
 
     sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
     plat::Desktop desktop;
@@ -67,12 +106,17 @@ int main(int argc, char** argv) {
     sortaval::InstanceListener listener;
     if (session.store.Ready())
         listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
-    if (!session.Ready()) return ShowError(host, session.Error());
+    if (!session.Ready()) {
+        const int status = ShowError(host, session.Error());
+        RememberWindow(host, settingsFile, settings);
+        return status;
+    }
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
     sortaval::AnalyzerApplication app(desktop, host);
     app.SetStartNotice(notice);
     const int status = app.Run();
+    RememberWindow(host, settingsFile, settings);
     return host.Failed() ? 1 : status;
 }
