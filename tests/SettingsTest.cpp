@@ -99,8 +99,9 @@ TEST_F(SettingsTest, WritingMakesTheDirectoryKeepsALinkAndLeavesTheSameSettingsA
     ASSERT_TRUE(WriteSettings(file, settings, error)) << error;
     std::string warning;
     EXPECT_EQ(ReadSettings(file, warning), settings);
-    EXPECT_EQ(Read(file), "# Sortaval's window, written when the program ends.\n"
-                          "scale=2\nposition=100,50\n");
+    EXPECT_EQ(Read(file),
+              "# Sortaval's window, written when the program ends.\n"
+              "scale=2\nposition=100,50\n");
 
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
@@ -154,7 +155,8 @@ TEST(SettingsFile, TheConfigurationHomeElseTheHomesDotConfig) {
     for (const Case& c : cases) {
         restore("XDG_CONFIG_HOME", c.config ? std::optional<std::string>(c.config) : std::nullopt);
         restore("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
-        EXPECT_EQ(SettingsFile(), c.file) << (c.config ? c.config : "-") << " " << (c.home ? c.home : "-");
+        EXPECT_EQ(SettingsFile(), c.file)
+            << (c.config ? c.config : "-") << " " << (c.home ? c.home : "-");
     }
     restore("XDG_CONFIG_HOME", config);
     restore("HOME", home);

@@ -56,13 +56,12 @@ bool ParseLine(const std::string& line, WindowSettings& settings, std::string& p
     }
     if (name == "position") {
         const std::size_t comma = value.find(',');
-        const auto x = comma == std::string::npos
-                           ? std::nullopt
-                           : WholeNumber(Trim(value.substr(0, comma)), -kMaxCoordinate,
-                                         kMaxCoordinate);
-        const auto y = x ? WholeNumber(Trim(value.substr(comma + 1)), -kMaxCoordinate,
-                                       kMaxCoordinate)
-                         : std::nullopt;
+        const auto x = comma == std::string::npos ? std::nullopt
+                                                  : WholeNumber(Trim(value.substr(0, comma)),
+                                                                -kMaxCoordinate, kMaxCoordinate);
+        const auto y =
+            x ? WholeNumber(Trim(value.substr(comma + 1)), -kMaxCoordinate, kMaxCoordinate)
+              : std::nullopt;
         if (!y) {
             problem = "the position is not X,Y in whole pixels";
             return false;
@@ -138,7 +137,8 @@ std::string SettingsText(const WindowSettings& settings) {
     std::ostringstream o;
     o << "# Sortaval's window, written when the program ends.\n";
     if (settings.scale) o << "scale=" << *settings.scale << "\n";
-    if (settings.position) o << "position=" << settings.position->x << "," << settings.position->y << "\n";
+    if (settings.position)
+        o << "position=" << settings.position->x << "," << settings.position->y << "\n";
     return o.str();
 }
 
