@@ -59,7 +59,8 @@ bool SdlHost::Init() {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;
     }
-    raiseEvent_ = SDL_RegisterEvents(1);
+    raiseEvent_ = SDL_RegisterEvents(2);
+    if (raiseEvent_ != static_cast<Uint32>(-1)) closeEvent_ = raiseEvent_ + 1;
     return true;
 }
 
@@ -68,6 +69,17 @@ void SdlHost::RequestRaise() {
     SDL_Event e{};
     e.type = raiseEvent_;
     SDL_PushEvent(&e);
+}
+
+void SdlHost::RequestClose() {
+    if (closeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = closeEvent_;
+    SDL_PushEvent(&e);
+}
+
+void SdlHost::ForgetCloseRequests() {
+    if (closeEvent_ != static_cast<Uint32>(-1)) SDL_FlushEvent(closeEvent_);
 }
 
 bool SdlHost::WaitInput(plat::InputEvent& event) {
@@ -355,7 +367,7 @@ bool SdlHost::Translate(const SDL_Event& e, plat::InputEvent& out) {
         Raise();
         return false;
     }
-    if (e.type == SDL_QUIT) {
+    if (e.type == SDL_QUIT || e.type == closeEvent_) {
         out.type = plat::InputEvent::Type::Close;
         return true;
     }

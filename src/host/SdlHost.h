@@ -29,6 +29,10 @@ public:
     bool Init();
     // From any thread: show the window (restored if minimised) in front of the others.
     void RequestRaise();
+    // From any thread: ask the front window to close, as the window manager's close does.
+    void RequestClose();
+    // Drops the requests to close not yet read, so that they reach no later window.
+    void ForgetCloseRequests();
     // Whether the window could not be made.
     bool Failed() const { return failed_; }
 
@@ -84,6 +88,7 @@ private:
     bool clearTarget_ = true;
     bool fullScreen_ = false;
     Uint32 raiseEvent_ = static_cast<Uint32>(-1);
+    Uint32 closeEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;

@@ -11,11 +11,13 @@
 #include "app/StartupError.h"
 #include "history/DeliveredHistory.h"
 #include "history/StoreLocation.h"
+#include "history/StoreLock.h"
 #include "history/StoreSession.h"
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
 #include "host/Settings.h"
+#include "host/StoreHolder.h"
 #include "shell/AnalyzerState.h"
 
 namespace {
@@ -70,6 +72,25 @@ void RememberWindow(const sortaval::SdlHost& host, const std::filesystem::path& 
     if (!sortaval::WriteSettings(file, settings, error)) std::cerr << "sortaval: " << error << "\n";
 }
 
+// Another program holds the store and no Sortaval answers through its socket: a box in the
+// window says what holds it and that Sortaval opens when that ends. True once the store is
+// free, false when the box was closed first.
+bool WaitForStore(sortaval::SdlHost& host, const sortaval::WritableStore& store) {
+    const std::filesystem::path lockFile = sortaval::LockFileOf(store.file);
+    const std::string message =
+        sortaval::StoreBusyMessage(store.shown, sortaval::LockHolder(lockFile));
+    std::cerr << "sortaval: " << message << "\n";
+    bool freed = false;
+    {
+        sortaval::LockWatcher watcher(lockFile, [&host] { host.RequestClose(); });
+        plat::Desktop desktop;
+        sortaval::ShowStartupError(desktop, host, message);
+        freed = watcher.Freed();
+    }
+    host.ForgetCloseRequests();
+    return freed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,13 +114,20 @@ int main(int argc, char** argv) {
     const sortaval::WindowSettings settings = WindowToOpen(settingsFile, options.scale);
     host.Place(settings.scale.value_or(0), settings.position);
 
-    sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
+    const std::filesystem::path programDir = sortaval::ProgramDirectory();
+    sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
-    if (session.InUse()) {
-        // The running program shows its window; this one ends at once.
-        if (!sortaval::AskToRaise(session.store.file)) std::cerr << "sortaval: already running\n";
-        sortaval::AnalyzerApplication second(desktop, host, true);
-        return second.Run();
+    while (session.InUse()) {
+        // A running Sortaval shows its window, and this one ends at once.
+        if (sortaval::AskToRaise(session.store.file)) {
+            sortaval::AnalyzerApplication second(desktop, host, true);
+            return second.Run();
+        }
+        if (!WaitForStore(host, session.store)) {
+            RememberWindow(host, settingsFile, settings);
+            return 1;
+        }
+        session = sortaval::OpenUserStore(programDir);
     }
     // While this program holds the store, a second start shows its window: the start screen,
     // or the box that says why the store cannot be used.
