@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The programs' options: --help on standard output with status 0, --version as "NAME VERSION"
 # from the build's project version, an unknown option's usage on standard error with status
-# 2 (sortaval naming the word first); sortaval's --scale checks its number; without a display sortaval says so at once, with
-# status 1, and leaves the lock free.
+# 2 (sortaval naming the word first); sortaval's --scale checks its number; without a display
+# sortaval says so at once, with status 1, and leaves the lock free.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
