@@ -92,7 +92,8 @@ std::string AsUtf8(std::string_view s) {
     for (const char byte : s) {
         const auto c = static_cast<unsigned char>(byte);
         char32_t u = c;
-        if (c >= 0x80 && c <= 0x9F) u = kWindows1252High[c - 0x80] != 0 ? kWindows1252High[c - 0x80] : 0xFFFD;
+        if (c >= 0x80 && c <= 0x9F)
+            u = kWindows1252High[c - 0x80] != 0 ? kWindows1252High[c - 0x80] : 0xFFFD;
         AppendUtf8(out, u);
     }
     return out;
@@ -201,13 +202,15 @@ CalendarDate InOrder(const DateForm& form, DateOrder order) {
 
 // A numeric date whose order is open, in the given order; when it fails and the order was
 // asked for, the problem says what the other order would read.
-std::optional<CalendarDate> OpenDate(std::string_view text, const DateForm& form,
-                                     DateOrder order, std::string& problem) {
+std::optional<CalendarDate> OpenDate(std::string_view text, const DateForm& form, DateOrder order,
+                                     std::string& problem) {
     const CalendarDate date = InOrder(form, order);
     if (CheckDate(text, date, problem)) return date;
-    const DateOrder other = order == DateOrder::dayFirst ? DateOrder::monthFirst : DateOrder::dayFirst;
+    const DateOrder other =
+        order == DateOrder::dayFirst ? DateOrder::monthFirst : DateOrder::dayFirst;
     const CalendarDate otherDate = InOrder(form, other);
-    if (order != DateOrder::fromColumn && IsCalendarDate(otherDate.year, otherDate.month, otherDate.day))
+    if (order != DateOrder::fromColumn &&
+        IsCalendarDate(otherDate.year, otherDate.month, otherDate.day))
         problem += order == DateOrder::dayFirst ? "; --day-first reads dates as 19/02/1997"
                                                 : "; --month-first reads dates as 02/19/1997";
     return std::nullopt;
@@ -408,8 +411,7 @@ void DateColumnOrder::Add(const DateForm& form, int line, std::string_view text)
     }
     open_ = true;
     dotted_ |= form.dotted;
-    if (monthFirstDrawDays_)
-        monthFirstDrawDays_ = IsDrawDay(InOrder(form, DateOrder::monthFirst));
+    if (monthFirstDrawDays_) monthFirstDrawDays_ = IsDrawDay(InOrder(form, DateOrder::monthFirst));
     if (dayFirstDrawDays_) dayFirstDrawDays_ = IsDrawDay(InOrder(form, DateOrder::dayFirst));
 }
 

@@ -30,8 +30,8 @@ int ColumnAt(std::string_view line, std::size_t offset) {
     return column;
 }
 
-bool FieldSplitter::Split(std::string_view line, std::vector<Field>& fields,
-                          std::string& problem, std::size_t& at) {
+bool FieldSplitter::Split(std::string_view line, std::vector<Field>& fields, std::string& problem,
+                          std::size_t& at) {
     fields.clear();
     unquoted_.clear();
     std::size_t pos = 0;
