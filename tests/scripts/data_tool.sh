@@ -91,7 +91,8 @@ done
   fail "a Windows-1252 header not shown as text"
 "$tool" import "$tmp/twodigit.csv" "$tmp/twodigit.dat" --replace | grep -qx 'ignored the column "+"' ||
   fail "the bonus after the numbers not named"
-if "$tool" import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first 2>/dev/null; then fail "both orders at once"; fi
+if "$tool" import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first 2>"$tmp/err"; then fail "both orders at once"; fi
+grep -qxF "sortaval-data: import: --day-first and --month-first exclude each other" "$tmp/err" || fail "both orders: $(cat "$tmp/err")"
 "$tool" import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"
 "$tool" import - "$tmp/stdin.dat" <"$tmp/site.csv" >/dev/null || fail "import from standard input"
 cmp "$tmp/stdin.dat" "$build/history.dat" || fail "import from standard input differs"
