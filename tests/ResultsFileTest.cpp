@@ -82,6 +82,11 @@ TEST(ResultsFile, PublishedLayoutsReadToTheSameDraws) {
         {"bonus_and_jackpot.csv", false, {"Bonus Ball", "Jackpot"}},
         {"tabs_dashes_any_order.tsv", false, {}},
         {"index_date_n1_n6.csv", false, {}},
+        {"semicolons_day_first.csv", false, {}},
+        {"dotted_other_language.csv", false, {}},
+        {"six_columns_by_content.csv", false, {"Nr", "Zusatzzahl"}},
+        {"bonus_in_the_cell.csv", false, {"+"}},
+        {"windows1252_header.csv", false, {"Jackpot (\xE2\x82\xAC)"}},
     };
     for (const Case& c : cases) {
         const std::string text = ReadFixture(c.fixture);
