@@ -155,6 +155,11 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
         } else if (word == "--format" && isReport && takeValue() &&
                    (*value == "csv" || *value == "json")) {
             a.format = *value == "json" ? ReportFormat::json : ReportFormat::csv;
+        } else if ((word == "--day-first" && a.monthFirst) ||
+                   (word == "--month-first" && a.dayFirst)) {
+            std::cerr << "sortaval-data: " << command
+                      << ": --day-first and --month-first exclude each other\n";
+            return std::nullopt;
         } else {
             std::cerr << "sortaval-data: " << command << ": unknown or incomplete option "
                       << words[i] << "\n";
