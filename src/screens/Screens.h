@@ -39,6 +39,10 @@ void RedrawCalendar(AnalyzerWindow& window);
 void RedrawPattern(AnalyzerWindow& window);
 void RedrawSkipping(AnalyzerWindow& window);
 void RedrawEntry(AnalyzerWindow& window);
+// Indicate number n (1..44) on the conjunction or the patterns screen: what a click on n's
+// column or row does, and what its clicks do once they have found the number.
+void IndicateConjunctionNumber(AnalyzerWindow& window, int n);
+void IndicatePatternNumber(AnalyzerWindow& window, int n);
 // "Save New Data and Exit" of the entry screen.
 void SaveEntry(AnalyzerWindow& window);
 
