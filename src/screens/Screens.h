@@ -49,5 +49,8 @@ void SaveEntry(AnalyzerWindow& window);
 // Moves selectedDraw (and selectedRow on screen 7) for a navigation button or a "Go Back" or
 // "Go Forward" command by the rules of the date screen in currentScreen.
 void ApplyNavigation(AnalyzerState& state, int command);
+// Selects draw on the date screen in currentScreen where its navigation reaches it, as the
+// navigation commands would; returns whether it did.
+bool ApplyDrawSelection(AnalyzerState& state, int draw);
 
 }  // namespace sortaval
