@@ -301,7 +301,7 @@ private:
 };
 
 // Windows that overlap, own each other, carry menus, captions with system and minimise
-// boxes and buttons.
+// boxes, a box's frame and buttons.
 struct Scene {
     explicit Scene(sortaval::testing::ScriptedHost* shownBy = nullptr) {
         desktop.SetHost(shownBy ? shownBy : &host);
@@ -326,7 +326,9 @@ struct Scene {
         Tile* b =
             make(nullptr, "Second", framed | plat::kMinimizeBox, {200, 150, 480, 360}, 0xFF0000);
         Tile* c = make(a, "Owned", framed, {60, 110, 260, 230}, 0x00FFFF);
-        for (Tile* t : {a, b, c}) desktop.Create(t);
+        // A box's frame: its band all round, the right strip too, changes with activation.
+        Tile* d = make(nullptr, "Boxed", framed | plat::kModalFrame, {400, 10, 620, 140}, 0x808000);
+        for (Tile* t : {a, b, c, d}) desktop.Create(t);
         desktop.ProcessPending();
     }
     plat::Desktop desktop;
