@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's keys, by script: Escape leaves a screen as its "Exit" button does, F1 opens
-# the help box its Help menu opens, Left and Right click the neighbouring number, typed
+# the help box its Help menu opens, Left and Right do what a click on the neighbouring number does, typed
 # numbers on the entry screen click their squares, F12 saves the very picture that `shot`
 # writes and says so in a box, F11 changes nothing off-screen.
 set -euo pipefail
