@@ -20,9 +20,9 @@ constexpr const char* kUsage =
 
 // The scale's text: a whole number 1..16, or 0 when it is not one.
 int ParseScale(const std::string& text) {
-    if (text.empty() || text.size() > 2 ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
         return 0;
     const int n = std::stoi(text);
     return n >= 1 && n <= kMaxScale ? n : 0;

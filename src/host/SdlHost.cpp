@@ -182,8 +182,7 @@ void SdlHost::ToggleFullScreen() {
     PresentWhole();
 }
 
-bool SdlHost::SavePicture(const plat::Surface& frame, const std::string& path,
-                          std::string& error) {
+bool SdlHost::SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) {
     return plat::WritePng(frame, path, error);
 }
 
@@ -220,10 +219,9 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
         } else {
             for (int x = 0; x < r.Width(); ++x) {
                 const std::uint32_t p = src[x];
-                const std::uint32_t mapped =
-                    direct ? p
-                           : SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF,
-                                        p & 0xFF);
+                const std::uint32_t mapped = direct ? p
+                                                    : SDL_MapRGB(target->format, (p >> 16) & 0xFF,
+                                                                 (p >> 8) & 0xFF, p & 0xFF);
                 for (int k = 0; k < f; ++k) row[x * f + k] = mapped;
             }
         }
@@ -242,10 +240,9 @@ bool SdlHost::CreateWindow() {
         int fy = (usable.h - 32) / plat::kScreenHeight;
         scale_ = std::max(1, std::min(fx, fy));
     }
-    window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(),
-                               SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               plat::kScreenWidth * scale_, plat::kScreenHeight * scale_,
-                               SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, plat::kScreenWidth * scale_,
+                               plat::kScreenHeight * scale_, SDL_WINDOW_SHOWN);
     if (!window_) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -254,9 +251,9 @@ bool SdlHost::CreateWindow() {
     iconPixels_.resize(icon.pixels.size());
     for (std::size_t i = 0; i < icon.pixels.size(); ++i)
         iconPixels_[i] = plat::Surface::ToPixel(icon.pixels[i]) | 0xFF000000u;
-    icon_ = SDL_CreateRGBSurfaceFrom(iconPixels_.data(), icon.width, icon.height, 32,
-                                     icon.width * 4, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                                     0xFF000000);
+    icon_ =
+        SDL_CreateRGBSurfaceFrom(iconPixels_.data(), icon.width, icon.height, 32, icon.width * 4,
+                                 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     if (icon_) SDL_SetWindowIcon(window_, icon_);
     return true;
 }

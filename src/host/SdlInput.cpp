@@ -6,7 +6,9 @@ namespace sortaval {
 
 namespace {
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 plat::Point Map(plat::Point at, PictureLayout layout) {
     return ClampToScreen({FloorDiv(at.x - layout.offset.x, layout.scale),
@@ -26,7 +28,9 @@ plat::Point PointerNow(SDL_Window* window, plat::Point event) {
     return {x, y};
 }
 
-bool IsAlt(SDL_Keycode k) { return k == SDLK_LALT || k == SDLK_RALT; }
+bool IsAlt(SDL_Keycode k) {
+    return k == SDLK_LALT || k == SDLK_RALT;
+}
 
 }  // namespace
 

@@ -23,8 +23,7 @@ public:
     void PointerMayBeStale() { pointerStale_ = true; }
 
 private:
-    bool Mouse(const SDL_Event& e, SDL_Window* window, PictureLayout layout,
-               plat::InputEvent& out);
+    bool Mouse(const SDL_Event& e, SDL_Window* window, PictureLayout layout, plat::InputEvent& out);
     bool KeyDown(const SDL_Event& e, plat::InputEvent& out);
     bool KeyUp(const SDL_Event& e, plat::InputEvent& out);
 
