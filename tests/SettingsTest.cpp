@@ -123,8 +123,7 @@ TEST_F(SettingsTest, WritingMakesTheDirectoryKeepsALinkAndLeavesTheSameSettingsA
 
     Write(dir / "plain", "");
     EXPECT_FALSE(WriteSettings(dir / "plain" / "settings", settings, error));
-    EXPECT_EQ(error, "cannot save the settings to " + (dir / "plain" / "settings").string() +
-                         ": Not a directory");
+    EXPECT_EQ(error, "cannot write " + (dir / "plain" / "settings").string() + ": Not a directory");
 }
 
 TEST(SettingsFile, TheConfigurationHomeElseTheHomesDotConfig) {

@@ -1,6 +1,8 @@
 #include "host/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "app/AnalyzerApplication.h"
@@ -123,17 +125,26 @@ void ScriptHost::Click(plat::Point p) {
     pending_.push_back({plat::InputEvent::Type::MouseUp, p});
 }
 
+bool ScriptHost::NextLine(std::string& line) {
+    if (std::getline(script_, line)) return true;
+    if (script_.bad()) {
+        readError_ = true;
+        failed_ = true;
+    }
+    return false;
+}
+
 void ScriptHost::ProgramEnded() {
     if (failed_ || finished_) return;
     std::string line;
-    while (std::getline(script_, line)) {
+    while (NextLine(line)) {
         ++lineNo_;
         if (!Trim(line).empty() && Trim(line)[0] != '#') {
             Fail("the program has ended before this command");
             return;
         }
     }
-    finished_ = true;
+    if (!readError_) finished_ = true;
 }
 
 bool ScriptHost::WaitInput(plat::InputEvent& event) {
@@ -154,8 +165,8 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
             continue;
         }
         std::string line;
-        if (!std::getline(script_, line)) {
-            finished_ = true;
+        if (!NextLine(line)) {
+            if (!readError_) finished_ = true;
             return false;
         }
         ++lineNo_;
@@ -244,9 +255,12 @@ bool ScriptHost::Execute(const std::string& line) {
         return true;
     }
     if (cmd == "state") {
+        errno = 0;
         out_ << StateJson() << "\n";
         out_.flush();
-        return true;
+        if (out_) return true;
+        return Fail(std::string("cannot write standard output") +
+                    (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     }
     return Fail("unknown command " + cmd);
 }
@@ -257,7 +271,7 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     StoreSession session = options.historyFile ? OpenStoreFile(*options.historyFile)
                                                : OpenUserStore(ProgramDirectory());
     if (!session.Ready()) {
-        err << session.Error() << "\n";
+        err << "sortaval-headless: " << session.Error() << "\n";
         return 1;
     }
     const std::string notice =
@@ -272,6 +286,11 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     app.SetStartNotice(notice);
     app.Run();
     host.ProgramEnded();
+    if (host.ReadError()) {
+        err << "sortaval-headless: cannot read " << options.scriptName << " after line "
+            << host.LinesRead() << "\n";
+        return 2;
+    }
     return host.Failed() ? 1 : 0;
 }
 

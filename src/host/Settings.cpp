@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/ProgramOptions.h"
+#include "platform/file/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -112,17 +113,6 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t limit
     return text;
 }
 
-bool WriteWhole(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 fs::path SettingsFile() {
@@ -184,30 +174,15 @@ bool WriteSettings(const fs::path& file, const WindowSettings& settings, std::st
     std::string unused;
     bool missing = false;
     if (ReadSmallFile(file, kMaxSize, unused, missing) == text) return true;
-    // A settings file that is a link (kept with the user's other configuration) stays one:
-    // the file it names is replaced.
     std::error_code ec;
-    const fs::path target = fs::is_symlink(file, ec) ? fs::weakly_canonical(file, ec) : file;
-    fs::create_directories(target.parent_path(), ec);
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string temporary = (target.parent_path() / name).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "cannot save the settings to " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    int err = 0;
-    if (!WriteWhole(fd, text) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        error = "cannot save the settings to " + file.string() + ": " + std::strerror(err);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    fs::create_directories(file.parent_path(), ec);
+    // A settings file that is a link (kept with the user's other configuration) stays one.
+    return plat::WriteWholeFile(
+        file.string(),
+        [&text](std::FILE* out) {
+            return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        },
+        error);
 }
 
 }  // namespace sortaval

@@ -30,8 +30,8 @@ std::string SettingsText(const WindowSettings& settings);
 // Reads settings from text; nothing when a line is damaged, with the reason in problem.
 std::optional<WindowSettings> ParseSettings(const std::string& text, std::string& problem);
 
-// Writes file whole (a hidden temporary file renamed over it), making its directory; false
-// with the reason when it cannot. A file that already holds these settings is left alone.
+// Writes file whole or not at all (plat::WriteWholeFile), making its directory; false with the
+// reason when it cannot. A file that already holds these settings is left alone.
 bool WriteSettings(const std::filesystem::path& file, const WindowSettings& settings,
                    std::string& error);
 

@@ -18,6 +18,7 @@
 #include "host/SdlHost.h"
 #include "host/Settings.h"
 #include "host/StoreHolder.h"
+#include "platform/file/WholeFile.h"
 #include "shell/AnalyzerState.h"
 
 namespace {
@@ -101,8 +102,13 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     sortaval::ProgramOptions options;
     if (const auto status =
-            sortaval::ParseProgramOptions(argc, argv, options, std::cout, std::cerr))
-        return *status;
+            sortaval::ParseProgramOptions(argc, argv, options, std::cout, std::cerr)) {
+        // The help or the version lost on the way is a failure.
+        std::string error;
+        if (*status != 0 || plat::CloseStandardOutput(error)) return *status;
+        std::cerr << "sortaval: " << error << "\n";
+        return 1;
+    }
     if (!DisplayNamed()) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;

@@ -102,6 +102,15 @@ const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory&
     return history.Archive(state.selectedDraw);
 }
 
+int CalendarDayAt(const CalendarView& view, plat::Point p) {
+    const plat::Rect grid{CalendarCellArea(1, 1).left, CalendarCellArea(1, 1).top,
+                          CalendarCellArea(6, 7).right, CalendarCellArea(6, 7).bottom};
+    if (!grid.Contains(p)) return 0;
+    const int column = (p.x - grid.left) / CalendarCellArea(1, 1).Width() + 1;
+    const int row = (p.y - grid.top) / CalendarCellArea(1, 1).Height() + 1;
+    return view.cellDay[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
 void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view) {
     dc.SetBkColor(color::lightGrey);
     dc.SetTextColor(color::yellow);
