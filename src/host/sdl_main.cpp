@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
     }
     sortaval::SdlHost host;
     if (!host.Init()) return 1;
-    if (const auto refused = RefuseTooLarge(host, options.scale)) return *refused;
     const std::filesystem::path settingsFile = sortaval::SettingsFile();
     const sortaval::WindowSettings settings = WindowToOpen(settingsFile, options.scale);
     host.Place(settings.scale.value_or(0), settings.position);
+    if (const auto refused = RefuseTooLarge(host, options.scale)) return *refused;
 
     const std::filesystem::path programDir = sortaval::ProgramDirectory();
     sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
