@@ -2,9 +2,9 @@
 # Fails when a source includes a layer it does not stand on. The layers, bottom up:
 #   platform <- gfx, resources;  history <- analyses, stats;  all of those <- shell <- screens
 #   <- app <- host. tools/sortaval-data stands on history, analyses and stats, and for its
-#   pictures on gfx and the painter of platform/gdi, never the window system (platform/user,
-#   platform/framework). Only src/host includes SDL, and the platform layer knows nothing of
-#   lotteries.
+#   pictures and files on gfx and platform (the painter, whole-file writes), never on the window
+#   system (platform/user, platform/framework). Only src/host includes SDL, and the platform
+#   layer knows nothing of lotteries.
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2

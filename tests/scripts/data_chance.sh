@@ -71,6 +71,8 @@ grep -q '"wins": \[{"index": 607, "date": "1996-04-06", "numbers": \[1, 4, 6, 17
 # Dates day first.
 [ "$("$tool" tickets "$image" 6 5 4 3 2 1 --from 03/01/1996 --to 28/12/1996 --day-first --format json)" = "$json" ] ||
   fail "tickets --day-first"
+[ "$("$tool" tickets "$image" 6 5 4 3 2 1 --from 01/03/1996 --to 12/28/1996 --month-first --format json)" = "$json" ] ||
+  fail "tickets --month-first"
 "$tool" backtest "$image" --from 10/06/1992 --day-first --rule hot --format csv | grep -q '^hot,208,491,' || fail "backtest --day-first"
 "$tool" chance "$image" --at 06/06/1992 --day-first --simulations 5 --format csv | grep -q '^frequency,208,1992-06-06,' ||
   fail "chance --day-first"
@@ -138,6 +140,7 @@ expect 1 "is after the store's latest draw" "$tool" backtest "$image" --from 199
 expect 2 "--simulations 0: give a number of simulated histories, 1 to 100000" \
   "$tool" chance "$image" --simulations 0 --plot "$tmp/bad.png"
 expect 2 "--simulations many" "$tool" chance "$image" --simulations many
+expect 2 "--day-first and --month-first cannot both be given" "$tool" tickets "$image" 1 2 3 4 5 6 --day-first --month-first
 expect 2 "--rule warm: the rules are overdue, hot, cold, due, trend and random" "$tool" backtest "$image" --rule warm
 expect 1 "cannot write $tmp/missing/bad.png" "$tool" chance "$image" --simulations 5 --plot "$tmp/missing/bad.png"
 printf '1 2 3 4 5 6\n# a comment\n7 8 9 10 11 45\n12 13 14 15 16 17\n' >"$tmp/bad-tickets.txt"

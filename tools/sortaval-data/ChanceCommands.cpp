@@ -14,10 +14,13 @@
 #include <sstream>
 
 #include "ChancePictures.h"
+#include "DataCommands.h"
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
+#include "history/ResultsDate.h"
 #include "history/ResultsFile.h"
+#include "platform/gdi/Png.h"
 #include "stats/Distributions.h"
 #include "stats/TicketCheck.h"
 
@@ -84,9 +87,17 @@ std::optional<DrawHistory> LoadHistory(const std::filesystem::path& image, std::
     return history;
 }
 
-// The index of the draw on date, or -1 with problem set.
-int DrawOnDate(const std::string& date, bool dayFirst, int drawCount, std::string& problem) {
-    const std::optional<CalendarDate> parsed = ParseResultsDate(date, dayFirst, problem);
+// The index of the draw on date, or -1 with problem set. Day or month first as for a column
+// of one date, unless the order is given.
+int DrawOnDate(const std::string& date, DateOrder order, int drawCount, std::string& problem) {
+    if (order == DateOrder::fromColumn) {
+        DateForm form;
+        ParseResultsDate(date, DateOrder::fromColumn, problem, &form);
+        DateColumnOrder column;
+        column.Add(form, 1, date);
+        order = column.Decided();
+    }
+    const std::optional<CalendarDate> parsed = ParseResultsDate(date, order, problem);
     if (!parsed) return -1;
     const int index = DrawIndexOfResultsDate(*parsed, problem);
     if (index < 0) return -1;
@@ -100,7 +111,7 @@ int DrawOnDate(const std::string& date, bool dayFirst, int drawCount, std::strin
 
 bool WritePlot(const plat::Surface& picture, const std::string& path, std::ostream& err) {
     std::string error;
-    if (WritePicture(picture, path, error)) return true;
+    if (plat::WritePng(picture, path, error)) return true;
     Fail(err, error);
     return false;
 }
@@ -370,7 +381,8 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
         std::string problem;
-        last = DrawOnDate(options.at, options.dayFirst, history->DrawCount(), problem);
+        last = DrawOnDate(options.at, OrderOf(options.dayFirst, options.monthFirst),
+                          history->DrawCount(), problem);
         if (last >= 0 && last < kRingSlots - 1)
             problem =
                 "the tests need at least the 208 draws up to the date; the earliest date is " +
@@ -396,7 +408,8 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     int from = stats::kFirstTestedDraw;
     if (!options.from.empty()) {
         std::string problem;
-        from = DrawOnDate(options.from, options.dayFirst, history->DrawCount(), problem);
+        from = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                          history->DrawCount(), problem);
         if (from >= 0 && from < stats::kFirstTestedDraw)
             problem = "the ratings need the 208 draws before a tested draw; the earliest date is " +
                       IsoDateOfDraw(stats::kFirstTestedDraw) + " (draw 208)";
@@ -438,10 +451,12 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
     int first = 0, last = history->DrawCount() - 1;
     std::string problem;
     if (!options.from.empty() &&
-        (first = DrawOnDate(options.from, options.dayFirst, history->DrawCount(), problem)) < 0)
+        (first = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                            history->DrawCount(), problem)) < 0)
         return Fail(err, "--from " + options.from + ": " + problem);
     if (!options.to.empty() &&
-        (last = DrawOnDate(options.to, options.dayFirst, history->DrawCount(), problem)) < 0)
+        (last = DrawOnDate(options.to, OrderOf(options.dayFirst, options.monthFirst),
+                           history->DrawCount(), problem)) < 0)
         return Fail(err, "--to " + options.to + ": " + problem);
     if (first > last)
         return Fail(err,
@@ -480,7 +495,7 @@ bool WholeNumber(const std::string& text, T& value) {
 // The words after the command: positional arguments and the options the command allows.
 struct Arguments {
     std::vector<std::string> positional;
-    bool dayFirst = false, help = false;
+    bool dayFirst = false, monthFirst = false, help = false;
     std::string at, from, to, file, plot;
     int simulations = 1000;
     std::uint64_t seed = 1;
@@ -521,8 +536,13 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             optionsEnded = true;
         } else if (word == "--help" || word == "-h") {
             a.help = true;
+        } else if ((word == "--day-first" && a.monthFirst) ||
+                   (word == "--month-first" && a.dayFirst)) {
+            return problem("--day-first and --month-first cannot both be given");
         } else if (word == "--day-first" && !value) {
             a.dayFirst = true;
+        } else if (word == "--month-first" && !value) {
+            a.monthFirst = true;
         } else if (word == "--at" && isChance && takeValue() && !value->empty()) {
             a.at = *value;
         } else if (word == "--from" && (isBacktest || isTickets) && takeValue() &&
@@ -600,12 +620,34 @@ int RunChanceCommand(std::string_view name, const std::vector<std::string>& word
         image = *store;
     }
     if (name == "chance")
-        return Chance({image, a->at, a->dayFirst, a->simulations, a->seed, a->format, a->plot}, out,
-                      err);
+        return Chance({.image = image,
+                       .at = a->at,
+                       .dayFirst = a->dayFirst,
+                       .simulations = a->simulations,
+                       .seed = a->seed,
+                       .format = a->format,
+                       .plot = a->plot,
+                       .monthFirst = a->monthFirst},
+                      out, err);
     if (name == "backtest")
-        return Backtest({image, a->from, a->dayFirst, a->rules, a->seed, a->format, a->plot}, out,
-                        err);
-    return Tickets({image, tickets, a->file, a->from, a->to, a->dayFirst, a->format}, out, err);
+        return Backtest({.image = image,
+                         .from = a->from,
+                         .dayFirst = a->dayFirst,
+                         .rules = a->rules,
+                         .seed = a->seed,
+                         .format = a->format,
+                         .plot = a->plot,
+                         .monthFirst = a->monthFirst},
+                        out, err);
+    return Tickets({.image = image,
+                    .tickets = tickets,
+                    .file = a->file,
+                    .from = a->from,
+                    .to = a->to,
+                    .dayFirst = a->dayFirst,
+                    .format = a->format,
+                    .monthFirst = a->monthFirst},
+                   out, err);
 }
 
 }  // namespace sortaval::datatool

@@ -26,6 +26,7 @@ struct ChanceOptions {
     std::uint64_t seed = 1;
     OutputFormat format = OutputFormat::text;
     std::string plot;  // a PNG to draw; empty for none
+    bool monthFirst = false;
 };
 int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err);
 
@@ -37,6 +38,7 @@ struct BacktestOptions {
     std::uint64_t seed = 1;
     OutputFormat format = OutputFormat::text;
     std::string plot;
+    bool monthFirst = false;
 };
 int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& err);
 
@@ -47,6 +49,7 @@ struct TicketsOptions {
     std::string from, to;                // dates; empty for the first and the latest draw
     bool dayFirst = false;
     OutputFormat format = OutputFormat::text;
+    bool monthFirst = false;
 };
 int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,19 +1,11 @@
 #include "ChancePictures.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "gfx/Gfx.h"
-#include "platform/gdi/Png.h"
 #include "stats/Distributions.h"
 
 namespace sortaval::datatool {
@@ -200,44 +192,6 @@ plat::Surface BacktestPicture(const stats::BacktestResult& result) {
     }
     Text(dc, 12, 452, "green: fair expectation; dots: 95 % of fair tickets", color::navy);
     return surface;
-}
-
-bool WritePicture(const plat::Surface& picture, const std::string& path, std::string& error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            error = path + " is a directory";
-            return false;
-        }
-        return plat::WritePng(picture, path, error);
-    }
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string hidden(".");
-    hidden.append(target.filename().string()).append(".XXXXXX");
-    std::string temp = (dir / hidden).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    std::string pngError;
-    if (!plat::WritePng(picture, temp, pngError)) {
-        ::unlink(temp.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    // A picture is readable as any file the user makes.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace sortaval::datatool

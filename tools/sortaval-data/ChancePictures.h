@@ -1,8 +1,6 @@
 #pragma once
 // The pictures of chance and backtest, 640 x 480 in the program's own look: its painter, its
 // font and its palette.
-#include <string>
-
 #include "platform/gdi/Surface.h"
 #include "stats/Backtest.h"
 #include "stats/FairnessTests.h"
@@ -15,9 +13,5 @@ plat::Surface ChancePicture(const stats::ChanceResult& result);
 // Each rule's cumulative hits less the fair expectation, draw by draw, with the band in which
 // 95 % of fair tickets' sums stay.
 plat::Surface BacktestPicture(const stats::BacktestResult& result);
-
-// Writes the picture as a PNG whole or not at all: under a hidden name in the same directory,
-// then renamed; a device or a pipe is written directly. False with error set on failure.
-bool WritePicture(const plat::Surface& picture, const std::string& path, std::string& error);
 
 }  // namespace sortaval::datatool

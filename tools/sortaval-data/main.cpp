@@ -10,6 +10,7 @@
 #include "ChanceCommands.h"
 #include "DataCommands.h"
 #include "history/StoreLocation.h"
+#include "platform/file/WholeFile.h"
 
 using namespace sortaval;
 using namespace sortaval::datatool;
@@ -23,25 +24,35 @@ struct CommandHelp {
 };
 
 constexpr CommandHelp kCommands[] = {
-    {"import", "import FILE [IMAGE] [--replace] [--day-first]",
+    {"import", "import FILE [IMAGE] [--replace] [--day-first | --month-first]",
      "Makes IMAGE from a results file holding the whole history, from the first draw of\n"
      "Saturday 1990-01-27 on (at least 208 draws). An existing IMAGE is replaced only with\n"
      "--replace; the old one is then kept as IMAGE.bak.\n"},
-    {"append", "append FILE [IMAGE] [--dry-run] [--day-first]",
+    {"append", "append FILE [IMAGE] [--dry-run] [--day-first | --month-first]",
      "Adds the draws of FILE that come after the latest draw of IMAGE. Draws IMAGE already\n"
      "holds are skipped when they agree with it; the first new draw must be the next one.\n"
      "--dry-run says what would be added and writes nothing.\n"},
-    {"report", "report [IMAGE] [--at DATE] [--format csv|json] [--day-first]",
+    {"report", "report [IMAGE] [--at DATE] [--format csv|json] [--day-first | --month-first]",
      "Writes the figures of the analysis screens for the numbers 1..44 to standard output:\n"
      "the counts of the five periods, the date last drawn, the draws since then and the\n"
      "longest skip, the 'OVERDUE' score and its bar (0..10), and each period's regression\n"
      "factor and correlation. --at DATE computes them as of an earlier draw.\n"},
-    {"export", "export [IMAGE [CSV]]",
-     "Writes the draws of IMAGE as index,date,n1,...,n6 to CSV, or to standard output.\n"},
-    {"check", "check [IMAGE]", "Checks IMAGE and summarises it.\n"},
+    {"export", "export [IMAGE [CSV|-]]",
+     "Writes the draws of IMAGE as index,date,n1,...,n6 to CSV, or to standard output (also\n"
+     "with \"-\"). A file is written whole or not at all; a CSV that is a history store is\n"
+     "refused.\n"},
+    {"check", "check [IMAGE] [--verbose]",
+     "Checks IMAGE: how many draws it holds, from which date to which, and that it is whole;\n"
+     "and names the draws in which its backup IMAGE.bak differs from it. --verbose also\n"
+     "gives the ring of the latest 208 draws. A damaged IMAGE is refused, naming the backup\n"
+     "when that loads and the command that puts it back.\n"},
+    {"restore", "restore [IMAGE] [--dry-run]",
+     "Undoes the latest save: names the draws in which IMAGE and its backup IMAGE.bak\n"
+     "differ, then puts the backup back as IMAGE and keeps IMAGE as the backup (running it\n"
+     "again undoes the restore). --dry-run says what would change and writes nothing.\n"},
     {"chance",
      "chance [IMAGE] [--at DATE] [--simulations N] [--seed S] [--format text|csv|json]\n"
-     "                     [--plot FILE.png]",
+     "                     [--plot FILE.png] [--day-first | --month-first]",
      "Tests whether the draws up to DATE (default: all) look like fair draws of 6 from 44:\n"
      "the counts of the numbers over all draws and over each period of the screens, the gaps\n"
      "between a number's draws, the numbers repeated from the draw before, the pairs, and the\n"
@@ -53,7 +64,7 @@ constexpr CommandHelp kCommands[] = {
      "draws. In CSV the last row, \"verdict\", holds the verdict in its last column.\n"},
     {"backtest",
      "backtest [IMAGE] [--from DATE] [--rule R]... [--seed S] [--format text|csv|json]\n"
-     "                     [--plot FILE.png]",
+     "                     [--plot FILE.png] [--day-first | --month-first]",
      "For each draw from the first with two years of draws before it (draw 208) or from DATE,\n"
      "each rule picks six numbers from what the screens show as of the draw before, and its\n"
      "hits in the draw are counted. Rules: overdue (the 'OVERDUE' score, highest), hot (the\n"
@@ -66,7 +77,7 @@ constexpr CommandHelp kCommands[] = {
      "of a rule are one column, apart by spaces.\n"},
     {"tickets",
      "tickets [IMAGE] N1 N2 N3 N4 N5 N6 | --file FILE [--from DATE] [--to DATE]\n"
-     "                     [--format text|csv|json]",
+     "                     [--format text|csv|json] [--day-first | --month-first]",
      "For each ticket, every draw from DATE to DATE (default: all) that holds at least 3 of\n"
      "its numbers, and the draws with 3, 4, 5 and 6 matches against what fair draws give.\n"
      "A tickets file (\"-\" reads standard input) holds one ticket a line, six numbers of\n"
@@ -84,11 +95,13 @@ constexpr std::string_view kImageHelp =
 constexpr std::string_view kFileHelp =
     "FILE is a results file as results sites and spreadsheets publish it (\"-\" reads standard\n"
     "input): UTF-8, with or without a header line; fields separated by commas, semicolons or\n"
-    "tabs, in double quotes where needed; a date column (1997-02-19, 02/19/1997, Feb 19, 1997,\n"
-    "Wednesday, February 19, 1997; --day-first reads 19/02/1997) and the six numbers in one\n"
-    "column (\"18 22 36 10 28 11\") or in six (n1..n6, Ball 1..Ball 6), in any order. Without a\n"
-    "header a line is [index,]date,n1,...,n6. Rows may come in any order. Every problem is\n"
-    "reported as FILE:LINE:COLUMN, and nothing is written when there is one.\n";
+    "tabs, in double quotes where needed; a date column (1997-02-19, 02/19/1997, 19.02.1997,\n"
+    "19-Feb-1997, Feb 19, 1997, Wednesday, February 19, 1997) and the six numbers in one\n"
+    "column (\"18 22 36 10 28 11\", a bonus after \"+\" ignored) or in six (n1..n6, Ball 1..\n"
+    "Ball 6), in any order. Columns the header does not name are found by what they hold.\n"
+    "Day or month first is read from the dates; --day-first or --month-first decides it.\n"
+    "Without a header a line is [index,]date,n1,...,n6. Rows may come in any order. Every\n"
+    "problem is reported as FILE:LINE:COLUMN, and nothing is written when there is one.\n";
 
 void WriteUsage(std::ostream& out) {
     bool first = true;
@@ -128,7 +141,8 @@ const CommandHelp* FindCommand(std::string_view name) {
 // The words after the command: positional arguments and the options the command allows.
 struct Arguments {
     std::vector<std::string> positional;
-    bool replace = false, dryRun = false, dayFirst = false, help = false;
+    bool replace = false, dryRun = false, dayFirst = false, monthFirst = false, help = false,
+         verbose = false;
     std::string at;
     ReportFormat format = ReportFormat::csv;
 };
@@ -155,22 +169,33 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             return true;
         };
         const bool isImport = command == "import", isAppend = command == "append",
-                   isReport = command == "report";
+                   isReport = command == "report", isRestore = command == "restore";
         if (word == "--") {
             optionsEnded = true;
         } else if (word == "--help" || word == "-h") {
             a.help = true;
         } else if (word == "--replace" && isImport && !value) {
             a.replace = true;
-        } else if (word == "--dry-run" && isAppend && !value) {
+        } else if (word == "--dry-run" && (isAppend || isRestore) && !value) {
             a.dryRun = true;
-        } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value) {
+        } else if (word == "--verbose" && command == "check" && !value) {
+            a.verbose = true;
+        } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value &&
+                   !a.monthFirst) {
             a.dayFirst = true;
+        } else if (word == "--month-first" && (isImport || isAppend || isReport) && !value &&
+                   !a.dayFirst) {
+            a.monthFirst = true;
         } else if (word == "--at" && isReport && takeValue() && !value->empty()) {
             a.at = *value;
         } else if (word == "--format" && isReport && takeValue() &&
                    (*value == "csv" || *value == "json")) {
             a.format = *value == "json" ? ReportFormat::json : ReportFormat::csv;
+        } else if ((word == "--day-first" && a.monthFirst) ||
+                   (word == "--month-first" && a.dayFirst)) {
+            std::cerr << "sortaval-data: " << command
+                      << ": --day-first and --month-first exclude each other\n";
+            return std::nullopt;
         } else {
             std::cerr << "sortaval-data: " << command << ": unknown or incomplete option "
                       << words[i] << "\n";
@@ -205,7 +230,11 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     const CommandHelp* command = FindCommand(args[0]);
-    if (command == nullptr) return Usage();
+    if (command == nullptr) {
+        std::cerr << "sortaval-data: unknown " << (args[0].starts_with("-") ? "option" : "command")
+                  << " '" << args[0] << "'\n";
+        return Usage();
+    }
     if (IsChanceCommand(command->name))
         return RunChanceCommand(command->name, {args.begin() + 1, args.end()},
                                 {[&] { return Help(command); }, Usage,
@@ -229,17 +258,28 @@ int Run(const std::vector<std::string>& args) {
         if (!store) return 1;
         image = *store;
     }
-    if (name == "import") return Import({p[0], image, a->replace, a->dayFirst}, out, err);
-    if (name == "append") return Append({p[0], image, a->dryRun, a->dayFirst}, out, err);
-    if (name == "report") return Report({image, a->at, a->dayFirst, a->format}, out, err);
+    if (name == "import")
+        return Import({p[0], image, a->replace, a->dayFirst, a->monthFirst}, out, err);
+    if (name == "append")
+        return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst}, out, err);
+    if (name == "report")
+        return Report({image, a->at, a->dayFirst, a->format, a->monthFirst}, out, err);
     if (name == "export")
         return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
                       out, err);
-    return Check(image, out, err);
+    if (name == "restore") return Restore({image, a->dryRun}, out, err);
+    return Check(image, a->verbose, out, err);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    // Output lost on the way is a failure; a command that failed has said why already.
+    std::string error;
+    if (!plat::CloseStandardOutput(error)) {
+        if (status == 0) std::cerr << "sortaval-data: " << error << "\n";
+        return 1;
+    }
+    return status;
 }
