@@ -112,27 +112,10 @@ bool SavePicture(plat::Desktop& desktop) {
     std::filesystem::path dir = PicturesDirectory(Data().storePath.parent_path());
     dir = std::filesystem::absolute(dir, ec);
     const std::filesystem::path path = NewPicturePath(dir, front->Text(), std::time(nullptr));
-    // Written under a hidden name and renamed, so that the picture appears whole or not at all.
-    std::string hidden = ".";
-    hidden.append(path.filename().string()).append(".part");
-    const std::filesystem::path part = path.parent_path() / hidden;
-    std::filesystem::remove(part, ec);
     std::string error;
-    // The picture is the screen as it is now, before the box that reports it.
-    bool saved = desktop.GetHost()->SavePicture(desktop.Framebuffer(), part.string(), error);
-    if (!saved) {
-        // The message names the picture, not its hidden name.
-        for (std::size_t at; (at = error.find(part.string())) != std::string::npos;)
-            error.replace(at, part.string().size(), path.string());
-    }
-    if (saved) {
-        std::filesystem::rename(part, path, ec);
-        saved = !ec;
-        if (ec) error = "cannot write " + path.string() + ": " + ec.message();
-    }
-    // What is left under the hidden name is a half-written picture of ours.
-    if (!saved && std::filesystem::is_regular_file(std::filesystem::symlink_status(part, ec)))
-        std::filesystem::remove(part, ec);
+    // The picture is the screen as it is now, before the box that reports it; the host writes
+    // it whole or not at all.
+    const bool saved = desktop.GetHost()->SavePicture(desktop.Framebuffer(), path.string(), error);
     auto& owner = *static_cast<fw::Window*>(front);
     if (saved)
         ShowMessageBox(owner, "The screen was saved as " + path.string());
