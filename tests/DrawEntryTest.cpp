@@ -59,6 +59,7 @@ TEST(DrawEntryLogic, EveryCellMapsToItsNumberAndNothingElseDoes) {
         {42, 160, false, 1},  {43, 143, true, 1},    {60, 142, false, 1},   {60, 410, true, 7},
         {323, 150, true, 43}, {324, 150, false, 43}, {100, 411, false, 14}, {300, 300, true, 0},
         {323, 410, true, 0},  {79, 150, true, 8},    {1000, 150, false, 0}, {1000, 0, false, 0},
+        {300, 230, true, 0},  // the first blank cell, after 44
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InEntryGrid(c.x, c.y), c.inGrid) << c.x << ", " << c.y;

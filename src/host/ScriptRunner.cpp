@@ -11,6 +11,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
+#include "host/KeyNames.h"
 #include "platform/gdi/Png.h"
 
 namespace sortaval {
@@ -48,23 +49,6 @@ std::string Array(const Range& values) {
     }
     return out + "]";
 }
-
-struct KeyName {
-    const char* name;
-    plat::Key key;
-    bool shift;
-    bool alt;
-};
-constexpr KeyName kKeys[] = {
-    {"Tab", plat::Key::Tab, false, false},       {"Shift+Tab", plat::Key::Tab, true, false},
-    {"Return", plat::Key::Return, false, false}, {"space", plat::Key::Space, false, false},
-    {"Escape", plat::Key::Escape, false, false}, {"Left", plat::Key::Left, false, false},
-    {"Right", plat::Key::Right, false, false},   {"Up", plat::Key::Up, false, false},
-    {"Down", plat::Key::Down, false, false},     {"Alt", plat::Key::Alt, false, false},
-    {"F10", plat::Key::F10, false, false},       {"Alt+F4", plat::Key::F4, false, true},
-    {"F1", plat::Key::F1, false, false},         {"F11", plat::Key::F11, false, false},
-    {"F12", plat::Key::F12, false, false},       {"BackSpace", plat::Key::Backspace, false, false},
-};
 
 }  // namespace
 
@@ -220,21 +204,8 @@ bool ScriptHost::Execute(const std::string& line) {
     }
     if (cmd == "key") {
         if (w.size() != 2) return Fail("usage: key K");
-        for (const KeyName& k : kKeys) {
-            if (w[1] == k.name) {
-                plat::InputEvent e{Type::KeyDown};
-                e.key = k.key;
-                e.shift = k.shift;
-                e.alt = k.alt;
-                pending_.push_back(e);
-                return true;
-            }
-        }
-        if (w[1].size() == 1 && std::isalnum(static_cast<unsigned char>(w[1][0]))) {
-            plat::InputEvent e{Type::KeyDown};
-            e.key = plat::Key::Character;
-            e.ch = static_cast<char>(std::tolower(static_cast<unsigned char>(w[1][0])));
-            pending_.push_back(e);
+        if (const std::optional<plat::InputEvent> e = ScriptKeyPress(w[1])) {
+            pending_.push_back(*e);
             return true;
         }
         return Fail("unknown key " + w[1]);

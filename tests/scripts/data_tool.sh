@@ -39,43 +39,63 @@ awk -F, 'NR == 1 || $1 ~ /^(0|1|2|38|39|40|491|697|698)$/ { print; next }
 "$tool" import "$tmp/published.csv" "$tmp/published.dat"
 [ "$("$tool" check "$tmp/published.dat" | wc -l)" = 1 ] || fail "check of an image without reconstructed draws"
 
-# The delivered history in published layouts. joined.txt: index,date,n1..n6|weekday date|short
-# date|month first|day first.
+# The delivered history in every layout data/README.md lists. joined.txt: index,date,n1..n6|
+# weekday date|short date|month first|day first|dotted|19-Feb-97|1997/02/19|19970219|2/19/1997.
 tail -n +2 "$source/data/history.csv" >"$tmp/body.csv"
-cut -d, -f2 "$tmp/body.csv" | LC_ALL=C date -f - +'%A, %B %-d, %Y|%b %-d, %Y|%m/%d/%Y|%d/%m/%Y' >"$tmp/names.txt"
+cut -d, -f2 "$tmp/body.csv" |
+  LC_ALL=C date -f - +'%A, %B %-d, %Y|%b %-d, %Y|%m/%d/%Y|%d/%m/%Y|%d.%m.%Y|%d-%b-%y|%Y/%m/%d|%Y%m%d|%-m/%-d/%Y' >"$tmp/names.txt"
 paste -d'|' "$tmp/body.csv" "$tmp/names.txt" >"$tmp/joined.txt"
+# layout NAME HEADER AWK-PRINTF-BODY: the draws as NAME, one line each (f[2] the date, f[3..8]
+# the numbers, $2..$10 the dates above).
+layout() {
+  local name=$1 header=$2 body=$3
+  { [ -z "$header" ] || printf '%s\n' "$header"
+    awk -F'|' "{split(\$1,f,\",\"); $body}" "$tmp/joined.txt"; } >"$tmp/$name"
+}
 # A results site: newest first, month-first dates, the numbers in the order drawn.
-{
-  echo "Draw Date,Winning Numbers"
-  awk -F'|' '{split($1,f,","); printf "%s,%s %s %s %s %s %s\n", $4, f[5],f[8],f[3],f[6],f[4],f[7]}' "$tmp/joined.txt" | tac
-} >"$tmp/site.csv"
-# A spreadsheet export: byte-order mark, CRLF, date,n1..n6, numbers largest first.
-{
-  printf '\xEF\xBB\xBF'
-  echo "date,n1,n2,n3,n4,n5,n6"
-  awk -F'|' '{split($1,f,","); printf "%s,%s,%s,%s,%s,%s,%s\n", f[2], f[8],f[7],f[6],f[5],f[4],f[3]}' "$tmp/joined.txt"
-} | sed 's/$/\r/' >"$tmp/sheet.csv"
+layout site.csv "Draw Date,Winning Numbers" 'printf "%s,%s %s %s %s %s %s\n", $4, f[5],f[8],f[3],f[6],f[4],f[7]'
+tac "$tmp/site.csv" | sed '$d' | sed '1i Draw Date,Winning Numbers' >"$tmp/site-newest.csv"
+mv "$tmp/site-newest.csv" "$tmp/site.csv"
+# A spreadsheet export: byte-order mark, CRLF, date,n1..n6, numbers largest first, empty rows.
+layout sheet.body "date,n1,n2,n3,n4,n5,n6" 'printf "%s,%s,%s,%s,%s,%s,%s\n", f[2], f[8],f[7],f[6],f[5],f[4],f[3]'
+{ printf '\xEF\xBB\xBF'; cat "$tmp/sheet.body"; printf ',,,,,,\n,,,,,,\n'; } | sed 's/$/\r/' >"$tmp/sheet.csv"
 # Semicolons, day-first dates, six ball columns and a bonus ball.
-{
-  echo "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus Ball"
-  awk -F'|' '{split($1,f,","); printf "%s;%s;%s;%s;%s;%s;%s;%d\n", $5, f[3],f[4],f[5],f[6],f[7],f[8], (f[3]%44)+1}' "$tmp/joined.txt"
-} >"$tmp/semicolons.csv"
+layout semicolons.csv "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus Ball" 'printf "%s;%s;%s;%s;%s;%s;%s;%d\n", $5, f[3],f[4],f[5],f[6],f[7],f[8], (f[3]%44)+1'
 # Tabs, quoted dates with the weekday, numbers with dashes, a jackpot, rows shuffled.
-{
-  printf 'Draw\tDraw Date\tNumbers\tJackpot\n'
-  awk -F'|' '{split($1,f,","); printf "%d\t\"%s\"\t%s-%s-%s-%s-%s-%s\t\"$1,000,000\"\n", NR, $2, f[3],f[4],f[5],f[6],f[7],f[8]}' "$tmp/joined.txt" |
-    shuf --random-source=<(yes)
-} >"$tmp/tabs.tsv"
-# Quoted short dates, CR line ends.
-{
-  echo "Draw Date,Winning Numbers"
-  awk -F'|' '{split($1,f,","); printf "\"%s\",\"%s, %s, %s, %s, %s, %s\"\n", $3, f[3],f[4],f[5],f[6],f[7],f[8]}' "$tmp/joined.txt"
-} | tr '\n' '\r' >"$tmp/cr.csv"
-for layout in site.csv sheet.csv "semicolons.csv --day-first" tabs.tsv cr.csv; do
+layout tabs.body "" 'printf "%d\t\"%s\"\t%s-%s-%s-%s-%s-%s\t\"$1,000,000\"\n", NR, $2, f[3],f[4],f[5],f[6],f[7],f[8]'
+{ printf 'Draw\tDraw Date\tNumbers\tJackpot\n'; shuf --random-source=<(yes) "$tmp/tabs.body"; } >"$tmp/tabs.tsv"
+# Quoted short dates, the numbers with commas inside the quotes, CR line ends.
+layout cr.body "Draw Date,Winning Numbers" 'printf "\"%s\",\"%s, %s, %s, %s, %s, %s\"\n", $3, f[3],f[4],f[5],f[6],f[7],f[8]'
+tr '\n' '\r' <"$tmp/cr.body" >"$tmp/cr.csv"
+# Dotted day-first dates under a German header: columns found by what they hold.
+layout dotted.csv "Datum;Gewinnzahlen" 'printf "%s;%s %s %s %s %s %s\n", $6, f[3],f[4],f[5],f[6],f[7],f[8]'
+layout german.csv "Nr;Ziehungsdatum;1.;2.;3.;4.;5.;6." 'printf "%d;%s;%s;%s;%s;%s;%s;%s\n", NR, $6, f[3],f[4],f[5],f[6],f[7],f[8]'
+# 19-Feb-97 with the bonus after a plus; 1997/02/19; 19970219 with the bonus after a word.
+layout twodigit.csv "Draw Date,Numbers" 'printf "%s,%s %s %s %s %s %s + 3\n", $7, f[3],f[4],f[5],f[6],f[7],f[8]'
+layout slashes.csv "Date,Numbers" 'printf "%s,%s %s %s %s %s %s\n", $8, f[3],f[4],f[5],f[6],f[7],f[8]'
+layout compact.csv "Draw Date,Winning Numbers" 'printf "%s,%s-%s-%s-%s-%s-%s Bonus 3\n", $9, f[3],f[4],f[5],f[6],f[7],f[8]'
+# Columns named 1 .. 6; 1st .. 6th and a bonus; a Windows-1252 header.
+layout ones.csv "Draw Date,1,2,3,4,5,6" 'printf "%s,%s,%s,%s,%s,%s,%s\n", $10, f[3],f[4],f[5],f[6],f[7],f[8]'
+layout ordinals.csv "Date,1st,2nd,3rd,4th,5th,6th,Bonus" 'printf "%s,%s,%s,%s,%s,%s,%s,%d\n", f[2], f[3],f[4],f[5],f[6],f[7],f[8], (f[3]%44)+1'
+layout cp1252.csv "$(printf 'Date;Numbers;Jackpot (\x80)')" 'printf "%s;%s %s %s %s %s %s;1000\n", f[2], f[3],f[4],f[5],f[6],f[7],f[8]'
+# Without a header: the export's index,date,n1..n6, and date,n1..n6.
+cp "$source/data/history.csv" "$tmp/export.csv"
+layout plain.csv "" 'printf "%s,%s,%s,%s,%s,%s,%s\n", $4, f[3],f[4],f[5],f[6],f[7],f[8]'
+for layout in site.csv sheet.csv semicolons.csv tabs.tsv cr.csv dotted.csv german.csv twodigit.csv \
+  slashes.csv compact.csv ones.csv ordinals.csv cp1252.csv export.csv plain.csv "semicolons.csv --day-first"; do
   set -- $layout
-  "$tool" import "$tmp/$1" "$tmp/$1.dat" ${2:-} >"$tmp/summary" || fail "import of $1 refused"
+  "$tool" import "$tmp/$1" "$tmp/$1.dat" ${2:-} --replace >"$tmp/summary" 2>"$tmp/notes" ||
+    fail "import of $1 refused: $(cat "$tmp/notes")"
   cmp "$tmp/$1.dat" "$build/history.dat" || fail "import of $1 differs from the delivered image"
 done
+"$tool" import "$tmp/german.csv" "$tmp/german.dat" --replace 2>&1 >/dev/null |
+  grep -qx 'dates from column 2 "Ziehungsdatum", numbers from columns 3-8' || fail "columns found by content not named"
+"$tool" import "$tmp/cp1252.csv" "$tmp/cp1252.dat" --replace | grep -qx "ignored the column \"Jackpot (€)\"" ||
+  fail "a Windows-1252 header not shown as text"
+"$tool" import "$tmp/twodigit.csv" "$tmp/twodigit.dat" --replace | grep -qx 'ignored the column "+"' ||
+  fail "the bonus after the numbers not named"
+if "$tool" import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first 2>"$tmp/err"; then fail "both orders at once"; fi
+grep -qxF "sortaval-data: import: --day-first and --month-first exclude each other" "$tmp/err" || fail "both orders: $(cat "$tmp/err")"
 "$tool" import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"
 "$tool" import - "$tmp/stdin.dat" <"$tmp/site.csv" >/dev/null || fail "import from standard input"
 cmp "$tmp/stdin.dat" "$build/history.dat" || fail "import from standard input differs"

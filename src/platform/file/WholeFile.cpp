@@ -111,10 +111,13 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
 
 bool CloseStandardOutput(std::string& error) {
     bool failed = !std::cout;
+    // A write that failed before now left its reason in errno, unless something since has
+    // replaced it: the stream's error flag says that the last failure was a write.
+    int cause = failed && std::ferror(stdout) != 0 ? errno : 0;
     // What is still buffered goes out now.
     errno = 0;
     std::cout.flush();
-    int cause = !failed && !std::cout ? errno : 0;
+    if (!failed && !std::cout) cause = errno;
     failed = failed || !std::cout;
     errno = 0;
     if (std::fflush(stdout) != 0) {
