@@ -189,6 +189,9 @@ refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/
 "$tool" export "$tmp/history.dat" /dev/stdout | cmp - "$source/data/history.csv" || fail "export to /dev/stdout"
 "$tool" export "$tmp/history.dat" /dev/stdout >"$tmp/stdout.csv"
 cmp "$tmp/stdout.csv" "$source/data/history.csv" || fail "export to /dev/stdout as a file"
+# What the descriptor got before the table stays: the table is added to it.
+{ echo first; "$tool" export "$tmp/history.dat" /dev/stdout; } >"$tmp/stdout.csv"
+{ echo first; cat "$source/data/history.csv"; } | cmp - "$tmp/stdout.csv" || fail "export to /dev/stdout after a line"
 cat "$tmp/fifo" >"$tmp/fromfifo.csv" &
 timeout 5 "$tool" export "$tmp/history.dat" "$tmp/fifo" || fail "export to a named pipe"
 wait
