@@ -1,8 +1,5 @@
 // sortaval-data: brings published results into a store image, adds new draws to it, reports
 // the analyses' figures, and converts and checks images.
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -277,10 +274,6 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // One buffer larger than the help and any summary, so that a write to standard output that
-    // fails does so when it is flushed at the end, where its reason is told.
-    static char buffer[1 << 16];
-    if (::isatty(STDOUT_FILENO) == 0) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     // Output lost on the way is a failure; a command that failed has said why already.
     std::string error;
