@@ -228,6 +228,16 @@ expect 1 "line 1: cannot write standard output: No space left on device" \
 expect 1 "sortaval-data: cannot write standard output: Bad file descriptor" bash -c '"$0" check "$1" >&-' "$tool" "$tmp/out.dat"
 expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/closed.csv"
 
+# --- A picture written over an older one keeps its mode; one through a link replaces the
+# file the link names, and the link stays.
+printf 'shot %s\n' "$tmp/mode.png" | "$headless" --history "$image"
+chmod 640 "$tmp/mode.png"
+ln -s "$tmp/mode.png" "$tmp/link.png"
+printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" --history "$image"
+[ "$(stat -c %a "$tmp/mode.png")" = 640 ] && [ -L "$tmp/link.png" ] || fail "a picture over an older one: $(ls -l "$tmp")"
+cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was not written"
+[ -z "$(find "$tmp" -name '.*.part')" ] || fail "a hidden part was left: $(find "$tmp" -name '.*.part')"
+
 # --- The runner: a directory as the script, an unknown option or a second script.
 expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$image" "$tmp"
 run "$headless" --frobnicate
