@@ -100,6 +100,18 @@ status=$?
 set -e
 [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot create the lock file $tmp/rofs/history.dat.lock: Read-only file system" ] ||
   { echo "FAIL: append on a read-only mount: status $status: $(cat "$tmp/err")" >&2; exit 1; }
+# With a lock file there already, the store is locked for reading; a restore then fails at
+# the exchange, and says so.
+mount -o remount,rw "$tmp/rofs"
+: >"$tmp/rofs/history.dat.lock"
+"$tool" append "$tmp/new.csv" "$tmp/rofs/history.dat" >/dev/null
+mount -o remount,ro "$tmp/rofs"
+set +e
+"$tool" restore "$tmp/rofs/history.dat" >/dev/null 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot exchange $tmp/rofs/history.dat and $tmp/rofs/history.dat.bak: Read-only file system" ] ||
+  { echo "FAIL: restore on a read-only mount: status $status: $(cat "$tmp/err")" >&2; exit 1; }
 EOF
 cp "$image" "$tmp/linked.dat"
 : >"$tmp/elsewhere"
