@@ -102,6 +102,11 @@ private:
     // Composes into the memory the host shows from when it offers some, and the whole screen
     // again when that memory changed; forced, even when the host gives the same address.
     void TargetHostMemory(bool forced);
+    void PaintInvalid();
+    Window* DirectCandidate() const;
+    // Lets the window in front draw straight into the screen when it may (DirectCandidate),
+    // and gives the one that did a surface of its own again when it may no longer.
+    void PlaceSurfaces();
     void Recompose();
     void ComposeRect(Rect screenRect);
     bool KeepSurfaces();
@@ -140,6 +145,7 @@ private:
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
     std::uint32_t* hostMemory_ = nullptr;  // the host's memory the framebuffer lies in, if any
+    Window* direct_ = nullptr;             // the window that draws straight into the framebuffer
     KeyHook keyHook_;
     bool quit_ = false;
     DamageRegion damage_;
