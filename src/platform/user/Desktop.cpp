@@ -271,7 +271,7 @@ void Desktop::PaintInvalid() {
 // as they are, and composing copies nothing. Otherwise every window draws into a surface of
 // its own, which is composed.
 Window* Desktop::DirectCandidate() const {
-    if (menus_.Tracking()) return nullptr;
+    if (composeEverything_ || menus_.Tracking()) return nullptr;
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         Window* w = *it;
         if (w->IsDestroyed()) continue;

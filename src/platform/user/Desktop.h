@@ -83,7 +83,9 @@ public:
 
     // Marks a part of the screen as changed: it is composed again and presented.
     void AddDamage(Rect screenRect) { damage_.Add(screenRect); }
-    // The screen is composed and presented whole on every present, not the damage alone.
+    // The plain way, against which the shorter ones are checked: every window draws into a
+    // surface of its own, and the screen is composed from them and presented whole on every
+    // present, not the damage alone.
     void SetComposeEverything(bool everything) { composeEverything_ = everything; }
 
 private:
