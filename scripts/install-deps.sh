@@ -50,6 +50,7 @@ test_needs=(
   "desktop-file-utils cmd:desktop-file-validate"
   "appstream cmd:appstreamcli"
   "man-db cmd:man"
+  "lintian cmd:lintian"
 )
 needs=("${build_needs[@]}")
 [ "$mode" = test ] && needs+=("${test_needs[@]}")

@@ -105,8 +105,11 @@ TEST(DataReport, RegressionColumnsAreTheRegressionScreensTexts) {
     for (int n : {1, 7}) {
         h.Command(cmFirstNumberToTest + n - 1);
         for (int p = 1; p <= 5; ++p) {
-            const std::string factor = report[std::string("factor_") + periods[p]][n];
-            const std::string correlation = report[std::string("correlation_") + periods[p]][n];
+            // An empty cell where the screen shows "--.---".
+            auto shown = [](const std::string& cell) { return cell.empty() ? "--.---" : cell; };
+            const std::string factor = shown(report[std::string("factor_") + periods[p]][n]);
+            const std::string correlation =
+                shown(report[std::string("correlation_") + periods[p]][n]);
             EXPECT_TRUE(
                 ShowsText(ClientOf(h), 205, RegressionRowY(p), PadLeft(factor, 7), colours[p]))
                 << n << " " << p;
@@ -118,7 +121,15 @@ TEST(DataReport, RegressionColumnsAreTheRegressionScreensTexts) {
     // The figures the regression screen is known to show for the delivered history.
     EXPECT_EQ(report["factor_past_3_months"][1], "-17.44");
     EXPECT_EQ(report["correlation_past_3_months"][1], "-0.4093");
-    EXPECT_EQ(report["correlation_past_6_weeks"][1], "--.---");
+    EXPECT_EQ(report["correlation_past_6_weeks"][1], "");
+    // JSON keeps null for it.
+    const std::string json = Output(std::string(SORTAVAL_BUILD_DIR) + "/sortaval-data report " +
+                                    testing::DeliveredImage().string() + " --format json");
+    const std::size_t one = json.find("{\"number\": 1,");
+    ASSERT_NE(one, std::string::npos) << json;
+    EXPECT_NE(
+        json.substr(one, json.find('\n', one) - one).find("\"correlation_past_6_weeks\": null}"),
+        std::string::npos);
     EXPECT_EQ(report["factor_past_6_weeks"][7], "31.47");
     EXPECT_EQ(report["correlation_past_6_weeks"][7], "0.3930");
 }
@@ -168,6 +179,12 @@ TEST(DataReport, AtADateIsTheReportOfTheHistoryUpToIt) {
         Output(tool + " report " + dir + "/earlier.dat --format=json"));
     EXPECT_NE(Output(tool + " report " + delivered),
               Output(tool + " report " + dir + "/earlier.dat"));
+    // Every row says the draw its figures are as of.
+    Report report = ReportOf(delivered, "--at 1997-02-15");
+    for (int n = 1; n <= 44; ++n) {
+        EXPECT_EQ(report["as_of_draw"][static_cast<std::size_t>(n)], "697") << n;
+        EXPECT_EQ(report["as_of_date"][static_cast<std::size_t>(n)], "1997-02-15") << n;
+    }
     std::filesystem::remove_all(dir);
 }
 

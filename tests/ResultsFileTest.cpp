@@ -89,7 +89,8 @@ TEST(ResultsFile, PublishedLayoutsReadToTheSameDraws) {
             Replace(text, "\n", "\r"),
         };
         for (std::size_t v = 0; v < std::size(variants); ++v) {
-            const ResultsTable table = ReadResults(variants[v], {c.dayFirst});
+            const ResultsTable table = ReadResults(
+                variants[v], {c.dayFirst ? DateOrder::dayFirst : DateOrder::fromColumn});
             EXPECT_EQ(ProblemsOf(table), std::vector<std::string>())
                 << c.fixture << " variant " << v;
             EXPECT_EQ(DrawsOf(table), kLatestFour) << c.fixture << " variant " << v;
@@ -133,7 +134,7 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
     const struct {
         const char* text;
         std::vector<std::string> problems;
-        bool dayFirst = false;
+        DateOrder order = DateOrder::fromColumn;
     } cases[] = {
         {"Draw Date,Winning Numbers\n02/20/1997,1 2 3 4 5 6\n",
          {"2:1: the date 1997-02-20 is not a draw day: draws are on Wednesdays and Saturdays"}},
@@ -146,11 +147,11 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:1: the date 2400-01-01 is after 2304-06-08, the last of the 32767 draws a store can "
           "hold"}},
         {"date,numbers\n19/02/1997,1 2 3 4 5 6\n",
-         {"2:1: the date \"19/02/1997\" has no month 19; for dates written day first (19/02/1997) "
-          "add --day-first"}},
+         {"2:1: the date \"19/02/1997\" has no month 19; --month-first reads dates as 02/19/1997"},
+         DateOrder::monthFirst},
         {"date,numbers\n02/19/1997,1 2 3 4 5 6\n",
-         {"2:1: the date \"02/19/1997\" has no month 19"},
-         true},
+         {"2:1: the date \"02/19/1997\" has no month 19; --day-first reads dates as 19/02/1997"},
+         DateOrder::dayFirst},
         {"date,numbers\n1997-02-30,1 2 3 4 5 6\n",
          {"2:1: the date \"1997-02-30\" is not a date: February 1997 has 28 days"}},
         {"date,numbers\nsoon,1 2 3 4 5 6\n",
@@ -197,7 +198,7 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:21: found 6 fields, expected 7 as on line 1"}},
         {"Draw,Winning Numbers\n",
          {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
-        {"Results\nDrawing,Numbers\n1997-02-19,1 2 3 4 5 6\n",
+        {"Results\nDrawing,Numbers\nsoon,1 2 3 4 5 6\n",
          {"2:1: the header names no column of dates: one column's name must contain \"date\""}},
         {"Date,Jackpot\n",
          {"1:1: the header names no column of numbers: name one column \"Numbers\" (six numbers in "
@@ -217,7 +218,7 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
          {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
-         {"0:0: the file is not text (it holds control characters); give a results file, not a "
+         {"1:2: the file is not text (it holds control characters); give a results file, not a "
           "store image"}},
         // Columns count characters, not bytes; a byte-order mark is not one of them.
         {"\xEF\xBB\xBF"
@@ -225,7 +226,7 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:26: the number 45 is outside 1..44"}},
     };
     for (const auto& c : cases) {
-        const ResultsTable table = ReadResults(c.text, {c.dayFirst});
+        const ResultsTable table = ReadResults(c.text, {c.order});
         EXPECT_EQ(ProblemsOf(table), c.problems) << c.text;
     }
 }

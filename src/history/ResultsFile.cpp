@@ -3,347 +3,101 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
-#include <cstdio>
-#include <deque>
 #include <map>
 
 #include "history/Calendar.h"
+#include "history/ResultsFields.h"
 
 namespace sortaval {
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr const char* kDateForms = "write dates as 1997-02-19, 02/19/1997 or Feb 19, 1997";
+using text::AsUtf8;
+using text::IsAlpha;
+using text::IsDigit;
+using text::ParseWhole;
+using text::Quoted;
+using text::ToLower;
+using text::Trim;
 
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Between the six numbers of one field.
 bool IsNumberSeparator(char c) {
     return c == ' ' || c == ',' || c == '-' || c == '\t';
 }
 
-std::string ToLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Lower(c);
+bool IsEmptyRow(const std::vector<Field>& fields) {
+    return std::all_of(fields.begin(), fields.end(), [](const Field& f) { return f.text.empty(); });
+}
+
+// The numbers of one field: six of them, then perhaps a bonus after "+" or a word ("Bonus 3"),
+// which is not part of the draw.
+struct NumberToken {
+    std::string_view text;
+    std::size_t at = 0;
+};
+struct FieldNumbers {
+    std::array<NumberToken, 7> tokens;  // the first min(count, 7) are set
+    std::size_t count = 0;
+    std::string_view marker;  // "+" or the word the bonus follows; empty when none
+};
+
+FieldNumbers TokensOf(std::string_view text) {
+    FieldNumbers out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsNumberSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        if (text[i] == '+' || (out.count >= 6 && IsAlpha(text[i]))) {
+            std::size_t end = i + 1;
+            while (text[i] != '+' && end < text.size() && IsAlpha(text[end])) ++end;
+            out.marker = text.substr(i, end - i);
+            return out;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !IsNumberSeparator(text[end]) && text[end] != '+') ++end;
+        if (out.count < out.tokens.size()) out.tokens[out.count] = {text.substr(i, end - i), i};
+        ++out.count;
+        i = end;
+    }
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
+bool IsDrawNumber(std::string_view text) {
+    int value = 0;
+    return text.size() <= 2 && ParseWhole(text, value) && value >= 1 && value <= 44;
+}
+
+// Whether a field holds the six numbers of a draw.
+bool HoldsSixNumbers(std::string_view text) {
+    const FieldNumbers numbers = TokensOf(text);
+    if (numbers.count != 6) return false;
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!IsDrawNumber(numbers.tokens[k].text)) return false;
     return true;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
+// A header's cells do not read as data: none is a date, not all are numbers, and a cell that
+// starts with a digit is a short name ("1", "1st"), not a value.
+bool IsHeaderRow(const std::vector<Field>& fields) {
+    bool allWhole = true;
+    for (const Field& f : fields) {
+        if (f.text.empty()) continue;
+        int value = 0;
+        allWhole &= ParseWhole(f.text, value);
+        if (IsDigit(f.text.front()) && f.text.size() > 3) return false;
+        if (LooksLikeDate(f.text)) return false;
+    }
+    return !allWhole;
 }
 
-// Text of the file in a message, in quotes; a long one is cut (at a character's start).
-std::string Quoted(std::string_view s) {
-    constexpr std::size_t kShown = 40;
-    if (s.size() <= kShown) return "\"" + std::string(s) + "\"";
-    std::size_t cut = kShown - 3;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    return "\"" + std::string(s.substr(0, cut)) + "...\"";
-}
-
-// A whole number of at most nine digits, nothing else.
-bool ParseWhole(std::string_view s, int& value) {
-    if (s.empty() || s.size() > 9) return false;
-    value = 0;
-    for (char c : s) {
-        if (!IsDigit(c)) return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-// Month 1..12 of a full or three-letter name (a trailing dot allowed), else 0.
-int MonthOfName(std::string_view word) {
-    if (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    for (int m = 1; m <= 12; ++m) {
-        const std::string_view name = MonthNames[m];
-        if (EqualsNoCase(word, name) || (word.size() == 3 && EqualsNoCase(word, name.substr(0, 3))))
-            return m;
-        if (m == 9 && EqualsNoCase(word, "Sept")) return m;
-    }
-    return 0;
-}
-
-// Weekday 0..6 of a full or three-letter name, else -1.
-int WeekdayOfName(std::string_view word) {
-    if (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    for (int d = 0; d < 7; ++d) {
-        const std::string_view name = WeekdayNames[d];
-        if (EqualsNoCase(word, name) || (word.size() == 3 && EqualsNoCase(word, name.substr(0, 3))))
-            return d;
-    }
-    return -1;
-}
-
-// Splits text into words of letters and of digits, dropping spaces, commas and dots between.
-std::vector<std::string_view> DateWords(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (IsAlpha(c) || IsDigit(c)) {
-            const bool alpha = IsAlpha(c);
-            std::size_t end = i;
-            while (end < text.size() && (alpha ? IsAlpha(text[end]) : IsDigit(text[end]))) ++end;
-            if (alpha && end < text.size() && text[end] == '.') ++end;
-            words.push_back(text.substr(i, end - i));
-            i = end;
-        } else if (c == ' ' || c == ',' || c == '\t') {
-            ++i;
-        } else {
-            return {};
-        }
-    }
-    return words;
-}
-
-int FullYear(int year, std::size_t digits) {
-    if (digits == 2) return year >= 90 ? 1900 + year : 2000 + year;
-    return year;
-}
-
-bool CheckDate(std::string_view text, const CalendarDate& date, bool dayFirst,
-               std::string& problem) {
-    if (date.month < 1 || date.month > 12) {
-        problem = "the date " + Quoted(text) + " has no month " + std::to_string(date.month);
-        if (!dayFirst && date.day >= 1 && date.day <= 12)
-            problem += "; for dates written day first (19/02/1997) add --day-first";
-        return false;
-    }
-    if (date.day < 1 || date.day > MonthLength(date.month, date.year)) {
-        problem = "the date " + Quoted(text) + " is not a date: " + MonthNames[date.month] + " " +
-                  std::to_string(date.year) + " has " +
-                  std::to_string(MonthLength(date.month, date.year)) + " days";
-        return false;
-    }
-    return true;
-}
-
-std::optional<CalendarDate> ParseNumericDate(std::string_view text, bool dayFirst,
-                                             std::string& problem) {
-    std::array<std::string_view, 3> parts;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    char separator = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && IsDigit(text[i])) continue;
-        if (i < text.size()) {
-            const char c = text[i];
-            if (c != '-' && c != '/' && c != '.') return std::nullopt;
-            if (separator != 0 && c != separator) return std::nullopt;
-            separator = c;
-        }
-        if (count == 3 || i == start) return std::nullopt;
-        parts[count++] = text.substr(start, i - start);
-        start = i + 1;
-    }
-    if (count != 3) return std::nullopt;
-    int a = 0, b = 0, c = 0;
-    if (!ParseWhole(parts[0], a) || !ParseWhole(parts[1], b) || !ParseWhole(parts[2], c))
-        return std::nullopt;
-    CalendarDate date;
-    if (parts[0].size() == 4) {  // year first: 1997-02-19
-        if (parts[1].size() > 2 || parts[2].size() > 2) return std::nullopt;
-        date = {a, b, c};
-    } else {
-        if (parts[0].size() > 2 || parts[1].size() > 2 ||
-            (parts[2].size() != 4 && parts[2].size() != 2))
-            return std::nullopt;
-        const int year = FullYear(c, parts[2].size());
-        date = dayFirst ? CalendarDate{year, b, a} : CalendarDate{year, a, b};
-    }
-    if (!CheckDate(text, date, dayFirst, problem)) return std::nullopt;
-    return date;
-}
-
-std::optional<CalendarDate> ParseWordDate(std::string_view text, std::string& problem) {
-    std::vector<std::string_view> words = DateWords(text);
-    int weekday = -1;
-    if (words.size() == 4) {
-        weekday = WeekdayOfName(words[0]);
-        if (weekday < 0) return std::nullopt;
-        words.erase(words.begin());
-    }
-    if (words.size() != 3) return std::nullopt;
-    int day = 0, year = 0, month = MonthOfName(words[0]);
-    std::string_view dayWord = words[1], yearWord = words[2];
-    if (month == 0) {  // 19 February 1997
-        month = MonthOfName(words[1]);
-        dayWord = words[0];
-    }
-    if (month == 0 || dayWord.size() > 2 || !ParseWhole(dayWord, day) ||
-        (yearWord.size() != 4 && yearWord.size() != 2) || !ParseWhole(yearWord, year))
-        return std::nullopt;
-    const CalendarDate date{FullYear(year, yearWord.size()), month, day};
-    if (!CheckDate(text, date, false, problem)) return std::nullopt;
-    if (weekday >= 0 && WeekdayOf(date.year, date.month, date.day) != weekday) {
-        problem = "the date " + Quoted(text) + " names a " + WeekdayNames[weekday] + ", but " +
-                  IsoDate(date.year, date.month, date.day) + " is a " +
-                  WeekdayNames[WeekdayOf(date.year, date.month, date.day)];
-        return std::nullopt;
-    }
-    return date;
-}
-
-// The date without a time of day after it, as spreadsheets write dates: "2/19/1997 12:00:00
-// AM", "1997-02-19 00:00", "1997-02-19T00:00:00".
-std::string_view WithoutTime(std::string_view text) {
-    std::string_view rest = text;
-    if (rest.size() > 2 && (EqualsNoCase(rest.substr(rest.size() - 2), "AM") ||
-                            EqualsNoCase(rest.substr(rest.size() - 2), "PM")))
-        rest = Trim(rest.substr(0, rest.size() - 2));
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) return text;
-    const std::size_t start = rest.find_last_of(" T", colon);
-    if (start == std::string_view::npos || start == 0) return text;
-    for (const char c : rest.substr(start + 1))
-        if (!IsDigit(c) && c != ':' && c != '.') return text;
-    return Trim(rest.substr(0, start));
-}
-
-// --- lines and fields ---------------------------------------------------------------------
-
-struct Line {
-    std::string_view text;
-    int number = 0;
-};
-
-// Every line with its number; a line ends at LF, CRLF or CR.
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    lines.reserve(text.size() / 24 + 1);
-    int number = 1;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r') continue;
-        lines.push_back({text.substr(start, i - start), number++});
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back({text.substr(start), number});
-    return lines;
-}
-
-// Character column (1-based) of a byte offset of a UTF-8 line.
-int ColumnAt(std::string_view line, std::size_t offset) {
-    int column = 1;
-    for (std::size_t i = 0; i < offset && i < line.size(); ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    return column;
-}
-
-struct Field {
-    std::string_view text;   // without quotes and surrounding blanks
-    std::size_t offset = 0;  // byte offset of text in the line
-    bool exact = true;       // text is the line's bytes from offset on (no "" inside)
-};
-
-class FieldSplitter {
-public:
-    explicit FieldSplitter(char separator) : separator_(separator) {}
-
-    // Splits a line; on a quoting fault returns false with problem and column set.
-    bool Split(std::string_view line, std::vector<Field>& fields, std::string& problem,
-               std::size_t& at) {
-        fields.clear();
-        unquoted_.clear();
-        std::size_t pos = 0;
-        while (true) {
-            while (pos < line.size() && line[pos] != separator_ && IsBlank(line[pos])) ++pos;
-            Field field;
-            if (pos < line.size() && line[pos] == '"') {
-                const std::size_t open = pos++;
-                const std::size_t start = pos;
-                bool escaped = false;
-                while (true) {
-                    if (pos >= line.size()) {
-                        problem = "the quote that opens this field is not closed on its line";
-                        at = open;
-                        return false;
-                    }
-                    if (line[pos] == '"') {
-                        if (pos + 1 < line.size() && line[pos + 1] == '"') {
-                            escaped = true;
-                            pos += 2;
-                            continue;
-                        }
-                        break;
-                    }
-                    ++pos;
-                }
-                std::string_view content = line.substr(start, pos - start);
-                ++pos;  // the closing quote
-                while (pos < line.size() && line[pos] != separator_ && IsBlank(line[pos])) ++pos;
-                if (pos < line.size() && line[pos] != separator_) {
-                    problem = "unexpected text after the closing quote of this field";
-                    at = pos;
-                    return false;
-                }
-                if (escaped) {
-                    std::string& text = unquoted_.emplace_back();
-                    for (std::size_t i = 0; i < content.size(); ++i) {
-                        text += content[i];
-                        if (content[i] == '"') ++i;
-                    }
-                    content = text;
-                    field.exact = false;
-                }
-                const std::string_view trimmed = Trim(content);
-                field.text = trimmed;
-                field.offset =
-                    start +
-                    (field.exact ? static_cast<std::size_t>(trimmed.data() - content.data()) : 0);
-            } else {
-                const std::size_t start = pos;
-                while (pos < line.size() && line[pos] != separator_) ++pos;
-                field.text = Trim(line.substr(start, pos - start));
-                field.offset = start;
-            }
-            fields.push_back(field);
-            if (pos >= line.size()) break;
-            ++pos;  // the separator
-        }
-        return true;
-    }
-
-private:
-    char separator_;
-    std::deque<std::string> unquoted_;  // texts of fields with "" inside, for this line
-};
-
-// Tab, else semicolon, else comma: the first of them outside quotes in the first line.
-char SeparatorOf(std::string_view line) {
-    bool quoted = false, semicolon = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '\t') return '\t';
-        semicolon |= c == ';';
-    }
-    return semicolon ? ';' : ',';
+std::size_t WithoutTrailingEmpty(const std::vector<Field>& fields) {
+    std::size_t n = fields.size();
+    while (n > 1 && fields[n - 1].text.empty()) --n;
+    return n;
 }
 
 // --- layout of the columns ----------------------------------------------------------------
@@ -358,6 +112,12 @@ struct Layout {
     std::size_t needed = 0;  // fields a line must have to reach every column read
     bool header = false;
     int firstLine = 0;  // the line the layout was taken from
+
+    bool HasNumbers() const { return sixFields || numbers >= 0; }
+    bool Uses(int i) const {
+        return i == index || i == date || i == numbers ||
+               (sixFields && std::find(six.begin(), six.end(), i) != six.end());
+    }
 };
 
 std::size_t NeededFields(const Layout& layout) {
@@ -367,29 +127,8 @@ std::size_t NeededFields(const Layout& layout) {
     return static_cast<std::size_t>(last + 1);
 }
 
-bool LooksLikeHeader(const std::vector<Field>& fields) {
-    for (const Field& f : fields)
-        if (!f.text.empty() && IsDigit(f.text.front())) return false;
-    return true;
-}
-
-std::size_t WithoutTrailingEmpty(const std::vector<Field>& fields) {
-    std::size_t n = fields.size();
-    while (n > 1 && fields[n - 1].text.empty()) --n;
-    return n;
-}
-
-// The layout a header names, or a problem with it.
-std::optional<Layout> LayoutOfHeader(const std::vector<Field>& header,
-                                     std::vector<std::string>& ignored, std::string& problem) {
-    Layout layout;
-    layout.header = true;
-    layout.fields = header.size();
-    std::vector<std::string> names;
-    names.reserve(header.size());
-    for (const Field& f : header) names.push_back(ToLower(f.text));
-
-    // Six columns whose names share a stem and end in 1..6.
+// Six columns whose names share a stem and end in 1..6 ("n1", "Ball 1", "1").
+void FindSixByName(const std::vector<std::string>& names, Layout& layout) {
     std::map<std::string, std::array<int, 6>> stems;
     std::vector<std::string> stemOrder;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -414,16 +153,19 @@ std::optional<Layout> LayoutOfHeader(const std::vector<Field>& header,
         if (std::all_of(columns.begin(), columns.end(), [](int c) { return c >= 0; })) {
             layout.six = columns;
             layout.sixFields = true;
-            break;
+            return;
         }
     }
-    auto used = [&](int i) {
-        return i == layout.index || i == layout.date || i == layout.numbers ||
-               (layout.sixFields &&
-                std::find(layout.six.begin(), layout.six.end(), i) != layout.six.end());
-    };
+}
+
+// The columns a header names; those it does not name stay -1.
+Layout LayoutOfHeader(const std::vector<std::string>& names) {
+    Layout layout;
+    layout.header = true;
+    layout.fields = names.size();
+    FindSixByName(names, layout);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (used(static_cast<int>(i))) continue;
+        if (layout.Uses(static_cast<int>(i))) continue;
         if (names[i] == "index" && layout.index < 0)
             layout.index = static_cast<int>(i);
         else if (names[i].find("date") != std::string::npos && layout.date < 0)
@@ -434,7 +176,8 @@ std::optional<Layout> LayoutOfHeader(const std::vector<Field>& header,
         for (int pass = 0; pass < 3 && layout.numbers < 0; ++pass)
             for (std::size_t i = 0; i < names.size(); ++i) {
                 const std::string& name = names[i];
-                if (used(static_cast<int>(i)) || name.find("number") == std::string::npos) continue;
+                if (layout.Uses(static_cast<int>(i)) || name.find("number") == std::string::npos)
+                    continue;
                 const bool other = name.find("bonus") != std::string::npos ||
                                    name.find("draw") != std::string::npos;
                 if (pass == 0 && (other || name.find("numbers") == std::string::npos)) continue;
@@ -443,25 +186,19 @@ std::optional<Layout> LayoutOfHeader(const std::vector<Field>& header,
                 break;
             }
     }
-    if (layout.date < 0) {
-        problem = "the header names no column of dates: one column's name must contain \"date\"";
-        return std::nullopt;
-    }
-    if (!layout.sixFields && layout.numbers < 0) {
-        problem =
-            "the header names no column of numbers: name one column \"Numbers\" (six numbers in "
-            "it) or six columns n1 .. n6";
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < header.size(); ++i)
-        if (!used(static_cast<int>(i)) && !header[i].text.empty())
-            ignored.emplace_back(header[i].text);
     return layout;
 }
 
+std::string HeaderProblem(const Layout& layout) {
+    if (layout.date < 0)
+        return "the header names no column of dates: one column's name must contain \"date\"";
+    return "the header names no column of numbers: name one column \"Numbers\" (six numbers in "
+           "it) or six columns n1 .. n6";
+}
+
 // The layout of a file without a header, from its first line: [index,]date,n1..n6, or the
-// same with the six numbers in one field.
-std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields, std::string& problem) {
+// same with the six numbers in one field; nothing for another line.
+std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields) {
     Layout layout;
     const std::size_t n = WithoutTrailingEmpty(fields);
     layout.fields = n;
@@ -470,20 +207,23 @@ std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields, std::s
         for (int k = 0; k < 6; ++k) layout.six[static_cast<std::size_t>(k)] = first + k;
     };
     int whole = 0;
+    const bool indexFirst = ParseWhole(fields[0].text, whole);
     switch (n) {
         case 8:
+            if (!indexFirst) return std::nullopt;
             layout.index = 0;
             layout.date = 1;
             sixFrom(2);
             return layout;
         case 7:
-            if (ParseWhole(fields[0].text, whole))
+            if (indexFirst)
                 layout.index = 0;  // index,n1..n6: the index gives the date
             else
                 layout.date = 0;
             sixFrom(1);
             return layout;
         case 3:
+            if (!indexFirst) return std::nullopt;
             layout.index = 0;
             layout.date = 1;
             layout.numbers = 2;
@@ -492,13 +232,109 @@ std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields, std::s
             layout.date = 0;
             layout.numbers = 1;
             return layout;
-        default:
-            problem =
-                "expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
-                "naming the columns, found " +
-                std::to_string(n) + " fields";
-            return std::nullopt;
+        default: return std::nullopt;
     }
+}
+
+std::string FirstLineProblem(std::size_t fields) {
+    return "expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
+           "naming the columns, found " +
+           std::to_string(fields) + " fields";
+}
+
+// What the rows hold, column by column: how many read as a date, as six numbers, as one.
+struct ColumnContent {
+    std::vector<int> dates, sixes, ones;
+    int rows = 0;
+
+    void Add(const std::vector<Field>& fields) {
+        const std::size_t n = std::min(fields.size(), kMaxFields);
+        if (dates.size() < n) {
+            dates.resize(n);
+            sixes.resize(n);
+            ones.resize(n);
+        }
+        ++rows;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view t = fields[i].text;
+            if (t.empty()) continue;
+            if (IsDrawNumber(t)) {
+                ++ones[i];
+                continue;
+            }
+            if (LooksLikeDate(t)) ++dates[i];
+            if (HoldsSixNumbers(t)) ++sixes[i];
+        }
+    }
+    // Most rows: a column that holds a value in more than half of them.
+    bool Most(int count) const { return count * 2 > rows; }
+};
+
+bool NamesAnExtra(const std::string& name) {
+    for (const char* word : {"bonus", "extra", "zusatz", "compl", "super", "draw", "index"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Fills in the columns the header left open from the rows' content; false when one is not found.
+bool FindByContent(const ColumnContent& content, const std::vector<std::string>& names,
+                   Layout& layout) {
+    const int columns = static_cast<int>(content.dates.size());
+    auto count = [](const std::vector<int>& v, int i) { return v[static_cast<std::size_t>(i)]; };
+    if (layout.date < 0) {
+        int best = -1;
+        for (int i = 0; i < columns; ++i)
+            if (!layout.Uses(i) && content.Most(count(content.dates, i)) &&
+                (best < 0 || count(content.dates, i) > count(content.dates, best)))
+                best = i;
+        layout.date = best;
+    }
+    if (!layout.HasNumbers()) {
+        int best = -1;
+        for (int i = 0; i < columns; ++i)
+            if (!layout.Uses(i) && content.Most(count(content.sixes, i)) &&
+                (best < 0 || count(content.sixes, i) > count(content.sixes, best)))
+                best = i;
+        layout.numbers = best;
+    }
+    if (!layout.HasNumbers()) {
+        std::vector<int> candidates;
+        for (int i = 0; i < columns; ++i)
+            if (!layout.Uses(i) && content.Most(count(content.ones, i))) candidates.push_back(i);
+        // More than six: a bonus or a draw number beside them, known by its name.
+        if (candidates.size() > 6)
+            std::erase_if(candidates, [&](int i) {
+                return static_cast<std::size_t>(i) < names.size() &&
+                       NamesAnExtra(names[static_cast<std::size_t>(i)]);
+            });
+        if (candidates.size() >= 6) {
+            layout.sixFields = true;
+            std::copy_n(candidates.begin(), 6, layout.six.begin());
+        }
+    }
+    return layout.date >= 0 && layout.HasNumbers();
+}
+
+std::string ColumnName(const std::vector<std::string>& names, int i) {
+    const auto k = static_cast<std::size_t>(i);
+    return k < names.size() && !names[k].empty() ? " \"" + names[k] + "\"" : std::string();
+}
+
+// "dates from column 2 "Ziehungsdatum", numbers from columns 3-8".
+std::string ColumnsNote(const Layout& layout, const std::vector<std::string>& names) {
+    std::string note = "dates from column " + std::to_string(layout.date + 1) +
+                       ColumnName(names, layout.date) + ", numbers from ";
+    if (!layout.sixFields)
+        return note + "column " + std::to_string(layout.numbers + 1) +
+               ColumnName(names, layout.numbers);
+    const std::array<int, 6>& six = layout.six;
+    bool run = true;
+    for (std::size_t k = 1; k < 6; ++k) run &= six[k] == six[k - 1] + 1;
+    if (run)
+        return note + "columns " + std::to_string(six[0] + 1) + "-" + std::to_string(six[5] + 1);
+    note += "columns ";
+    for (std::size_t k = 0; k < 6; ++k) note += (k == 0 ? "" : ", ") + std::to_string(six[k] + 1);
+    return note;
 }
 
 // --- one line of draws ----------------------------------------------------------------------
@@ -515,10 +351,13 @@ void AddProblem(ResultsTable& table, ResultsProblem problem) {
 
 struct LineReader {
     const Layout& layout;
-    const ResultsOptions& options;
+    DateOrder order;
+    const DateColumnOrder* decided;  // the column's order, when this is the second reading
+    DateColumnOrder& evidence;
     ResultsTable& table;
     int lineNumber = 0;
     std::string_view line;
+    std::string_view marker = {};  // of a bonus after the numbers
 
     void Problem(std::size_t offset, std::string text) {
         AddProblem(table, {lineNumber, ColumnAt(line, offset), std::move(text)});
@@ -527,8 +366,6 @@ struct LineReader {
         return field.offset + (field.exact ? at : 0);
     }
 
-    // Adds number text of field at byte at to numbers; false with a problem when it is no
-    // number 1..44.
     // The numbers of one line with their byte offsets; a count past the capacity is kept.
     struct Numbers {
         std::array<std::pair<int, std::size_t>, 8> items;  // the first size of them are set
@@ -576,35 +413,33 @@ struct LineReader {
         return true;
     }
 
+    bool ReadNumbersOfOneField(const Field& field, Numbers& numbers) {
+        const FieldNumbers tokens = TokensOf(field.text);
+        const std::size_t read = std::min(tokens.count, tokens.tokens.size());
+        for (std::size_t k = 0; k < read; ++k)  // the first bad number is the field's problem
+            if (!AddNumber(field, tokens.tokens[k].text, tokens.tokens[k].at, numbers))
+                return false;
+        if (tokens.count != 6) {
+            Problem(field.offset, "found " + std::to_string(tokens.count) + " numbers in " +
+                                      Quoted(field.text) + "; a draw has six");
+            return false;
+        }
+        marker = tokens.marker;
+        return true;
+    }
+
     bool ReadNumbers(const std::vector<Field>& fields, DrawRecord& record) {
         Numbers numbers;
-        bool sound = true;
         if (layout.sixFields) {
+            bool sound = true;
             for (int column : layout.six)
                 sound &= AddNumber(fields[static_cast<std::size_t>(column)],
                                    fields[static_cast<std::size_t>(column)].text, 0, numbers);
-        } else {
-            const Field& field = fields[static_cast<std::size_t>(layout.numbers)];
-            const std::string_view text = field.text;
-            std::size_t i = 0;
-            while (i < text.size()) {
-                if (IsNumberSeparator(text[i])) {
-                    ++i;
-                    continue;
-                }
-                std::size_t end = i;
-                while (end < text.size() && !IsNumberSeparator(text[end])) ++end;
-                // The first bad number is the field's problem.
-                if (!AddNumber(field, text.substr(i, end - i), i, numbers)) return false;
-                i = end;
-            }
-            if (sound && numbers.size != 6) {
-                Problem(field.offset, "found " + std::to_string(numbers.size) + " numbers in " +
-                                          Quoted(text) + "; a draw has six");
-                return false;
-            }
+            if (!sound) return false;
+        } else if (!ReadNumbersOfOneField(fields[static_cast<std::size_t>(layout.numbers)],
+                                          numbers)) {
+            return false;
         }
-        if (!sound) return false;
         const auto& items = numbers.items;
         std::uint64_t seen = 0;
         for (std::size_t k = 0; k < 6; ++k) seen |= std::uint64_t{1} << items[k].first;
@@ -633,23 +468,34 @@ struct LineReader {
                 }
     }
 
+    int ReadDate(const Field& field) {
+        std::string problem;
+        DateForm form;
+        const std::optional<CalendarDate> date =
+            ParseResultsDate(field.text, order, problem, &form);
+        evidence.Add(form, lineNumber, field.text);
+        if (!date) {
+            if (decided != nullptr && decided->Contradicts() && form.orderOpen) {
+                std::string other;
+                const DateOrder otherOrder =
+                    order == DateOrder::dayFirst ? DateOrder::monthFirst : DateOrder::dayFirst;
+                if (ParseResultsDate(field.text, otherOrder, other))
+                    problem = decided->ContradictionOf(field.text);
+            }
+            Problem(field.offset, problem);
+            return -1;
+        }
+        const int index = DrawIndexOfResultsDate(*date, problem);
+        if (index < 0) Problem(field.offset, problem);
+        return index;
+    }
+
     // The draw index from the date and index fields, or -1 with a problem.
     int ReadIndex(const std::vector<Field>& fields) {
         int fromDate = -1;
-        std::string problem;
         if (layout.date >= 0) {
-            const Field& field = fields[static_cast<std::size_t>(layout.date)];
-            const std::optional<CalendarDate> date =
-                ParseResultsDate(field.text, options.dayFirst, problem);
-            if (!date) {
-                Problem(field.offset, problem);
-                return -1;
-            }
-            fromDate = DrawIndexOfResultsDate(*date, problem);
-            if (fromDate < 0) {
-                Problem(field.offset, problem);
-                return -1;
-            }
+            fromDate = ReadDate(fields[static_cast<std::size_t>(layout.date)]);
+            if (fromDate < 0) return -1;
         }
         if (layout.index < 0) return fromDate;
         const Field& field = fields[static_cast<std::size_t>(layout.index)];
@@ -678,80 +524,291 @@ std::string DrawName(int index) {
     return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
 }
 
-struct SeenDraw {
-    int index;
-    int line;
-    int column;
+// What the rows said of one draw, kept by its index: the store's draws bound the memory, not
+// the file's lines.
+struct DrawSlot {
+    int namedLine = 0;  // the first line that named the draw, also with refused numbers
+    int namedColumn = 0;
+    int line = 0;  // the first line that gave its numbers
+    int column = 0;
+    DrawRecord numbers{};
+    bool named = false;
+    bool read = false;
 };
 
-// Sorts rows by draw index, rows of one draw in file order. Files come oldest or newest
-// first, which needs no sort or a reversal.
-template <typename Row>
-void SortByIndex(std::vector<Row>& rows) {
-    auto ascending = [](const Row& a, const Row& b) { return a.index < b.index; };
-    if (std::is_sorted(rows.begin(), rows.end(), ascending)) return;
-    if (std::adjacent_find(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            return a.index <= b.index;
-        }) == rows.end()) {
-        std::reverse(rows.begin(), rows.end());
-        return;
+// The problem of a row that gives more fields than the layout has.
+std::string TooManyFields(const Layout& layout, const std::vector<Field>& fields, std::size_t count,
+                          char separator) {
+    std::string problem =
+        "found " + std::to_string(count) + " fields, expected " + std::to_string(layout.fields) +
+        (layout.header ? " as the header on line " + std::to_string(layout.firstLine) + " names"
+                       : " as on line " + std::to_string(layout.firstLine));
+    const std::size_t extra = count - layout.fields;
+    if (layout.numbers >= 0 && separator == ',') {
+        const auto first = static_cast<std::size_t>(layout.numbers);
+        bool split = first + extra < fields.size();
+        for (std::size_t i = first; split && i <= first + extra; ++i) {
+            int value = 0;
+            split = ParseWhole(fields[i].text, value);
+        }
+        if (split) {
+            std::string numbers;
+            for (std::size_t i = first; i <= first + extra; ++i)
+                numbers += (i == first ? "" : ", ") + std::string(fields[i].text);
+            return problem + ": the numbers are separated by commas, which split them into " +
+                   std::to_string(extra + 1) + " fields; put them in double quotes (\"" + numbers +
+                   "\") or separate them with spaces";
+        }
     }
-    std::stable_sort(rows.begin(), rows.end(), ascending);
+    if (layout.date >= 0) problem += " (a date with a comma in it needs double quotes)";
+    return problem;
 }
 
-// Problems for draws given twice with different numbers and for draws missing between the
-// first and the last; keeps one row per draw.
-void CheckAcrossRows(ResultsTable& table, std::vector<SeenDraw>* seenDraws) {
-    std::vector<ResultsDraw>& draws = table.draws;
-    SortByIndex(draws);
-    std::vector<ResultsDraw> unique;
-    unique.reserve(draws.size());
-    for (const ResultsDraw& d : draws) {
-        if (!unique.empty() && unique.back().index == d.index) {
-            const ResultsDraw& first = unique.back();
-            if (first.numbers != d.numbers)
-                AddProblem(table, {d.line, d.column,
-                                   "draw " + std::to_string(d.index) + " of " + DrawName(d.index) +
-                                       " is given twice with different numbers: " +
-                                       NumbersText(first.numbers) + " on line " +
-                                       std::to_string(first.line) + ", " + NumbersText(d.numbers) +
-                                       " here"});
+class Reading {
+public:
+    Reading(std::string_view text, DateOrder order, const DateColumnOrder* decided)
+        : text_(text), order_(order), decided_(decided) {}
+
+    ResultsTable Run();
+    const DateColumnOrder& Evidence() const { return evidence_; }
+
+private:
+    bool FindLayout(LineCursor& cursor, Line& first);
+    void ReadRow(const Line& line);
+    void Finish();
+
+    std::string_view text_;
+    DateOrder order_;
+    const DateColumnOrder* decided_;
+    DateColumnOrder evidence_;
+    ResultsTable table_;
+    Layout layout_;
+    std::optional<FieldSplitter> splitter_;
+    std::vector<Field> fields_;
+    std::vector<DrawSlot> slots_;
+    bool undated_ = false;  // a line whose draw is not known
+    bool markerNamed_ = false;
+};
+
+// Reads lines up to the first row of draws and sets the layout from the header above it, the
+// row itself or the content of the rows; false with the problem kept when there is none.
+bool Reading::FindLayout(LineCursor& cursor, Line& first) {
+    std::optional<ResultsProblem> headerProblem;  // of the latest line read as a header
+    std::vector<std::string> names;               // its cells, as written and in lower case
+    std::vector<std::string> lowerNames;
+    Line line;
+    while (cursor.Next(line)) {
+        if (Trim(line.text).empty()) continue;
+        if (!splitter_) splitter_.emplace(SeparatorOf(line.text));
+        std::string problem;
+        std::size_t at = 0;
+        if (!splitter_->Split(line.text, fields_, problem, at)) {
+            AddProblem(table_, {line.number, ColumnAt(line.text, at), problem});
             continue;
         }
-        unique.push_back(d);
+        if (IsEmptyRow(fields_)) {
+            splitter_.reset();
+            continue;
+        }
+        if (IsHeaderRow(fields_)) {
+            names.clear();
+            lowerNames.clear();
+            for (const Field& f : fields_) {
+                names.push_back(AsUtf8(f.text));
+                lowerNames.push_back(ToLower(f.text));
+            }
+            layout_ = LayoutOfHeader(lowerNames);
+            layout_.firstLine = line.number;
+            headerProblem = ResultsProblem{line.number, 1, HeaderProblem(layout_)};
+            if (layout_.date >= 0 && layout_.HasNumbers()) break;
+            // A title above the header, or a header that names not every column: which one
+            // shows on the next line. The next line may have a separator of its own.
+            splitter_.reset();
+            continue;
+        }
+        // A header names at least two columns; a line of one cell above the rows is a title.
+        const bool header = headerProblem.has_value() &&
+                            std::count_if(names.begin(), names.end(),
+                                          [](const std::string& n) { return !n.empty(); }) > 1;
+        if (!header) {
+            names.clear();
+            lowerNames.clear();
+            if (std::optional<Layout> layout = LayoutOfFirstLine(fields_)) {
+                layout_ = *layout;
+                layout_.firstLine = line.number;
+                first = line;
+                layout_.needed = NeededFields(layout_);
+                return true;
+            }
+            layout_ = Layout{};
+            layout_.fields = WithoutTrailingEmpty(fields_);
+            layout_.firstLine = line.number;
+        }
+        // Columns the header does not name are found by what the rows hold.
+        ColumnContent content;
+        LineCursor scan = cursor;
+        Line row = line;
+        FieldSplitter splitter(splitter_->Separator());
+        std::vector<Field> fields;
+        do {
+            if (Trim(row.text).empty() || !splitter.Split(row.text, fields, problem, at) ||
+                IsEmptyRow(fields))
+                continue;
+            content.Add(fields);
+        } while (scan.Next(row));
+        if (!FindByContent(content, lowerNames, layout_)) {
+            AddProblem(table_,
+                       header ? *headerProblem
+                              : ResultsProblem{line.number, 1, FirstLineProblem(layout_.fields)});
+            return false;
+        }
+        table_.notes.push_back(ColumnsNote(layout_, names));
+        first = line;
+        layout_.needed = NeededFields(layout_);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!layout_.Uses(static_cast<int>(i)) && !names[i].empty())
+                table_.ignoredColumns.push_back(names[i]);
+        return true;
     }
-    draws = std::move(unique);
+    if (headerProblem && !(layout_.date >= 0 && layout_.HasNumbers())) {
+        AddProblem(table_, *headerProblem);
+        return false;
+    }
+    if (!headerProblem) return false;
+    // A header that names every column; the rows follow it.
+    layout_.needed = NeededFields(layout_);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!layout_.Uses(static_cast<int>(i)) && !names[i].empty())
+            table_.ignoredColumns.push_back(names[i]);
+    first = {};
+    return true;
+}
 
-    // Gaps are judged on every draw a line named, also one whose numbers were refused, and
-    // only when every line named its draw: a line with a bad date may be the missing draw.
-    if (seenDraws == nullptr) return;
-    std::vector<SeenDraw>& seen = *seenDraws;
-    SortByIndex(seen);
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        const int before = seen[i - 1].index, after = seen[i].index;
-        if (after <= before + 1) continue;
-        const int missing = after - before - 1;
-        std::string text = missing == 1 ? "the draw of " + DrawName(before + 1) + " is missing"
-                                        : std::to_string(missing) + " draws are missing, " +
-                                              DrawName(before + 1) + " to " + DrawName(after - 1);
-        text += " (between " + IsoDateOfDraw(before) + " on line " +
-                std::to_string(seen[i - 1].line) + " and " + IsoDateOfDraw(after) + " here)";
-        AddProblem(table, {seen[i].line, seen[i].column, std::move(text)});
+void Reading::ReadRow(const Line& line) {
+    std::string problem;
+    std::size_t at = 0;
+    if (!splitter_) splitter_.emplace(SeparatorOf(line.text));
+    if (!splitter_->Split(line.text, fields_, problem, at)) {
+        AddProblem(table_, {line.number, ColumnAt(line.text, at), problem});
+        return;
     }
+    if (IsEmptyRow(fields_)) return;
+    // A line may leave out columns after the last one read, never add columns.
+    const std::size_t count = WithoutTrailingEmpty(fields_);
+    if (count > layout_.fields || fields_.size() < layout_.needed ||
+        (!layout_.header && count != layout_.fields)) {
+        const std::size_t where =
+            count > layout_.fields ? fields_[layout_.fields].offset : line.text.size();
+        problem = count > layout_.fields
+                      ? TooManyFields(layout_, fields_, count, splitter_->Separator())
+                      : "found " + std::to_string(count) + " fields, expected " +
+                            std::to_string(layout_.fields) +
+                            (layout_.header ? " as the header on line " +
+                                                  std::to_string(layout_.firstLine) + " names"
+                                            : " as on line " + std::to_string(layout_.firstLine));
+        AddProblem(table_, {line.number, ColumnAt(line.text, where), std::move(problem)});
+        return;
+    }
+    LineReader reader{layout_, order_, decided_, evidence_, table_, line.number, line.text};
+    const int index = reader.ReadIndex(fields_);
+    const Field& indexField =
+        fields_[static_cast<std::size_t>(layout_.date >= 0 ? layout_.date : layout_.index)];
+    const int column = ColumnAt(line.text, indexField.offset);
+    if (index < 0) {
+        undated_ = true;
+    } else {
+        if (slots_.size() <= static_cast<std::size_t>(index))
+            slots_.resize(static_cast<std::size_t>(index) + 1);
+        DrawSlot& slot = slots_[static_cast<std::size_t>(index)];
+        if (!slot.named) slot = {line.number, column, 0, 0, {}, true, false};
+    }
+    DrawRecord record{};
+    if (!reader.ReadNumbers(fields_, record) || index < 0) return;
+    if (!reader.marker.empty() && !markerNamed_) {
+        table_.ignoredColumns.emplace_back(reader.marker);
+        markerNamed_ = true;
+    }
+    DrawSlot& slot = slots_[static_cast<std::size_t>(index)];
+    if (!slot.read) {
+        slot.read = true;
+        slot.line = line.number;
+        slot.column = column;
+        slot.numbers = record;
+    } else if (slot.numbers != record) {
+        AddProblem(table_, {line.number, column,
+                            "draw " + std::to_string(index) + " of " + DrawName(index) +
+                                " is given twice with different numbers: " +
+                                NumbersText(slot.numbers) + " on line " +
+                                std::to_string(slot.line) + ", " + NumbersText(record) + " here"});
+    }
+}
+
+// The draws by index, and problems for draws missing between the first and the last. Gaps are
+// judged on every draw a line named, also one whose numbers were refused, and only when every
+// line named its draw: a line with a bad date may be the missing draw.
+void Reading::Finish() {
+    int before = -1;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const DrawSlot& slot = slots_[i];
+        if (slot.read)
+            table_.draws.push_back({static_cast<int>(i), slot.numbers, slot.line, slot.column});
+        if (!slot.named) continue;
+        const int after = static_cast<int>(i);
+        if (!undated_ && before >= 0 && after > before + 1) {
+            const int missing = after - before - 1;
+            std::string text = missing == 1
+                                   ? "the draw of " + DrawName(before + 1) + " is missing"
+                                   : std::to_string(missing) + " draws are missing, " +
+                                         DrawName(before + 1) + " to " + DrawName(after - 1);
+            text += " (between " + IsoDateOfDraw(before) + " on line " +
+                    std::to_string(slots_[static_cast<std::size_t>(before)].namedLine) + " and " +
+                    IsoDateOfDraw(after) + " here)";
+            AddProblem(table_, {slot.namedLine, slot.namedColumn, std::move(text)});
+        }
+        before = after;
+    }
+    if (table_.draws.empty() && before < 0 && table_.problems.empty())
+        AddProblem(table_, {0, 0, "the file holds no draws"});
+    std::stable_sort(table_.problems.begin(), table_.problems.end(),
+                     [](const ResultsProblem& a, const ResultsProblem& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+}
+
+ResultsTable Reading::Run() {
+    LineCursor cursor(text_);
+    Line first;
+    if (FindLayout(cursor, first)) {
+        if (first.number > 0) ReadRow(first);
+        Line line;
+        while (cursor.Next(line))
+            if (!Trim(line.text).empty()) ReadRow(line);
+        Finish();
+    } else if (table_.problems.empty()) {
+        AddProblem(table_, {0, 0, "the file holds no draws"});
+    }
+    return std::move(table_);
+}
+
+// The first control character, which text has none of: a store image or another binary file
+// given by mistake.
+std::optional<ResultsProblem> ControlCharacter(std::string_view text) {
+    const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    if (control == text.end()) return std::nullopt;
+    const auto offset = static_cast<std::size_t>(control - text.begin());
+    LineCursor cursor(text.substr(0, offset + 1));
+    Line line;
+    while (cursor.Next(line)) {
+    }
+    const auto start = static_cast<std::size_t>(line.text.data() - text.data());
+    return ResultsProblem{line.number, ColumnAt(line.text, offset - start),
+                          "the file is not text (it holds control characters); give a results "
+                          "file, not a store image"};
 }
 
 }  // namespace
-
-std::string IsoDate(int year, int month, int day) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-}
-
-std::string IsoDateOfDraw(int index) {
-    const DrawDate date = DateOfDraw(index);
-    return IsoDate(date.year, date.month, date.day);
-}
 
 std::string NumbersText(const DrawRecord& numbers) {
     std::string text;
@@ -762,162 +819,32 @@ std::string NumbersText(const DrawRecord& numbers) {
     return text;
 }
 
-std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirst,
-                                             std::string& problem) {
-    const std::string_view given = Trim(text);
-    text = WithoutTime(given);
-    problem.clear();
-    // The two most common forms, read directly: 1997-02-19 and 02/19/1997.
-    auto digits = [&](std::size_t at, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = at; i < at + count; ++i) {
-            if (!IsDigit(text[i])) return -1;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        const CalendarDate iso{digits(0, 4), digits(5, 2), digits(8, 2)};
-        if (iso.year >= 0 && iso.month >= 0 && iso.day >= 0 &&
-            IsCalendarDate(iso.year, iso.month, iso.day))
-            return iso;
-    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
-        const int a = digits(0, 2), b = digits(3, 2), year = digits(6, 4);
-        const CalendarDate us = dayFirst ? CalendarDate{year, b, a} : CalendarDate{year, a, b};
-        if (a >= 0 && b >= 0 && year >= 0 && IsCalendarDate(us.year, us.month, us.day)) return us;
-    }
-    std::optional<CalendarDate> date;
-    if (!text.empty() && IsDigit(text.front())) date = ParseNumericDate(text, dayFirst, problem);
-    if (!date && problem.empty()) date = ParseWordDate(text, problem);
-    if (!date && problem.empty())
-        problem = text.empty() ? std::string("the date is missing")
-                               : "the date " + Quoted(given) + " is not a date; " + kDateForms;
-    return date;
-}
-
-int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {
-    const int index = DrawIndexOfDate(date.year, date.month, date.day);
-    if (index >= 0 && index < kMaxDrawCount) return index;
-    const std::string iso = IsoDate(date.year, date.month, date.day);
-    if (index >= kMaxDrawCount) {
-        problem = "the date " + iso + " is after " + IsoDateOfDraw(kMaxDrawCount - 1) +
-                  ", the last of the " + std::to_string(kMaxDrawCount) + " draws a store can hold";
-        return -1;
-    }
-    const int weekday = WeekdayOf(date.year, date.month, date.day);
-    if (iso < "1990-01-27")
-        problem = "the date " + iso + " is before the first draw, Saturday 1990-01-27";
-    else if (weekday == 3)
-        problem =
-            "the date " + iso + " is not a draw day: until 1990-10-20 draws were on Saturdays only";
-    else
-        problem = "the date " + iso + " is not a draw day: draws are on Wednesdays and Saturdays";
-    return -1;
-}
-
 ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
-    ResultsTable table;
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        ResultsTable table;
         AddProblem(table,
                    {0, 0, "the file is in UTF-16; save it as UTF-8 (or plain text) and try again"});
         return table;
     }
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
-    // A store image or another binary file given by mistake holds control characters.
-    const auto control = std::find_if(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-    });
-    if (control != text.end()) {
-        AddProblem(table, {0, 0,
-                           "the file is not text (it holds control characters); give a "
-                           "results file, not a store image"});
+    if (std::optional<ResultsProblem> control = ControlCharacter(text)) {
+        ResultsTable table;
+        AddProblem(table, std::move(*control));
         return table;
     }
-
-    const std::vector<Line> lines = SplitLines(text);
-    std::optional<Layout> layout;
-    std::optional<FieldSplitter> splitter;
-    std::vector<Field> fields;
-    std::vector<SeenDraw> seen;
-    std::optional<ResultsProblem> headerProblem;  // of the latest line read as a header
-    bool undated = false;                         // a line whose draw is not known
-    table.draws.reserve(lines.size());
-    seen.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (Trim(line.text).empty()) continue;
-        if (!splitter) splitter.emplace(SeparatorOf(line.text));
-        std::string problem;
-        std::size_t at = 0;
-        if (!splitter->Split(line.text, fields, problem, at)) {
-            AddProblem(table, {line.number, ColumnAt(line.text, at), problem});
-            continue;
-        }
-        if (!layout) {
-            if (LooksLikeHeader(fields)) {
-                layout = LayoutOfHeader(fields, table.ignoredColumns, problem);
-                if (!layout) {
-                    // A title above the header, or a header that names no columns: which
-                    // one shows on the next line.
-                    headerProblem = ResultsProblem{line.number, 1, problem};
-                    table.ignoredColumns.clear();
-                    splitter.reset();
-                    continue;
-                }
-                headerProblem.reset();
-                layout->firstLine = line.number;
-                layout->needed = NeededFields(*layout);
-                continue;
-            }
-            if (headerProblem) {
-                AddProblem(table, *headerProblem);
-                return table;
-            }
-            layout = LayoutOfFirstLine(fields, problem);
-            if (!layout) {
-                AddProblem(table, {line.number, 1, problem});
-                return table;
-            }
-            layout->firstLine = line.number;
-            layout->needed = NeededFields(*layout);
-        }
-        // A line may leave out columns after the last one read, never add columns.
-        const std::size_t count = WithoutTrailingEmpty(fields);
-        if (count > layout->fields || fields.size() < layout->needed ||
-            (!layout->header && count != layout->fields)) {
-            const std::size_t where =
-                count > layout->fields ? fields[layout->fields].offset : line.text.size();
-            problem = "found " + std::to_string(count) + " fields, expected " +
-                      std::to_string(layout->fields) +
-                      (layout->header ? " as the header on line " +
-                                            std::to_string(layout->firstLine) + " names"
-                                      : " as on line " + std::to_string(layout->firstLine));
-            if (count > layout->fields && layout->date >= 0)
-                problem += " (a date with a comma in it needs double quotes)";
-            AddProblem(table, {line.number, ColumnAt(line.text, where), std::move(problem)});
-            continue;
-        }
-        LineReader reader{*layout, options, table, line.number, line.text};
-        const int index = reader.ReadIndex(fields);
-        const Field& indexField =
-            fields[static_cast<std::size_t>(layout->date >= 0 ? layout->date : layout->index)];
-        const int column = ColumnAt(line.text, indexField.offset);
-        if (index >= 0)
-            seen.push_back({index, line.number, column});
-        else
-            undated = true;
-        DrawRecord record{};
-        if (!reader.ReadNumbers(fields, record) || index < 0) continue;
-        table.draws.push_back({index, record, line.number, column});
+    // Read month first, as most files are; once the column shows another order, or rows that
+    // need both, read again in the order it decides.
+    Reading first(text, options.order, nullptr);
+    ResultsTable table = first.Run();
+    if (options.order != DateOrder::fromColumn) return table;
+    const DateColumnOrder& evidence = first.Evidence();
+    if (evidence.Decided() == DateOrder::monthFirst && !evidence.Contradicts()) {
+        if (std::string note = evidence.Note(); !note.empty())
+            table.notes.push_back(std::move(note));
+        return table;
     }
-    if (headerProblem && !layout) AddProblem(table, *headerProblem);
-    if (table.draws.empty() && seen.empty() && table.problems.empty())
-        AddProblem(table, {0, 0, "the file holds no draws"});
-    CheckAcrossRows(table, undated ? nullptr : &seen);
-    std::stable_sort(table.problems.begin(), table.problems.end(),
-                     [](const ResultsProblem& a, const ResultsProblem& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
-    return table;
+    Reading again(text, evidence.Decided(), &evidence);
+    return again.Run();
 }
 
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,

@@ -6,32 +6,19 @@
 #include <vector>
 
 #include "history/DrawHistory.h"
+#include "history/ResultsDate.h"
 
 namespace sortaval {
 
-// Results files as results sites and spreadsheets publish them: UTF-8 with or without a
-// byte-order mark; LF, CRLF or CR line ends; fields separated by commas, semicolons or tabs;
-// fields in double quotes with "" inside. With a header line, the dates are the column whose
-// name contains "date", the numbers either one column whose name contains "number" (six
-// numbers separated by spaces, commas or dashes) or six columns named stem1 .. stem6, and a
-// column "index" must agree with the dates; other columns are ignored. Without a header a
-// line is [index,]date,n1..n6. Rows come in any order; the draw calendar gives each date its
-// draw index.
-
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-// A date in one of the published forms: 1997-02-19; 02/19/1997 or 2/19/1997 (month first, or
-// day first when dayFirst); Feb 19, 1997 or February 19, 1997, with or without a leading
-// weekday. On failure returns nothing and sets problem to a sentence about text.
-std::optional<CalendarDate> ParseResultsDate(std::string_view text, bool dayFirst,
-                                             std::string& problem);
-
-// The draw index of a date, or -1 with problem set when no draw of a store is held that day.
-int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
+// Results files as results sites and spreadsheets publish them: UTF-8 (or Windows-1252) with
+// or without a byte-order mark; LF, CRLF or CR line ends; fields separated by commas,
+// semicolons or tabs; fields in double quotes with "" inside; rows of empty fields skipped.
+// With a header line, the dates are the column whose name contains "date", the numbers either
+// one column whose name contains "number" (six numbers separated by spaces, commas or dashes,
+// perhaps a bonus after a "+" or a word) or six columns named stem1 .. stem6, and a column
+// "index" must agree with the dates; other columns are ignored. Columns the header does not
+// name are found by their content, as are those of a line without a header that is not
+// [index,]date,n1..n6. Rows come in any order; the draw calendar gives each date its draw index.
 
 struct ResultsDraw {
     int index = 0;
@@ -51,10 +38,13 @@ struct ResultsTable {
     std::vector<std::string> ignoredColumns;  // names from the header, in file order
     std::vector<ResultsProblem> problems;     // by line and column
     std::size_t moreProblems = 0;             // found after the first thousand, counted only
+    // Lines for the user about how the file was read: the columns found by their content, the
+    // order of day and month when it was a guess.
+    std::vector<std::string> notes;
 };
 
 struct ResultsOptions {
-    bool dayFirst = false;
+    DateOrder order = DateOrder::fromColumn;
 };
 
 ResultsTable ReadResults(std::string_view text, const ResultsOptions& options = {});
@@ -64,9 +54,6 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options = 
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,
                            std::size_t alsoCounted = 0, std::size_t limit = 50);
 
-// 1997-02-19.
-std::string IsoDate(int year, int month, int day);
-std::string IsoDateOfDraw(int index);
 // "10 11 18 22 28 36".
 std::string NumbersText(const DrawRecord& numbers);
 

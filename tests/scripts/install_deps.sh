@@ -27,7 +27,7 @@ deps run
 deps test
 [ "$status" = 1 ] || fail "test without libraries: status $status"
 for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream \
-    clang-tidy clang-format; do
+    clang-tidy clang-format lintian; do
   grep -qx "  $p" "$tmp/err" || fail "test does not list $p: $(listed)"
 done
 grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, which it cannot check"
@@ -35,7 +35,7 @@ grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, whic
 # With every tool and library there, nothing is missing.
 rm "$tmp/bin/pkg-config"
 for tool in pkg-config Xvfb xdotool xwd xwininfo openbox convert clang++ run-clang-tidy clang-format \
-    desktop-file-validate appstreamcli man; do
+    desktop-file-validate appstreamcli man lintian; do
   ln -sf "$(command -v "$tool")" "$tmp/bin/$tool"
 done
 deps test

@@ -1,44 +1,84 @@
 #!/usr/bin/env bash
 # The install tree and the Debian package: every file in its place; the desktop entry, the
 # AppStream data and the manual pages pass their checkers; the icons are the sizes they
-# name; the package's control data; and the programs run from the unpacked package, the
-# program finding its delivered history beside it.
+# name; the copyright file and the changelog; the package's control data, lintian's checks and
+# the programs' hardening; and the programs run from the unpacked package, the program finding
+# its delivered history beside it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cached CMAKE_PROJECT_VERSION)
+metainfo=share/metainfo/$(cached SORTAVAL_APP_ID).metainfo.xml
+programs=(bin/sortaval bin/sortaval-data bin/sortaval-headless)
 
 files=(
-  bin/sortaval bin/sortaval-data bin/sortaval-headless
+  "${programs[@]}"
   share/applications/sortaval.desktop
-  share/metainfo/sortaval.metainfo.xml
-  share/man/man1/sortaval.1 share/man/man1/sortaval-data.1 share/man/man1/sortaval-headless.1
-  share/doc/sortaval/LICENSE share/doc/sortaval/LICENSE.font
+  "$metainfo"
+  share/man/man1/sortaval.1.gz share/man/man1/sortaval-data.1.gz share/man/man1/sortaval-headless.1.gz
+  share/doc/sortaval/README.md share/doc/sortaval/data/README.md
+  share/doc/sortaval/copyright share/doc/sortaval/changelog.gz
   share/sortaval/history.dat
 )
 for size in 16 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/sortaval.png"); done
+
+# AppStream data: valid to the pedantic checker (run on the tree, which also checks the file's
+# name against its id), this version's release with its notes, and no address of a reserved
+# domain.
+check_metainfo() {
+  local root=$1 file=$1/$metainfo what=$2
+  appstreamcli validate-tree --no-net --pedantic "$root" >"$tmp/appstream" 2>&1 ||
+    fail "$what: AppStream: $(cat "$tmp/appstream")"
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$file" || fail "$what: no release $version"
+  grep -q "<li>" <<<"$(sed -n "/<release version=\"$version\"/,/<\/release>/p" "$file")" ||
+    fail "$what: release $version has no notes"
+  grep -q '<developer_name>.' "$file" || fail "$what: no developer name"
+  ! grep -nE '[./]((example|invalid|test|localhost)|example[.](com|net|org))([/:"<]|$)' "$file" ||
+    fail "$what: a placeholder address"
+}
 
 # Checks an installed tree under prefix.
 check_tree() {
   local root=$1 what=$2
   for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "$what: no $f"; done
-  for f in bin/sortaval bin/sortaval-data bin/sortaval-headless; do [ -x "$root/$f" ] || fail "$what: $f not executable"; done
+  for f in "${programs[@]}"; do [ -x "$root/$f" ] || fail "$what: $f not executable"; done
   desktop-file-validate "$root/share/applications/sortaval.desktop" || fail "$what: desktop entry"
   grep -qx 'StartupWMClass=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: StartupWMClass"
   grep -qx 'Icon=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: Icon"
-  appstreamcli validate --no-net "$root/share/metainfo/sortaval.metainfo.xml" >"$tmp/appstream" 2>&1 ||
-    fail "$what: AppStream: $(cat "$tmp/appstream")"
-  grep -q '<screenshot type="default">' "$root/share/metainfo/sortaval.metainfo.xml" || fail "$what: no screenshot"
-  grep -q "<release version=\"$version\"" "$root/share/metainfo/sortaval.metainfo.xml" || fail "$what: release"
+  check_metainfo "$root" "$what"
+  # The build is configured without a screenshot address, so the data names no screenshot.
+  ! grep -q '<screenshot' "$root/$metainfo" || fail "$what: a screenshot with no address configured"
   for page in sortaval sortaval-data sortaval-headless; do
-    MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1" >"$tmp/page" 2>"$tmp/warnings" ||
-      fail "$what: man -l $page.1"
+    [ "$(gzip -dc "$root/share/man/man1/$page.1.gz")" = "$(cat "$src/docs/$page.1")" ] ||
+      fail "$what: $page.1.gz is not docs/$page.1"
+    MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1.gz" >"$tmp/page" 2>"$tmp/warnings" ||
+      fail "$what: man -l $page.1.gz"
     [ ! -s "$tmp/warnings" ] || fail "$what: $page.1: $(cat "$tmp/warnings")"
     grep -q "^NAME" "$tmp/page" && grep -q "$page" "$tmp/page" || fail "$what: $page.1 renders no page"
   done
+  local doc=$root/share/doc/sortaval
+  cmp -s "$doc/README.md" "$src/README.md" && cmp -s "$doc/data/README.md" "$src/data/README.md" ||
+    fail "$what: the READMEs are not the source's"
+  # The copyright file: the machine-readable format, holding every line of both licences.
+  head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$what: copyright format"
+  for licence in LICENSE LICENSE.font; do
+    while IFS= read -r line; do
+      [ -z "$line" ] || grep -qxF " $line" "$doc/copyright" || fail "$what: copyright lacks from $licence: $line"
+    done <"$src/$licence"
+  done
+  grep -qx 'Copyright: 2026 The Sortaval authors' "$doc/copyright" || fail "$what: copyright holder"
+  grep -qx '           1988, 1994 Digital Equipment Corporation.' "$doc/copyright" || fail "$what: font's holders"
+  # The changelog: this version, on the date of the AppStream release.
+  gzip -dc "$doc/changelog.gz" >"$tmp/changelog" || fail "$what: changelog.gz"
+  [ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] || fail "$what: changelog version"
+  [ "$(date -u -d "$(dpkg-parsechangelog -l "$tmp/changelog" -S Date)" +%F)" = \
+    "$(sed -n "s/.*<release version=\"$version\" date=\"\([0-9-]*\)\".*/\1/p" "$root/$metainfo")" ] ||
+    fail "$what: the changelog's date is not the AppStream release's"
   for size in 16 32 48 64 128 256; do
     [ "$(identify -format %wx%h "$root/share/icons/hicolor/${size}x$size/apps/sortaval.png")" = "${size}x$size" ] ||
       fail "$what: icon ${size}x$size"
@@ -69,6 +109,36 @@ done
 grep -q "^Description: analyse the results" "$tmp/control" || fail "control description"
 dpkg-deb -x "$deb" "$tmp/unpacked"
 check_tree "$tmp/unpacked/usr" "package"
+
+# lintian, pedantic and with its notes: no error, no warning, no missing hardening.
+lintian --pedantic -I --fail-on none "$deb" >"$tmp/lintian" 2>&1 || fail "lintian: $(cat "$tmp/lintian")"
+! grep -E '^[EW]: |hardening-no-' "$tmp/lintian" || fail "lintian: $(cat "$tmp/lintian")"
+# The hardening itself: every symbol bound at start, the checked forms of the C library's
+# calls, and the stack protector.
+for f in "${programs[@]}"; do
+  readelf -d "$tmp/unpacked/usr/$f" >"$tmp/dynamic"
+  grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$tmp/dynamic" || fail "$f: not bound now"
+  readelf --dyn-syms -W "$tmp/unpacked/usr/$f" | grep -oE ' __[a-z_]+_chk(_fail)?@' >"$tmp/checked" || true
+  grep -qv '__stack_chk' "$tmp/checked" || fail "$f: no fortified calls"
+  grep -q '__stack_chk_fail' "$tmp/checked" || fail "$f: no stack protector"
+done
+
+# Configured with the addresses, the AppStream data names the screenshot and the home page; an
+# address in a reserved domain is left out.
+cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_TESTS=OFF -DSORTAVAL_BENCH=OFF \
+  -DSORTAVAL_SCREENSHOT_URL='https://sortaval.github.io/start-screen.png?size=640&depth=4' \
+  -DSORTAVAL_HOMEPAGE_URL=https://sortaval.github.io/ >"$tmp/configure" 2>&1 || fail "configure: $(cat "$tmp/configure")"
+mkdir -p "$tmp/configured/share/metainfo" "$tmp/configured/share/applications"
+cp "$tmp/addresses/generated/sortaval.metainfo.xml" "$tmp/configured/$metainfo"
+cp "$src/dist/sortaval.desktop" "$tmp/configured/share/applications"
+check_metainfo "$tmp/configured" "configured addresses"
+grep -qF '<image type="source" width="640" height="480">https://sortaval.github.io/start-screen.png?size=640&amp;depth=4</image>' \
+  "$tmp/configured/$metainfo" || fail "no screenshot with its address configured: $(cat "$tmp/configured/$metainfo")"
+grep -qF '<url type="homepage">https://sortaval.github.io/</url>' "$tmp/configured/$metainfo" || fail "no home page"
+cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_SCREENSHOT_URL=https://sortaval.example/start-screen.png \
+  -DSORTAVAL_HOMEPAGE_URL=http://www.example.com >"$tmp/configure" 2>&1 || fail "configure: $(cat "$tmp/configure")"
+[ "$(grep -c 'reserved domain' "$tmp/configure")" = 2 ] || fail "reserved domains not named: $(cat "$tmp/configure")"
+! grep -qE '<screenshot|<url' "$tmp/addresses/generated/sortaval.metainfo.xml" || fail "a reserved domain's address kept"
 
 # The programs from the unpacked package, with a home of their own: the store is made from
 # the delivered history found from the executable.

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Png.h"
+#include "platform/gdi/Surface.h"
+
 namespace {
 
 enum Ink : std::uint8_t {
@@ -507,62 +510,17 @@ void WriteSource(const std::string& path, const Canvas& picture, const Canvas& i
     }
 }
 
-// A palette PNG with stored (uncompressed) deflate blocks: small enough to need no library.
-class PngWriter {
-public:
-    static void Write(const std::string& path, const Canvas& c) {
-        std::string raw;
-        for (int y = 0; y < c.h; ++y) {
-            raw.push_back('\0');
-            for (int x = 0; x < c.w; ++x) raw.push_back(char(c.Get(x, y)));
-        }
-        std::string png("\x89PNG\r\n\x1a\n", 8);
-        std::string ihdr = Be32(c.w) + Be32(c.h) + std::string("\x08\x03\x00\x00\x00", 5);
-        Chunk(png, "IHDR", ihdr);
-        std::string plte;
-        for (std::uint32_t col : kPalette)
-            plte += {char(col & 0xFF), char(col >> 8 & 0xFF), char(col >> 16 & 0xFF)};
-        Chunk(png, "PLTE", plte);
-        Chunk(png, "IDAT", Zlib(raw));
-        Chunk(png, "IEND", "");
-        std::ofstream out(path, std::ios::binary);
-        out << png;
-        if (!out) {
-            std::cerr << "mkpictures: cannot write " << path << "\n";
-            std::exit(1);
-        }
+// The canvas in its palette's colours, written by the painter's PNG writer.
+void WritePng(const std::string& path, const Canvas& c) {
+    plat::Surface surface(c.w, c.h);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) surface.SetPixel(x, y, kPalette[c.Get(x, y)]);
+    std::string error;
+    if (!plat::WritePng(surface, path, error)) {
+        std::cerr << "mkpictures: " << error << "\n";
+        std::exit(1);
     }
-
-private:
-    static std::string Be32(std::uint32_t v) {
-        return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
-    }
-    static std::uint32_t Crc(const std::string& s) {
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (unsigned char b : s) {
-            crc ^= b;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-        return crc ^ 0xFFFFFFFFu;
-    }
-    static void Chunk(std::string& png, const char* type, const std::string& data) {
-        png += Be32(std::uint32_t(data.size()));
-        std::string body = type + data;
-        png += body + Be32(Crc(body));
-    }
-    static std::string Zlib(const std::string& raw) {
-        std::string z("\x78\x01", 2);
-        for (std::size_t pos = 0, n = 0; pos < raw.size(); pos += n) {
-            n = std::min<std::size_t>(65535, raw.size() - pos);
-            z.push_back(pos + n == raw.size() ? 1 : 0);
-            z += {char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char(~n >> 8 & 0xFF)};
-            z += raw.substr(pos, n);
-        }
-        std::uint32_t a = 1, b = 0;
-        for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
-        return z + Be32(b << 16 | a);
-    }
-};
+}
 
 }  // namespace
 
@@ -579,7 +537,7 @@ void WriteIcons(const std::string& dir, const Canvas& icon) {
         const std::filesystem::path apps = std::filesystem::path(dir) / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(apps, ec);
-        PngWriter::Write((apps / "sortaval.png").string(), Enlarged(s.from, s.size / s.from.w));
+        WritePng((apps / "sortaval.png").string(), Enlarged(s.from, s.size / s.from.w));
     }
 }
 
@@ -604,8 +562,8 @@ int main(int argc, char** argv) {
     Canvas icon = IconVA();
     WriteSource(argv[1], picture, icon);
     if (!pngDir.empty()) {
-        PngWriter::Write(pngDir + "/BITMAP_1.png", picture);
-        PngWriter::Write(pngDir + "/VA.png", icon);
+        WritePng(pngDir + "/BITMAP_1.png", picture);
+        WritePng(pngDir + "/VA.png", icon);
     }
     if (!iconDir.empty()) WriteIcons(iconDir, icon);
     return 0;

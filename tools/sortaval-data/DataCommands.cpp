@@ -66,11 +66,12 @@ std::string FileName(const std::string& file) {
 }
 
 // The file read into draws; on problems they are written to err and nothing is returned.
-std::optional<ResultsTable> ReadResultsFile(const std::string& file, bool dayFirst,
+std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
                                             std::ostream& err) {
     const std::optional<std::string> text = ReadResultsText(file, err);
     if (!text) return std::nullopt;
-    ResultsTable table = ReadResults(*text, {dayFirst});
+    ResultsTable table = ReadResults(*text, {order});
+    for (const std::string& note : table.notes) err << note << "\n";
     if (!table.problems.empty()) {
         err << FormatProblems(FileName(file), table.problems, table.moreProblems);
         return std::nullopt;
@@ -113,7 +114,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
                         options.image.string() +
                         ".bak), or add new draws with: sortaval-data append " + options.file + " " +
                         options.image.string());
-    const std::optional<ResultsTable> table = ReadResultsFile(options.file, options.dayFirst, err);
+    const std::optional<ResultsTable> table =
+        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
     const std::string name = FileName(options.file);
@@ -150,7 +152,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ResultsTable> table = ReadResultsFile(options.file, options.dayFirst, err);
+    const std::optional<ResultsTable> table =
+        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
     if (!table) return 1;
     const std::string name = FileName(options.file);
 

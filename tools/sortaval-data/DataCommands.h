@@ -5,13 +5,22 @@
 #include <iosfwd>
 #include <string>
 
+#include "history/ResultsDate.h"
+
 namespace sortaval::datatool {
+
+// The order of day and month that --day-first or --month-first ask for, else the dates'.
+inline DateOrder OrderOf(bool dayFirst, bool monthFirst) {
+    if (dayFirst) return DateOrder::dayFirst;
+    return monthFirst ? DateOrder::monthFirst : DateOrder::fromColumn;
+}
 
 struct ImportOptions {
     std::string file;  // a results file, "-" for standard input
     std::filesystem::path image;
     bool replace = false;
     bool dayFirst = false;
+    bool monthFirst = false;
 };
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
@@ -20,6 +29,7 @@ struct AppendOptions {
     std::filesystem::path image;
     bool dryRun = false;
     bool dayFirst = false;
+    bool monthFirst = false;
 };
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err);
 
@@ -34,6 +44,7 @@ struct ReportOptions {
     std::string at;  // a date; empty for the latest draw
     bool dayFirst = false;
     ReportFormat format = ReportFormat::csv;
+    bool monthFirst = false;
 };
 int Report(const ReportOptions& options, std::ostream& out, std::ostream& err);
 

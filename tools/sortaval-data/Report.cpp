@@ -15,6 +15,7 @@
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
+#include "history/ResultsDate.h"
 #include "history/ResultsFile.h"
 
 namespace sortaval::datatool {
@@ -73,7 +74,17 @@ std::string LastDrawn(const NumberFigures& f) {
     return f.skips.lastDrawn < 0 ? std::string() : IsoDateOfDraw(f.skips.lastDrawn);
 }
 
-void WriteCsv(const std::vector<NumberFigures>& figures, std::ostream& out) {
+// A figure the screen has none of is an empty cell, which a spreadsheet keeps a number column.
+std::string CsvNumber(const std::string& text) {
+    return text == kUndefined ? std::string() : text;
+}
+
+// Every row says what draw its figures are as of: a spreadsheet has no comment lines.
+void WriteCsv(const std::vector<NumberFigures>& figures, int lastIndex, std::ostream& out) {
+    std::string asOf = ",";
+    asOf += std::to_string(lastIndex);
+    asOf += ',';
+    asOf += IsoDateOfDraw(lastIndex);
     out << "number";
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p)
         out << ',' << kPeriodNames[static_cast<std::size_t>(p)];
@@ -81,7 +92,7 @@ void WriteCsv(const std::vector<NumberFigures>& figures, std::ostream& out) {
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p)
         out << ",factor_" << kPeriodNames[static_cast<std::size_t>(p)] << ",correlation_"
             << kPeriodNames[static_cast<std::size_t>(p)];
-    out << "\n";
+    out << ",as_of_draw,as_of_date\n";
     for (const NumberFigures& f : figures) {
         out << f.number;
         for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p)
@@ -89,9 +100,9 @@ void WriteCsv(const std::vector<NumberFigures>& figures, std::ostream& out) {
         out << ',' << LastDrawn(f) << ',' << f.skips.runningSkip << ',' << f.skips.longestSkip
             << ',' << f.overdueScore << ',' << f.overdueBar;
         for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p)
-            out << ',' << f.factor[static_cast<std::size_t>(p)] << ','
-                << f.correlation[static_cast<std::size_t>(p)];
-        out << "\n";
+            out << ',' << CsvNumber(f.factor[static_cast<std::size_t>(p)]) << ','
+                << CsvNumber(f.correlation[static_cast<std::size_t>(p)]);
+        out << asOf << "\n";
     }
 }
 
@@ -126,8 +137,16 @@ void WriteJson(const std::vector<NumberFigures>& figures, int lastIndex, std::os
 }
 
 // The index of the draw that --at names, or -1 with problem set.
-int AtIndex(const std::string& at, bool dayFirst, int drawCount, std::string& problem) {
-    const std::optional<CalendarDate> date = ParseResultsDate(at, dayFirst, problem);
+int AtIndex(const std::string& at, DateOrder order, int drawCount, std::string& problem) {
+    // Day or month first as for a column of one date.
+    if (order == DateOrder::fromColumn) {
+        DateForm form;
+        ParseResultsDate(at, DateOrder::fromColumn, problem, &form);
+        DateColumnOrder column;
+        column.Add(form, 1, at);
+        order = column.Decided();
+    }
+    const std::optional<CalendarDate> date = ParseResultsDate(at, order, problem);
     if (!date) return -1;
     const int index = DrawIndexOfResultsDate(*date, problem);
     if (index < 0) return -1;
@@ -155,7 +174,8 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     }
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
-        last = AtIndex(options.at, options.dayFirst, history->DrawCount(), error);
+        last = AtIndex(options.at, OrderOf(options.dayFirst, options.monthFirst),
+                       history->DrawCount(), error);
         if (last < 0) {
             err << "sortaval-data: --at " << options.at << ": " << error << "\n";
             return 1;
@@ -170,7 +190,7 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     if (options.format == ReportFormat::json)
         WriteJson(figures, last, out);
     else
-        WriteCsv(figures, out);
+        WriteCsv(figures, last, out);
     out.flush();
     if (!out) {
         err << "sortaval-data: cannot write the report to standard output\n";

@@ -22,15 +22,15 @@ struct CommandHelp {
 };
 
 constexpr CommandHelp kCommands[] = {
-    {"import", "import FILE [IMAGE] [--replace] [--day-first]",
+    {"import", "import FILE [IMAGE] [--replace] [--day-first | --month-first]",
      "Makes IMAGE from a results file holding the whole history, from the first draw of\n"
      "Saturday 1990-01-27 on (at least 208 draws). An existing IMAGE is replaced only with\n"
      "--replace; the old one is then kept as IMAGE.bak.\n"},
-    {"append", "append FILE [IMAGE] [--dry-run] [--day-first]",
+    {"append", "append FILE [IMAGE] [--dry-run] [--day-first | --month-first]",
      "Adds the draws of FILE that come after the latest draw of IMAGE. Draws IMAGE already\n"
      "holds are skipped when they agree with it; the first new draw must be the next one.\n"
      "--dry-run says what would be added and writes nothing.\n"},
-    {"report", "report [IMAGE] [--at DATE] [--format csv|json] [--day-first]",
+    {"report", "report [IMAGE] [--at DATE] [--format csv|json] [--day-first | --month-first]",
      "Writes the figures of the analysis screens for the numbers 1..44 to standard output:\n"
      "the counts of the five periods, the date last drawn, the draws since then and the\n"
      "longest skip, the 'OVERDUE' score and its bar (0..10), and each period's regression\n"
@@ -48,11 +48,13 @@ constexpr std::string_view kImageHelp =
 constexpr std::string_view kFileHelp =
     "FILE is a results file as results sites and spreadsheets publish it (\"-\" reads standard\n"
     "input): UTF-8, with or without a header line; fields separated by commas, semicolons or\n"
-    "tabs, in double quotes where needed; a date column (1997-02-19, 02/19/1997, Feb 19, 1997,\n"
-    "Wednesday, February 19, 1997; --day-first reads 19/02/1997) and the six numbers in one\n"
-    "column (\"18 22 36 10 28 11\") or in six (n1..n6, Ball 1..Ball 6), in any order. Without a\n"
-    "header a line is [index,]date,n1,...,n6. Rows may come in any order. Every problem is\n"
-    "reported as FILE:LINE:COLUMN, and nothing is written when there is one.\n";
+    "tabs, in double quotes where needed; a date column (1997-02-19, 02/19/1997, 19.02.1997,\n"
+    "19-Feb-1997, Feb 19, 1997, Wednesday, February 19, 1997) and the six numbers in one\n"
+    "column (\"18 22 36 10 28 11\", a bonus after \"+\" ignored) or in six (n1..n6, Ball 1..\n"
+    "Ball 6), in any order. Columns the header does not name are found by what they hold.\n"
+    "Day or month first is read from the dates; --day-first or --month-first decides it.\n"
+    "Without a header a line is [index,]date,n1,...,n6. Rows may come in any order. Every\n"
+    "problem is reported as FILE:LINE:COLUMN, and nothing is written when there is one.\n";
 
 void WriteUsage(std::ostream& out) {
     bool first = true;
@@ -92,7 +94,7 @@ const CommandHelp* FindCommand(std::string_view name) {
 // The words after the command: positional arguments and the options the command allows.
 struct Arguments {
     std::vector<std::string> positional;
-    bool replace = false, dryRun = false, dayFirst = false, help = false;
+    bool replace = false, dryRun = false, dayFirst = false, monthFirst = false, help = false;
     std::string at;
     ReportFormat format = ReportFormat::csv;
 };
@@ -128,8 +130,12 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             a.replace = true;
         } else if (word == "--dry-run" && isAppend && !value) {
             a.dryRun = true;
-        } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value) {
+        } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value &&
+                   !a.monthFirst) {
             a.dayFirst = true;
+        } else if (word == "--month-first" && (isImport || isAppend || isReport) && !value &&
+                   !a.dayFirst) {
+            a.monthFirst = true;
         } else if (word == "--at" && isReport && takeValue() && !value->empty()) {
             a.at = *value;
         } else if (word == "--format" && isReport && takeValue() &&
@@ -188,9 +194,12 @@ int Run(const std::vector<std::string>& args) {
         if (!store) return 1;
         image = *store;
     }
-    if (name == "import") return Import({p[0], image, a->replace, a->dayFirst}, out, err);
-    if (name == "append") return Append({p[0], image, a->dryRun, a->dayFirst}, out, err);
-    if (name == "report") return Report({image, a->at, a->dayFirst, a->format}, out, err);
+    if (name == "import")
+        return Import({p[0], image, a->replace, a->dayFirst, a->monthFirst}, out, err);
+    if (name == "append")
+        return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst}, out, err);
+    if (name == "report")
+        return Report({image, a->at, a->dayFirst, a->format, a->monthFirst}, out, err);
     if (name == "export")
         return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
                       out, err);

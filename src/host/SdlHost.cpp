@@ -1,0 +1,317 @@
+#include "host/SdlHost.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "platform/gdi/Png.h"
+#include "resources/Resources.h"
+
+namespace sortaval {
+
+namespace {
+
+// Video drivers that open no window a user can see.
+bool InvisibleDriver(const char* name) {
+    return name && (std::string_view(name) == "offscreen" || std::string_view(name) == "dummy");
+}
+
+// Pixels laid out as the frame's, 0x00RRGGBB.
+bool Direct(const SDL_Surface* target) {
+    return target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+           target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+}
+
+// Each pixel repeated F times; with F known the compiler writes whole vectors.
+template <int F>
+void Widen(const std::uint32_t* src, std::uint32_t* dst, int count) {
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < F; ++k) dst[x * F + k] = src[x];
+}
+
+}  // namespace
+
+SdlHost::~SdlHost() {
+    if (icon_) SDL_FreeSurface(icon_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_Quit();
+}
+
+bool SdlHost::Init() {
+    // The window surface and SDL's software renderer are otherwise backed by OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class, which the desktop entry's StartupWMClass names, whatever the
+    // executable is called.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "sortaval", 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sortaval", 1);
+    // The program reads keys, never composed text: Xlib's input method need not build the
+    // locale's table of compose sequences (half a megabyte for UTF-8 locales).
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    initialised_ = true;
+    if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        std::cerr << "sortaval: no display to open a window on\n";
+        return false;
+    }
+    raiseEvent_ = SDL_RegisterEvents(1);
+    return true;
+}
+
+void SdlHost::RequestRaise() {
+    if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = raiseEvent_;
+    SDL_PushEvent(&e);
+}
+
+bool SdlHost::WaitInput(plat::InputEvent& event) {
+    if (failed_) return false;
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (Translate(e, event)) return true;
+        if (failed_) return false;
+    }
+    return false;
+}
+
+// At scale 1, in a window, the window's own pixels when they are laid out as the frame: the
+// desktop composes into them and a present copies nothing.
+std::uint32_t* SdlHost::FrameMemory(int width, int height, int& stride) {
+    lent_ = nullptr;
+    if (!window_) return nullptr;
+    if (lost_) {
+        // The window's pixels were made again, maybe at the same address: the desktop
+        // composes into its own memory once, and then the whole screen into the new pixels.
+        lost_ = false;
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return nullptr;
+    Layout(target->w, target->h);
+    if (shownScale_ != 1 || offset_.x != 0 || offset_.y != 0 || target->w != width ||
+        target->h != height || !Direct(target) || SDL_MUSTLOCK(target) || target->pitch % 4 != 0)
+        return nullptr;
+    lent_ = static_cast<std::uint32_t*>(target->pixels);
+    stride = target->pitch / 4;
+    return lent_;
+}
+
+// Copies the damaged rectangles, scaled by the whole factor, into the window's surface and
+// updates those parts of the window alone; after a change of layout, all of it. A frame
+// composed into the window's own pixels is only updated.
+void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) {
+    if (!window_ && !CreateWindow()) {
+        failed_ = true;
+        return;
+    }
+    last_ = &frame;
+    const bool lentFrame = lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (lentFrame && (!target || target->pixels != lent_ || lost_)) {
+        // The window's pixels the frame lies in went with a change of size: composed again.
+        lent_ = nullptr;
+        lost_ = false;
+        if (recompose) recompose();
+        return;
+    }
+    if (!target) return;
+    Layout(target->w, target->h);
+    const plat::Rect whole = frame.Bounds();
+    const bool everything = clearTarget_;
+    if (everything) damaged = {&whole, 1};
+    std::array<SDL_Rect, plat::DamageRegion::kMaxRects> updates;
+    int count = 0;
+    if (lentFrame) {
+        clearTarget_ = false;
+        for (const plat::Rect& d : damaged) {
+            const plat::Rect r = d.Intersect(whole);
+            if (!r.Empty() && count < static_cast<int>(updates.size()))
+                updates[count++] = SDL_Rect{r.left, r.top, r.Width(), r.Height()};
+        }
+    } else {
+        SDL_LockSurface(target);
+        if (clearTarget_) {
+            // Full screen: black around the picture.
+            for (int y = 0; y < target->h; ++y)
+                std::memset(static_cast<std::uint8_t*>(target->pixels) +
+                                static_cast<std::size_t>(y) * target->pitch,
+                            0, static_cast<std::size_t>(target->w) * target->format->BytesPerPixel);
+            clearTarget_ = false;
+        }
+        const int f = shownScale_;
+        const plat::Rect shown{0, 0, std::clamp((target->w - offset_.x) / f, 0, frame.Width()),
+                               std::clamp((target->h - offset_.y) / f, 0, frame.Height())};
+        for (const plat::Rect& d : damaged) {
+            const plat::Rect r = d.Intersect(shown);
+            if (r.Empty()) continue;
+            CopyScaled(frame, r, target);
+            if (count < static_cast<int>(updates.size()))
+                updates[count++] = SDL_Rect{offset_.x + r.left * f, offset_.y + r.top * f,
+                                            r.Width() * f, r.Height() * f};
+        }
+        SDL_UnlockSurface(target);
+    }
+    if (everything || count == static_cast<int>(updates.size()))
+        SDL_UpdateWindowSurface(window_);
+    else if (count > 0)
+        SDL_UpdateWindowSurfaceRects(window_, updates.data(), count);
+}
+
+void SdlHost::PresentWhole() {
+    if (!last_) return;
+    const plat::Rect whole = last_->Bounds();
+    Present(*last_, {&whole, 1});
+}
+
+void SdlHost::ToggleFullScreen() {
+    if (!window_) return;
+    fullScreen_ = !fullScreen_;
+    if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        fullScreen_ = !fullScreen_;
+        return;
+    }
+    if (!fullScreen_)
+        SDL_SetWindowSize(window_, plat::kScreenWidth * scale_, plat::kScreenHeight * scale_);
+    lost_ = true;
+    PresentWhole();
+}
+
+bool SdlHost::SavePicture(const plat::Surface& frame, const std::string& path, std::string& error) {
+    return plat::WritePng(frame, path, error);
+}
+
+bool SdlHost::Minimize() {
+    if (!window_) return false;
+    SDL_MinimizeWindow(window_);
+    return true;
+}
+
+void SdlHost::SetTitle(const char* title) {
+    if (title_ == title) return;
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title);
+}
+
+void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const {
+    const int f = shownScale_;
+    const bool direct = Direct(target);
+    const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* src = frame.Row(y) + r.left;
+        auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
+                    static_cast<std::size_t>(offset_.y + y * f) * target->pitch +
+                    static_cast<std::size_t>(offset_.x + r.left * f) * 4;
+        auto* row = reinterpret_cast<std::uint32_t*>(dst);
+        if (direct && f == 1) {
+            std::memcpy(row, src, bytes);
+        } else if (direct && f == 2) {
+            Widen<2>(src, row, r.Width());
+        } else if (direct && f == 3) {
+            Widen<3>(src, row, r.Width());
+        } else if (direct && f == 4) {
+            Widen<4>(src, row, r.Width());
+        } else {
+            for (int x = 0; x < r.Width(); ++x) {
+                const std::uint32_t p = src[x];
+                const std::uint32_t mapped = direct ? p
+                                                    : SDL_MapRGB(target->format, (p >> 16) & 0xFF,
+                                                                 (p >> 8) & 0xFF, p & 0xFF);
+                for (int k = 0; k < f; ++k) row[x * f + k] = mapped;
+            }
+        }
+        for (int k = 1; k < f; ++k)
+            std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
+    }
+}
+
+bool SdlHost::CreateWindow() {
+    SDL_Rect usable;
+    scale_ = 1;
+    if (requestedScale_ > 0) {
+        scale_ = requestedScale_;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        int fx = usable.w / plat::kScreenWidth;
+        int fy = (usable.h - 32) / plat::kScreenHeight;
+        scale_ = std::max(1, std::min(fx, fy));
+    }
+    window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, plat::kScreenWidth * scale_,
+                               plat::kScreenHeight * scale_, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    const plat::Bitmap& icon = IconVA();
+    iconPixels_.resize(icon.pixels.size());
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+        iconPixels_[i] = plat::Surface::ToPixel(icon.pixels[i]) | 0xFF000000u;
+    icon_ =
+        SDL_CreateRGBSurfaceFrom(iconPixels_.data(), icon.width, icon.height, 32, icon.width * 4,
+                                 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    if (icon_) SDL_SetWindowIcon(window_, icon_);
+    return true;
+}
+
+// The scale and the top-left corner of the picture in a target of that size: the window's own
+// scale, or on the full screen the largest whole one that fits, centred.
+void SdlHost::Layout(int width, int height) {
+    int f = scale_;
+    if (fullScreen_)
+        f = std::max(1, std::min(width / plat::kScreenWidth, height / plat::kScreenHeight));
+    const plat::Point offset{std::max(0, (width - plat::kScreenWidth * f) / 2),
+                             std::max(0, (height - plat::kScreenHeight * f) / 2)};
+    if (f != shownScale_ || offset.x != offset_.x || offset.y != offset_.y ||
+        width != targetWidth_ || height != targetHeight_)
+        clearTarget_ = true;
+    shownScale_ = f;
+    offset_ = offset;
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+void SdlHost::Raise() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    if (!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    input_.PointerMayBeStale();
+}
+
+void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            clearTarget_ = true;
+            lost_ = true;
+            PresentWhole();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: PresentWhole(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: input_.PointerMayBeStale(); break;
+        default: break;
+    }
+}
+
+bool SdlHost::Translate(const SDL_Event& e, plat::InputEvent& out) {
+    if (e.type == raiseEvent_) {
+        Raise();
+        return false;
+    }
+    if (e.type == SDL_QUIT) {
+        out.type = plat::InputEvent::Type::Close;
+        return true;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        WindowEvent(e.window);
+        return false;
+    }
+    return input_.Translate(e, window_, {offset_, shownScale_}, out);
+}
+
+}  // namespace sortaval

@@ -1,0 +1,34 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/gdi/Geometry.h"
+#include "platform/user/Input.h"
+
+namespace sortaval {
+
+// Where the 640 x 480 picture lies in the window: its top-left corner and its whole scale.
+struct PictureLayout {
+    plat::Point offset{};
+    int scale = 1;
+};
+
+// The SDL window's mouse and keys as the desktop's input.
+class SdlInput {
+public:
+    // A mouse or key event as our input, mapped through layout to screen pixels; false when it
+    // gives none.
+    bool Translate(const SDL_Event& e, SDL_Window* window, PictureLayout layout,
+                   plat::InputEvent& out);
+    // The window was shown again: the next press is read where the pointer is now.
+    void PointerMayBeStale() { pointerStale_ = true; }
+
+private:
+    bool Mouse(const SDL_Event& e, SDL_Window* window, PictureLayout layout, plat::InputEvent& out);
+    bool KeyDown(const SDL_Event& e, plat::InputEvent& out);
+    bool KeyUp(const SDL_Event& e, plat::InputEvent& out);
+
+    bool pointerStale_ = false;
+    bool altAlone_ = false;
+};
+
+}  // namespace sortaval
