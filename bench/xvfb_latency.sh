@@ -6,9 +6,9 @@
 # pressed and released many times, the clicks going to the program and to the bare program in
 # turn. A preloaded shim (bench/latency/shim.cpp) times both the same way: from the mouse event
 # leaving SDL_WaitEvent to the return of the next window-surface update. The script prints,
-# for the press and for the release apart, each one's median and the ratio program / bare;
-# for the program's release also how much of it comes before the update and how much is
-# spent inside; the program's resident memory; and whether its window shows what the headless
+# for the press and for the release apart, each one's median and the ratio program / bare,
+# and for each how much comes before the update and how much is spent inside (medians of
+# each part); the program's resident memory; and whether its window shows what the headless
 # runner renders.
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]   (PRESSES=N clicks, default 60)
 set -euo pipefail
@@ -139,14 +139,21 @@ for scale in "${scales[@]}"; do
     [ "$(wc -l <"$bareLog")" -eq $((2 * presses)) ] || fail "the bare program did not present every click"
     down=$(awk '$1 == "down" {print $2}' "$programLog" | median)
     up=$(awk '$1 == "up" {print $2}' "$programLog" | median)
+    downOurs=$(awk '$1 == "down" {print $2 - $3}' "$programLog" | median)
+    downInside=$(awk '$1 == "down" {print $3}' "$programLog" | median)
     ours=$(awk '$1 == "up" {print $2 - $3}' "$programLog" | median)
     inside=$(awk '$1 == "up" {print $3}' "$programLog" | median)
+    bareDownInside=$(awk '$1 == "down" {print $3}' "$bareLog" | median)
+    bareInside=$(awk '$1 == "up" {print $3}' "$bareLog" | median)
     bareDown=$(awk '$1 == "down" {print $2}' "$bareLog" | median)
     bareUp=$(awk '$1 == "up" {print $2}' "$bareLog" | median)
     echo "scale $scale ($screen, $presses clicks, medians):" \
-         "press ${down} us / bare ${bareDown} us = $(ratio "$down" "$bareDown");" \
+         "press ${down} us / bare ${bareDown} us = $(ratio "$down" "$bareDown")" \
+         "(before the window update and inside it: ${downOurs} + ${downInside} us / bare" \
+         "$(awk '$1 == "down" {print $2 - $3}' "$bareLog" | median) + ${bareDownInside} us);" \
          "release ${up} us / bare ${bareUp} us = $(ratio "$up" "$bareUp")" \
-         "(${ours} us before the window update, ${inside} us inside it);" \
+         "(${ours} + ${inside} us / bare $(awk '$1 == "up" {print $2 - $3}' "$bareLog" | median)" \
+         "+ ${bareInside} us);" \
          "resident ${rss} kB; window differs from headless in ${diff} pixels;" \
          "updated: press [$pressRects], release [$releaseRects]"
     stopAll

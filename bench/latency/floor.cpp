@@ -36,6 +36,15 @@ bool Parse(const char* text, Update& out) {
     return !out.rects.empty();
 }
 
+// Each row with the C library's memset, the fastest plain fill there is (SDL_FillRect's
+// streaming stores leave the pixels out of the cache the X server then reads them through).
+void Fill(SDL_Surface* surface, const SDL_Rect& r, int byte) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memset(static_cast<char*>(surface->pixels) + static_cast<long>(y) * surface->pitch +
+                        static_cast<long>(r.x) * 4,
+                    byte, static_cast<std::size_t>(r.w) * 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +67,7 @@ int main(int argc, char** argv) {
     if (!surface || surface->format->BytesPerPixel != 4) return 1;
     SDL_FillRect(surface, nullptr, 0x00C0C0C0);
     SDL_UpdateWindowSurface(window);
-    Uint32 colour = 0;
+    int colour = 0;
     SDL_Event e;
     while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -69,12 +78,12 @@ int main(int argc, char** argv) {
             e.button.button != SDL_BUTTON_LEFT)
             continue;
         const Update& u = e.type == SDL_MOUSEBUTTONDOWN ? press : release;
-        colour = (colour + 0x00010203) & 0x00FFFFFF;
+        colour = (colour + 1) & 0xFF;
         if (u.whole) {
-            SDL_FillRect(surface, nullptr, colour);
+            Fill(surface, {0, 0, surface->w, surface->h}, colour);
             SDL_UpdateWindowSurface(window);
         } else {
-            for (const SDL_Rect& r : u.rects) SDL_FillRect(surface, &r, colour);
+            for (const SDL_Rect& r : u.rects) Fill(surface, r, colour);
             SDL_UpdateWindowSurfaceRects(window, u.rects.data(), static_cast<int>(u.rects.size()));
         }
     }
