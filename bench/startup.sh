@@ -25,8 +25,8 @@ shim=$build/libsortaval_startup_shim.so
 reference=$build/sortaval_startup_reference
 [ -x "$build/sortaval" ] && [ -f "$shim" ] && [ -x "$reference" ] || fail "build $build first"
 
-# A store of the program's own, so that no run touches the user's.
-export XDG_DATA_HOME=$tmp/data
+# A store and settings of the program's own, so that no run touches the user's.
+export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
 

@@ -64,7 +64,7 @@ for scale in "${scales[@]}"; do
         4) screen=2600x2000 ;;
         *) fail "no display size for scale $scale" ;;
     esac
-    export XDG_DATA_HOME=$tmp/data-$scale
+    export XDG_DATA_HOME=$tmp/data-$scale XDG_CONFIG_HOME=$tmp/config-$scale
     mkdir -p "$XDG_DATA_HOME/sortaval"
     cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
     startDisplay programDisplay "$screen"

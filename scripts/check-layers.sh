@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source includes a layer it does not stand on. The layers, bottom up:
 #   platform <- gfx, resources;  history <- analyses;  all of those <- shell <- screens <- app
-#   <- host. tools/sortaval-data stands on history and analyses only. Only src/host includes
+#   <- host. tools/sortaval-data stands on history, analyses, gfx and platform. Only src/host includes
 #   SDL, and the platform layer knows nothing of lotteries.
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -17,7 +17,7 @@ declare -A allowed=(
   [screens]="screens shell analyses history gfx resources platform"
   [app]="app screens shell analyses history gfx resources platform"
   [host]="host app screens shell analyses history gfx resources platform"
-  [tools/sortaval-data]="history analyses"
+  [tools/sortaval-data]="history analyses gfx platform"
 )
 
 status=0

@@ -30,7 +30,12 @@ public:
         notified.push_back(id);
         return true;
     }
+    bool HandleCommand(int command) override {
+        commands.push_back(command);
+        return true;
+    }
     std::vector<int> notified;
+    std::vector<int> commands;
 };
 
 struct Fixture {
@@ -48,6 +53,16 @@ struct Fixture {
     void Input(InputEvent::Type type, Point p) {
         desktop.HandleInput({type, p});
         desktop.ProcessPending();
+    }
+    void Key(plat::Key key) {
+        InputEvent e{InputEvent::Type::KeyDown};
+        e.key = key;
+        desktop.HandleInput(e);
+        desktop.ProcessPending();
+    }
+    void Click(Point p) {
+        Input(InputEvent::Type::MouseDown, p);
+        Input(InputEvent::Type::MouseUp, p);
     }
     Point OnScreen(const plat::Window* control, Point local) const {
         return control->ClientOrigin() + local;
@@ -196,6 +211,67 @@ TEST(MenuBarLook, HelpStandsAtTheRightEnd) {
     }
 }
 
+// The menu bar by mouse and keys: a click on another title opens its pop-up, a click on the
+// open one's title closes it; Left and Right move along the bar both ways and wrap; every row
+// of an item, its top row and its bottom row, chooses that item.
+TEST(MenuTracking, TitlesArrowsAndItemRows) {
+    std::vector<plat::MenuItem> bar;
+    bar.push_back(plat::Popup(
+        "File", {plat::Item("New", 100), plat::Item("Open", 101), plat::Item("Save", 102)}));
+    bar.push_back(plat::Popup("Options", {plat::Item("One", 200), plat::Item("Two", 201)}));
+    bar.push_back(plat::Popup("View", {plat::Item("Big", 300)}));
+    bar.push_back(plat::Popup("Help", {plat::Item("About", 400)}));
+    Fixture f(std::make_unique<plat::Menu>("TEST", std::move(bar)));
+    auto title = [&f](int i) {
+        const Rect r = f.desktop.MenuBarItemRect(f.window.get(), i);
+        return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    auto open = [&f]() -> int {
+        if (!f.desktop.MenuOpen()) return -1;
+        const auto& items = f.window->GetMenu()->Bar();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (f.desktop.OpenPopupItems() == &items[i].items) return static_cast<int>(i);
+        return -2;
+    };
+    f.Click(title(0));
+    EXPECT_EQ(open(), 0);
+    f.Click(title(2));
+    EXPECT_EQ(open(), 2) << "a click on another title opens that pop-up";
+    f.Click(title(2));
+    EXPECT_EQ(open(), -1) << "a click on the open pop-up's title closes it";
+
+    f.Click(title(1));
+    struct Step {
+        plat::Key key;
+        int open;
+    };
+    for (const Step& s :
+         {Step{plat::Key::Left, 0}, Step{plat::Key::Left, 3}, Step{plat::Key::Left, 2},
+          Step{plat::Key::Right, 3}, Step{plat::Key::Right, 0}, Step{plat::Key::Right, 1}}) {
+        f.Key(s.key);
+        EXPECT_EQ(open(), s.open) << (s.key == plat::Key::Left ? "Left" : "Right");
+    }
+    f.Key(plat::Key::Escape);
+    f.Key(plat::Key::Escape);
+
+    struct Row {
+        int item;
+        bool top;  // its top row, else its bottom row
+        int command;
+    };
+    for (const Row& r : {Row{0, true, 100}, Row{0, false, 100}, Row{1, true, 101},
+                         Row{1, false, 101}, Row{2, true, 102}, Row{2, false, 102}}) {
+        f.window->commands.clear();
+        f.Click(title(0));
+        ASSERT_EQ(open(), 0);
+        const Rect item = f.desktop.OpenPopupItemRect(r.item);
+        f.Click({item.left + 10, r.top ? item.top : item.bottom - 1});
+        EXPECT_EQ(f.window->commands, std::vector<int>{r.command})
+            << "item " << r.item << (r.top ? " top row" : " bottom row");
+        EXPECT_EQ(open(), -1);
+    }
+}
+
 // A window whose client shows a colour that a press in it or one of its buttons changes.
 class Tile : public plat::Window {
 public:
@@ -225,7 +301,7 @@ private:
 };
 
 // Windows that overlap, own each other, carry menus, captions with system and minimise
-// boxes and buttons.
+// boxes, a box's frame and buttons.
 struct Scene {
     explicit Scene(sortaval::testing::ScriptedHost* shownBy = nullptr) {
         desktop.SetHost(shownBy ? shownBy : &host);
@@ -250,7 +326,9 @@ struct Scene {
         Tile* b =
             make(nullptr, "Second", framed | plat::kMinimizeBox, {200, 150, 480, 360}, 0xFF0000);
         Tile* c = make(a, "Owned", framed, {60, 110, 260, 230}, 0x00FFFF);
-        for (Tile* t : {a, b, c}) desktop.Create(t);
+        // A box's frame: its band all round, the right strip too, changes with activation.
+        Tile* d = make(nullptr, "Boxed", framed | plat::kModalFrame, {400, 10, 620, 140}, 0x808000);
+        for (Tile* t : {a, b, c, d}) desktop.Create(t);
         desktop.ProcessPending();
     }
     plat::Desktop desktop;

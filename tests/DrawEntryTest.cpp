@@ -59,6 +59,7 @@ TEST(DrawEntryLogic, EveryCellMapsToItsNumberAndNothingElseDoes) {
         {42, 160, false, 1},  {43, 143, true, 1},    {60, 142, false, 1},   {60, 410, true, 7},
         {323, 150, true, 43}, {324, 150, false, 43}, {100, 411, false, 14}, {300, 300, true, 0},
         {323, 410, true, 0},  {79, 150, true, 8},    {1000, 150, false, 0}, {1000, 0, false, 0},
+        {300, 230, true, 0},  // the first blank cell, after 44
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InEntryGrid(c.x, c.y), c.inGrid) << c.x << ", " << c.y;
@@ -434,6 +435,35 @@ TEST(DrawEntrySave, AFailedSaveKeepsTheNumbersAndChangesNothingAndCanBeRetried) 
     run.Run();
     EXPECT_EQ(run.boxTexts.size(), 1u);
     std::filesystem::remove_all(dir);
+}
+
+// A store the user made read-only stays as it is, root or not: the box says so and the
+// entered numbers stay for a save once it may be written again.
+TEST(DrawEntrySave, AReadOnlyStoreIsNotReplacedAndTheNumbersStay) {
+    const std::filesystem::path store = testing::CopyOfImage();
+    const std::vector<std::uint8_t> delivered = FileBytes(store);
+    EntryRun run(store);
+    run.OpenEntry(209);
+    run.Enter({3, 14, 15, 9, 26, 35});
+    run.Do([&] { std::filesystem::permissions(store, std::filesystem::perms::owner_read); });
+    run.Press(1000);
+    run.ExpectBox(kCannotSave + store.string(), " is read-only; nothing was saved");
+    run.Do([&] {
+        const AnalyzerState& s = State();
+        EXPECT_EQ(s.currentScreen, kDrawEntryScreen);
+        EXPECT_EQ(s.entryNumbers, (EntrySlots{3, 9, 14, 15, 26, 35}));
+        EXPECT_EQ(s.drawCount, 699);
+        EXPECT_EQ(FileBytes(store), delivered);
+        EXPECT_FALSE(std::filesystem::exists(store.string() + ".bak"));
+        EXPECT_EQ(std::filesystem::status(store).permissions(), std::filesystem::perms::owner_read);
+        std::filesystem::permissions(
+            store, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    });
+    run.Press(1000);
+    run.Do([&] { EXPECT_EQ(State().drawCount, 700); });
+    run.Run();
+    EXPECT_EQ(run.boxTexts.size(), 1u);
+    std::filesystem::remove_all(store.parent_path());
 }
 
 TEST(DrawEntrySave, AFullStoreTakesNoNewDrawButStillTakesCorrections) {

@@ -106,6 +106,18 @@ TEST_F(HistoryStoreTest, LoadNamesTheFileAndItsProblem) {
                          ": the file has 10000000 bytes, more than the 197856 of a full history "
                          "of 32767 draws");
 
+    // One byte over the largest image is refused for its size, before it is read.
+    WriteBytes(file, std::vector<std::uint8_t>(197'857, 1));
+    EXPECT_FALSE(HistoryStore::Load(file, error));
+    EXPECT_EQ(error, file.string() +
+                         ": the file has 197857 bytes, more than the 197856 of a full history "
+                         "of 32767 draws");
+
+    // A file holding more than its size says (as one that grows while it is read) is read
+    // past that size, so it is not taken for the shorter file.
+    EXPECT_FALSE(HistoryStore::Load("/proc/self/stat", error));
+    EXPECT_EQ(error, "/proc/self/stat: the file has 1 bytes, not a whole number of 6-byte records");
+
     EXPECT_FALSE(HistoryStore::Load(dir, error));
     EXPECT_EQ(error, dir.string() + " is a directory, not a history file.");
 }
@@ -225,9 +237,51 @@ TEST_F(HistoryStoreTest, SaveOntoAFullOrReadOnlyFileSystemFailsAndLeavesTheImage
                 << c.error << (ns == Namespace::User ? " in a user namespace" : "");
 }
 
+// Runs body in a new user namespace whose root is the system's nobody, so that it is root to
+// itself (and may save a store of another user's) but not to the files outside; the caller
+// must be root. The maps are written from outside, which only a root outside may.
+std::string RunAsRootOfNobody(const std::function<std::string()>& body) {
+    int ready[2], go[2], result[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0 || ::pipe(result) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char byte = 0;
+        std::string failure;
+        if (::unshare(CLONE_NEWUSER) != 0) failure = "unshare a user namespace";
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(3);
+        // Root of the namespace, which is nobody outside it.
+        if (failure.empty() && (::setresgid(0, 0, 0) != 0 || ::setresuid(0, 0, 0) != 0))
+            failure = std::string("becoming the namespace's root: ") + std::strerror(errno);
+        if (failure.empty()) failure = body();
+        if (::write(result[1], failure.data(), failure.size()) < 0) _exit(3);
+        _exit(failure.empty() ? 0 : 1);
+    }
+    char byte = 0;
+    if (::read(ready[0], &byte, 1) != 1) return "the child did not start";
+    const std::string proc = "/proc/" + std::to_string(child);
+    const bool mapped = WriteFile((proc + "/uid_map").c_str(), "0 65534 1") &&
+                        WriteFile((proc + "/setgroups").c_str(), "deny") &&
+                        WriteFile((proc + "/gid_map").c_str(), "0 65534 1");
+    if (::write(go[1], &byte, 1) != 1) return "cannot start the child";
+    ::close(result[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(result[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const int fd : {ready[0], ready[1], go[0], go[1], result[0]}) ::close(fd);
+    if (!mapped) return "cannot map the child's users";
+    if (!WIFEXITED(status)) return "child ended abnormally: " + message;
+    if (WEXITSTATUS(status) != 0 && message.empty()) return "child failed";
+    return message;
+}
+
 // Where hard links are refused the backup is a copy; on a full disk that copy fails and the
-// previous backup stays whole. A user who neither owns nor may write the image cannot link it,
-// so the saver runs as nobody on a store that root owns.
+// previous backup stays whole. One who neither owns nor may write the image cannot link it, so
+// the saver is the root of a user namespace (who may save any store of its own users, and
+// gives it back its owner where it can) on a store of the system's root.
 TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to run the saver as another user";
     EXPECT_EQ(RunInMountNamespace([&]() -> std::string {
@@ -244,15 +298,44 @@ TEST_F(HistoryStoreTest, ABackupCopyThatDoesNotFitKeepsThePreviousBackup) {
                   while (::write(fd, block.data(), block.size()) > 0) {
                   }
                   ::close(fd);
+                  return RunAsRootOfNobody([&]() -> std::string {
+                      std::string saveError;
+                      if (HistoryStore::Save(file, a, saveError)) return "Save reported success";
+                      if (saveError != "cannot keep the previous image as " + file.string() +
+                                           ".bak: No space left on device")
+                          return "unexpected message: " + saveError;
+                      if (FileBytes(file) != b.Image()) return "history.dat changed";
+                      if (FileBytes(dir / "history.dat.bak") != backup)
+                          return "the previous backup was replaced";
+                      if (fs::exists(HistoryStore::TempFileOf(file)))
+                          return "a temporary file is left";
+                      return {};
+                  });
+              }),
+              "");
+}
+
+// A store of another user's is never replaced by a user who cannot give it back its owner: the
+// saver runs as nobody on a store of root's that everyone may write to.
+TEST_F(HistoryStoreTest, AnotherUsersStoreIsNotReplaced) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to run the saver as another user";
+    std::string error;
+    const DrawHistory a = Delivered();
+    ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(RunInMountNamespace([&]() -> std::string {
                   if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "cannot become nobody";
-                  if (HistoryStore::Save(file, a, error)) return "Save reported success";
-                  if (FileBytes(file) != b.Image()) return "history.dat changed";
-                  if (FileBytes(dir / "history.dat.bak") != backup)
-                      return "the previous backup was replaced";
-                  if (fs::exists(HistoryStore::TempFileOf(file))) return "a temporary file is left";
+                  std::string saveError;
+                  if (HistoryStore::Save(file, WithNewDraw(a, {1, 2, 3, 4, 5, 6}), saveError))
+                      return "Save reported success";
+                  if (saveError != file.string() + " is read-only; nothing was saved")
+                      return "unexpected message: " + saveError;
                   return {};
               }),
               "");
+    EXPECT_EQ(FileBytes(file), a.Image());
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"history.dat"});
 }
 
 // The directory is flushed after the rename; when that fails the save is reported as failed,

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "host/InstanceChannel.h"
 
@@ -86,6 +88,68 @@ TEST_F(InstanceChannelTest, AStoreDeepInTheTreeIsReachedThroughItsDirectory) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(SocketFileOf(store))));
     EXPECT_TRUE(AskToRaise(store));
     EXPECT_EQ(raised, 1);
+}
+
+// A socket path of exactly sun_path's size has no room for its NUL: it is reached through
+// its directory like a longer one.
+TEST_F(InstanceChannelTest, ASocketPathIsUsedAsItIsOnlyWhenItFitsWithItsEnd) {
+    for (const std::size_t length : {100u, 106u, 107u, 108u, 109u}) {
+        std::string name = (dir / "").string();
+        name += std::string(length - name.size(), 'x');
+        const fs::path file = name;
+        ASSERT_EQ(file.string().size(), length);
+        sockaddr_un addr{};
+        std::memset(&addr, 0x55, sizeof addr);
+        int dirFd = -1;
+        ASSERT_TRUE(SocketAddress(file, addr, dirFd)) << length;
+        const std::size_t used = ::strnlen(addr.sun_path, sizeof addr.sun_path);
+        ASSERT_LT(used, sizeof addr.sun_path) << length << ": no NUL within sun_path";
+        if (length < sizeof addr.sun_path) {
+            EXPECT_EQ(addr.sun_path, file.string()) << length;
+            EXPECT_EQ(dirFd, -1) << length;
+        } else {
+            EXPECT_EQ(std::string(addr.sun_path),
+                      "/proc/self/fd/" + std::to_string(dirFd) + "/" + file.filename().string())
+                << length;
+        }
+        if (dirFd >= 0) ::close(dirFd);
+    }
+}
+
+// Connections that say nothing, or only part of the word, keep no second start waiting,
+// however many there are.
+TEST_F(InstanceChannelTest, IdleConnectionsKeepNoSecondStartWaiting) {
+    const fs::path store = dir / "history.dat";
+    std::atomic<int> raised{0};
+    InstanceListener listener;
+    ASSERT_TRUE(listener.Listen(store, [&] { ++raised; }));
+    sockaddr_un addr{};
+    int dirFd = -1;
+    ASSERT_TRUE(SocketAddress(SocketFileOf(store), addr, dirFd));
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        if (i % 2 == 1) {
+            ASSERT_EQ(::send(fd, "rai", 3, MSG_NOSIGNAL), 3);
+        }
+        idle.push_back(fd);
+        // A second start among them is answered within its time (one idle connection after
+        // another would each hold it for the whole of theirs).
+        if (i == 7 || i == 39) {
+            EXPECT_TRUE(AskToRaise(store)) << i + 1 << " idle";
+        }
+    }
+    EXPECT_EQ(raised, 2);
+    // Another word is not a raise, and its connection is closed.
+    const int wrong = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(wrong, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::send(wrong, "rise\n", 5, MSG_NOSIGNAL), 5);
+    char reply[4];
+    EXPECT_EQ(::recv(wrong, reply, sizeof reply, 0), 0);
+    EXPECT_EQ(raised, 2);
+    ::close(wrong);
+    for (const int fd : idle) ::close(fd);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AppHarness.h"
@@ -8,6 +11,8 @@
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
 #include "screens/Navigation.h"
+#include "screens/CalendarView.h"
+#include "history/Calendar.h"
 
 namespace sortaval {
 namespace {
@@ -86,6 +91,38 @@ TEST(Navigation, MovesAndBoundsOfTheThreeDateScreens) {
             << "screen " << c.screen << " from " << c.start.selectedDraw << " by " << c.command;
         EXPECT_EQ(after.drawLimit, c.start.drawLimit);
         EXPECT_EQ(after.entryDrawCount, c.start.entryDrawCount);
+    }
+}
+
+TEST(Navigation, DrawsTheCommandsReach) {
+    struct Case {
+        int screen;
+        NavigationState start;
+        int draw;
+        int row;  // selectedRow once there, or -1 where the commands do not reach draw
+    };
+    auto archive = [](int s, int limit = 699) { return NavigationState{s, 0, limit, 0}; };
+    auto recent = [](int row, int count = 699) {
+        return NavigationState{count - 209 + row, row, 0, count};
+    };
+    const Case cases[] = {
+        {5, archive(698), 0, 0},         {5, archive(698), 698, 0},
+        {5, archive(698), 699, -1},      {5, archive(698), -1, -1},
+        {8, archive(0), 698, 0},         {8, archive(0, 2000), 1999, 0},
+        {8, archive(0, 2000), 2000, -1}, {7, recent(208), 699, 209},
+        {7, recent(208), 700, -1},       {7, recent(208), 491, 1},
+        {7, recent(208), 490, -1},       {7, recent(1), 698, 208},
+        {7, recent(5, 1000), 1000, 209}, {7, recent(5, 1000), 792, 1},
+        {2, archive(300), 301, -1},      {11, archive(300), 301, -1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<NavigationState> to = NavigateTo(c.screen, c.start, c.draw);
+        ASSERT_EQ(to.has_value(), c.row >= 0) << "screen " << c.screen << " to " << c.draw;
+        if (!to) continue;
+        NavigationState expected = c.start;
+        expected.selectedDraw = c.draw;
+        expected.selectedRow = c.row;
+        EXPECT_EQ(*to, expected) << "screen " << c.screen << " to " << c.draw;
     }
 }
 
@@ -252,6 +289,136 @@ TEST(DateScreens, InertWhileATool) {
         EXPECT_EQ(State().dateText, before.dateText);
         ASSERT_TRUE(h.Press(1021));
         EXPECT_EQ(State().selectedDraw, before.selectedDraw - (open == 1007 ? 0 : 1));
+    }
+}
+
+// What a date screen shows and holds: its navigation state, the two texts and every pixel of
+// the screen (as a hash, so that many moments keep little).
+struct DateSeen {
+    int currentScreen, selectedDraw, selectedRow;
+    std::string dateText, dateCountText;
+    std::uint64_t pixels;
+    bool invalid;
+    friend bool operator==(const DateSeen&, const DateSeen&) = default;
+};
+DateSeen DateSeenNow(const AppHarness& h) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    const plat::Surface& f = h.desktop.Framebuffer();
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) hash = (hash ^ f.Row(y)[x]) * 1099511628211ULL;
+    const AnalyzerState& s = State();
+    return {s.currentScreen, s.selectedDraw, s.selectedRow,          s.dateText,
+            s.dateCountText, hash,           h.Front()->HasInvalid()};
+}
+
+// A click on a day of the calendar shown selects that day's draw exactly as the navigation
+// buttons do when pressed until they reach it (same state and pixels); a click on any other
+// cell (no draw that day, a blank cell, a draw the buttons do not reach) changes nothing.
+TEST(DateScreens, AClickOnADayIsTheButtonPressesThatReachIt) {
+    struct Case {
+        const char* name;
+        int open;
+        std::vector<int> first;  // commands that lead to the month under test
+    };
+    const std::vector<int> toRowOne(26, idEightDrawsBack);
+    const std::vector<int> toRowHundred(14, idEightDrawsBack);
+    const Case cases[] = {
+        {"5: February 1997, the latest draw", 1004, {}},
+        {"8: January 1990, the first draw", 1007, {}},
+        {"8: a month in 1991", 1007, {cmGoForward100}},
+        {"7: February 1997 and the new-draw row", 1006, {}},
+        {"7: the month of row 1", 1006, toRowOne},
+        {"7: a month of rows in the middle", 1006, toRowHundred},
+    };
+    // Pressed as the buttons' notifications, which leave the focus where it is.
+    auto command = [](AppHarness& h, int id) {
+        if (id < idOneDrawBack)
+            h.desktop.PostCommand(h.Front(), id);
+        else
+            h.Front()->HandleChildNotify(id);
+        h.desktop.ProcessPending();
+    };
+    for (const Case& c : cases) {
+        // The draws of the month that the buttons reach, by day, from one draw to the next.
+        std::map<int, DateSeen> byButtons;
+        DrawDate month;
+        {
+            AppHarness h;
+            ASSERT_TRUE(h.Press(c.open));
+            for (int id : c.first) command(h, id);
+            month = DateOfDraw(State().selectedDraw);
+            auto note = [&] {
+                const DrawDate d = DateOfDraw(State().selectedDraw);
+                if (d.month == month.month && d.year == month.year)
+                    byButtons.emplace(d.day, DateSeenNow(h));
+            };
+            note();
+            for (int i = 0; i < 10; ++i) {
+                command(h, idOneDrawBack);
+                note();
+            }
+            for (int i = 0; i < 20; ++i) {
+                command(h, idOneDrawAhead);
+                note();
+            }
+        }
+        ASSERT_FALSE(byButtons.empty()) << c.name;
+        AppHarness h;
+        ASSERT_TRUE(h.Press(c.open));
+        for (int id : c.first) command(h, id);
+        const int first = FirstWeekdayColumn(month.month, month.year);
+        int clicked = 0;
+        for (int r = 1; r <= 6; ++r)
+            for (int col = 1; col <= 7; ++col) {
+                const int day = 7 * r + col - first - 6;
+                const DateSeen before = DateSeenNow(h);
+                // Anywhere in the cell: its corners inside the ruling, and its middle.
+                const plat::Rect area = CalendarCellArea(r, col);
+                for (plat::Point p : {plat::Point{area.left + 2, area.top + 2},
+                                      plat::Point{area.right - 2, area.bottom - 2}, Centre(area)}) {
+                    h.Click({p.x + 1, p.y + 39});
+                    const auto it = byButtons.find(day);
+                    if (it != byButtons.end()) {
+                        ASSERT_EQ(DateSeenNow(h), it->second) << c.name << ": day " << day;
+                        ++clicked;
+                    } else {
+                        ASSERT_EQ(DateSeenNow(h), before)
+                            << c.name << ": cell " << r << ", " << col;
+                    }
+                }
+            }
+        EXPECT_EQ(clicked, 3 * static_cast<int>(byButtons.size())) << c.name;
+    }
+    // Clicks outside the grid, on its ruling's month band and weekday headings, do nothing.
+    AppHarness h;
+    ASSERT_TRUE(h.Press(1006));
+    const DateSeen before = DateSeenNow(h);
+    for (plat::Point p : {plat::Point{150, 30}, plat::Point{280, 70}, plat::Point{10, 200},
+                          plat::Point{305, 200}, plat::Point{280, 305}})
+        h.Click({p.x + 1, p.y + 39});
+    EXPECT_EQ(DateSeenNow(h), before);
+}
+
+// While a tool screen is open above a date screen (dragged aside, with the date screen
+// active), a click on the date screen's days changes nothing.
+TEST(DateScreens, DaysAreInertWhileATool) {
+    for (int open : {1004, 1006, 1007}) {
+        AppHarness h;
+        ASSERT_TRUE(h.Press(open));
+        ASSERT_TRUE(h.Press(1020));
+        h.Input({plat::InputEvent::Type::MouseDown, {320, 8}});
+        h.Input({plat::InputEvent::Type::MouseMove, {320 + 310, 8 + 300}});
+        h.Input({plat::InputEvent::Type::MouseUp, {320 + 310, 8 + 300}});
+        const DateSeen before = DateSeenNow(h);
+        for (int r = 1; r <= 6; ++r)
+            for (int col = 1; col <= 7; ++col) {
+                const plat::Point p = Centre(CalendarCellArea(r, col));
+                h.Click({p.x + 1, p.y + 39});
+            }
+        const DateSeen after = DateSeenNow(h);
+        EXPECT_EQ(after.selectedDraw, before.selectedDraw) << open;
+        EXPECT_EQ(after.selectedRow, before.selectedRow) << open;
+        EXPECT_EQ(after.currentScreen, before.currentScreen) << open;
     }
 }
 

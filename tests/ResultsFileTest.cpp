@@ -2,7 +2,11 @@
 // indices, and every problem named by its line and column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -78,6 +82,11 @@ TEST(ResultsFile, PublishedLayoutsReadToTheSameDraws) {
         {"bonus_and_jackpot.csv", false, {"Bonus Ball", "Jackpot"}},
         {"tabs_dashes_any_order.tsv", false, {}},
         {"index_date_n1_n6.csv", false, {}},
+        {"semicolons_day_first.csv", false, {}},
+        {"dotted_other_language.csv", false, {}},
+        {"six_columns_by_content.csv", false, {"Nr", "Zusatzzahl"}},
+        {"bonus_in_the_cell.csv", false, {"+"}},
+        {"windows1252_header.csv", false, {"Jackpot (\xE2\x82\xAC)"}},
     };
     for (const Case& c : cases) {
         const std::string text = ReadFixture(c.fixture);
@@ -96,6 +105,384 @@ TEST(ResultsFile, PublishedLayoutsReadToTheSameDraws) {
             EXPECT_EQ(DrawsOf(table), kLatestFour) << c.fixture << " variant " << v;
             EXPECT_EQ(table.ignoredColumns, c.ignored) << c.fixture;
         }
+    }
+}
+
+// The delivered draws, read from data/history.csv as the fixture every layout is made from.
+struct DeliveredDraw {
+    int index = 0;
+    DrawDate date;
+    DrawRecord numbers{};
+};
+
+const std::vector<DeliveredDraw>& Delivered() {
+    static const std::vector<DeliveredDraw> draws = [] {
+        std::vector<DeliveredDraw> out;
+        std::istringstream csv(ReadFixture("../../../data/history.csv"));
+        std::string line;
+        std::getline(csv, line);  // the header
+        while (std::getline(csv, line)) {
+            DeliveredDraw d;
+            int n[6];
+            char date[16];
+            EXPECT_EQ(std::sscanf(line.c_str(), "%d,%10[0-9-],%d,%d,%d,%d,%d,%d", &d.index, date,
+                                  &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]),
+                      8)
+                << line;
+            d.date = DateOfDraw(d.index);
+            EXPECT_EQ(IsoDateOfDraw(d.index), date);
+            for (std::size_t k = 0; k < 6; ++k) d.numbers[k] = static_cast<std::uint8_t>(n[k]);
+            out.push_back(d);
+        }
+        return out;
+    }();
+    return draws;
+}
+
+std::vector<std::string> DeliveredDrawTexts() {
+    std::vector<std::string> texts;
+    for (const DeliveredDraw& d : Delivered())
+        texts.push_back(std::to_string(d.index) + ": " + NumbersText(d.numbers));
+    return texts;
+}
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+std::string Month3(const DrawDate& d) {
+    return std::string(MonthNames[d.month]).substr(0, 3);
+}
+
+// The six numbers, largest first, with a separator.
+std::string Numbers(const DrawRecord& n, const char* separator) {
+    std::string text;
+    for (std::size_t k = 6; k-- > 0;) text += std::to_string(n[k]) + (k > 0 ? separator : "");
+    return text;
+}
+
+// A layout: its header (may be empty), the line of a draw, and lines after the draws.
+struct LayoutCase {
+    const char* name;
+    std::string header;
+    std::function<std::string(const DeliveredDraw&)> line;
+    std::vector<std::string> ignored = {};
+    std::vector<std::string> notes = {};
+    DateOrder order = DateOrder::fromColumn;
+    std::string trailer = "";
+    bool newestFirst = false;
+};
+
+std::string TextOf(const LayoutCase& c) {
+    std::vector<std::string> lines;
+    for (const DeliveredDraw& d : Delivered()) lines.push_back(c.line(d));
+    if (c.newestFirst) std::reverse(lines.begin(), lines.end());
+    std::string text = c.header.empty() ? "" : c.header + "\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text + c.trailer;
+}
+
+// Every published layout the reader takes, made from the delivered draws, reads back to them.
+TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
+    using D = const DeliveredDraw&;
+    const LayoutCase cases[] = {
+        {"site, newest first",
+         "Draw Date,Winning Numbers",
+         [](D d) {
+             return Format("%02d/%02d/%04d,", d.date.month, d.date.day, d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {},
+         DateOrder::fromColumn,
+         "",
+         true},
+        {"ISO dates, six columns", "date,n1,n2,n3,n4,n5,n6",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, ","); }},
+        {"a spreadsheet's empty rows after the draws",
+         "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6",
+         [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, ";"); },
+         {},
+         {},
+         DateOrder::fromColumn,
+         ";;;;;;\n;;;;;;;;\n\"\";\n"},
+        {"day first, read from the column",
+         "Date;Number 1;Number 2;Number 3;Number 4;Number 5;Number 6",
+         [](D d) {
+             return Format("%02d/%02d/%04d;", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, ";");
+         }},
+        {"day first without leading zeros", "Date,Numbers",
+         [](D d) {
+             return Format("%d/%d/%04d,", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, " ");
+         }},
+        {"dotted, day first",
+         "Datum;Gewinnzahlen",
+         [](D d) {
+             return Format("%02d.%02d.%04d;", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {"dates from column 1 \"Datum\", numbers from column 2 \"Gewinnzahlen\""}},
+        {"day first forced",
+         "date,numbers",
+         [](D d) {
+             return Format("%02d/%02d/%04d,", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {},
+         DateOrder::dayFirst},
+        {"19-Feb-1997", "Draw Date,Numbers",
+         [](D d) {
+             return Format("%d-%s-%04d,", d.date.day, Month3(d.date).c_str(), d.date.year) +
+                    Numbers(d.numbers, " ");
+         }},
+        {"19-FEB-97: two-digit years, month names in capitals", "Draw Date,Numbers",
+         [](D d) {
+             std::string month = Month3(d.date);
+             for (char& c : month) c = static_cast<char>(std::toupper(c));
+             return Format("%02d-%s-%02d,", d.date.day, month.c_str(), d.date.year % 100) +
+                    Numbers(d.numbers, " ");
+         }},
+        {"02/19/97: two-digit years", "",
+         [](D d) {
+             return Format("%02d/%02d/%02d,", d.date.month, d.date.day, d.date.year % 100) +
+                    Numbers(d.numbers, ",");
+         }},
+        {"1997/02/19", "Date\tNumbers",
+         [](D d) {
+             return Format("%04d/%02d/%02d\t", d.date.year, d.date.month, d.date.day) +
+                    Numbers(d.numbers, "-");
+         }},
+        {"19970219", "draw_date,n_1,n_2,n_3,n_4,n_5,n_6",
+         [](D d) {
+             return Format("%04d%02d%02d,", d.date.year, d.date.month, d.date.day) +
+                    Numbers(d.numbers, ",");
+         }},
+        {"weekday and month name, quoted, tabs",
+         "Draw\tDraw Date\tNumbers\tJackpot",
+         [](D d) {
+             return Format("%d\t\"%s, %s %d, %d\"\t", d.index + 1, WeekdayNames[d.date.weekday],
+                           MonthNames[d.date.month], d.date.day, d.date.year) +
+                    Numbers(d.numbers, "-") + "\t\"$1,000,000\"";
+         },
+         {"Draw", "Jackpot"}},
+        {"a header in German, found by content",
+         "Nr;Ziehungsdatum;1.;2.;3.;4.;5.;6.",
+         [](D d) {
+             return Format("%d;%02d.%02d.%04d;", d.index + 1, d.date.day, d.date.month,
+                           d.date.year) +
+                    Numbers(d.numbers, ";");
+         },
+         {"Nr"},
+         {"dates from column 2 \"Ziehungsdatum\", numbers from columns 3-8"}},
+        {"a header in Spanish",
+         "Sorteo,Fecha,Combinación ganadora",
+         [](D d) {
+             return Format("%d,%02d/%02d/%04d,\"", d.index, d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, ", ") + "\"";
+         },
+         {"Sorteo"},
+         {"dates from column 2 \"Fecha\", numbers from column 3 \"Combinación ganadora\""}},
+        {"a header in French",
+         "Date du tirage;Numéros gagnants;Complémentaire",
+         [](D d) {
+             return Format("%02d/%02d/%04d;", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, " ") + ";" + std::to_string(d.numbers[0] % 44 + 1);
+         },
+         {"Complémentaire"},
+         {"dates from column 1 \"Date du tirage\", numbers from column 2 \"Numéros gagnants\""}},
+        {"Draw Date,1,2,3,4,5,6", "Draw Date,1,2,3,4,5,6",
+         [](D d) {
+             return Format("%02d/%02d/%04d,", d.date.month, d.date.day, d.date.year) +
+                    Numbers(d.numbers, ",");
+         }},
+        {"1st .. 6th and a bonus",
+         "Date,1st,2nd,3rd,4th,5th,6th,Bonus",
+         [](D d) {
+             return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, ",") + "," +
+                    std::to_string(d.numbers[0] % 44 + 1);
+         },
+         {"Bonus"},
+         {"dates from column 1 \"Date\", numbers from columns 2-7"}},
+        {"the bonus after a plus",
+         "Draw Date,Winning Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " ") + " + 3"; },
+         {"+"}},
+        {"the bonus after a word",
+         "Draw Date,Winning Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, "-") + " Bonus 3"; },
+         {"Bonus"}},
+        {"a Windows-1252 header",
+         "Date;Numbers;Jackpot (\x80)",
+         [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, " ") + ";1000"; },
+         {"Jackpot (\xE2\x82\xAC)"}},
+        {"no header: index,date,n1..n6", "",
+         [](D d) {
+             return std::to_string(d.index) + "," + IsoDateOfDraw(d.index) + "," +
+                    Numbers(d.numbers, ",");
+         }},
+        {"no header: date,n1..n6,bonus, found by content",
+         "",
+         [](D d) {
+             return Format("%02d.%02d.%04d;", d.date.day, d.date.month, d.date.year) +
+                    Numbers(d.numbers, ";") + ";" + std::to_string(d.numbers[0] % 44 + 1);
+         },
+         {},
+         {"dates from column 1, numbers from columns 2-7"}},
+    };
+    const std::vector<std::string> delivered = DeliveredDrawTexts();
+    ASSERT_EQ(delivered.size(), 699u);
+    for (const LayoutCase& c : cases) {
+        const ResultsTable table = ReadResults(TextOf(c), {c.order});
+        EXPECT_EQ(ProblemsOf(table), std::vector<std::string>()) << c.name;
+        EXPECT_TRUE(DrawsOf(table) == delivered) << c.name;
+        EXPECT_EQ(table.ignoredColumns, c.ignored) << c.name;
+        EXPECT_EQ(table.notes, c.notes) << c.name;
+    }
+}
+
+// Layouts made from the delivered draws with a fault, and the message that names it.
+TEST(ResultsFile, FaultyLayoutsSayWhatToMend) {
+    using D = const DeliveredDraw&;
+    const struct {
+        LayoutCase layout;
+        std::vector<std::string> problems;  // the first ones
+    } cases[] = {
+        {{"numbers split by commas", "Draw Date,Winning Numbers",
+          [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, ", "); }},
+         {"2:16: found 7 fields, expected 2 as the header on line 1 names: the numbers are "
+          "separated by commas, which split them into 6 fields; put them in double quotes "
+          "(\"43, 42, 39, 35, 19, 8\") or separate them with spaces"}},
+        {{"dates in both orders", "Date,Numbers",
+          [](D d) {
+              return d.index < 100 ? Format("%d/%d/%04d,", d.date.day, d.date.month, d.date.year) +
+                                         Numbers(d.numbers, " ")
+                                   : Format("%d/%d/%04d,", d.date.month, d.date.day, d.date.year) +
+                                         Numbers(d.numbers, " ");
+          }},
+         {"2:1: the date \"27/1/1990\" reads only day first, but the date \"5/29/1991\" on line "
+          "102 reads only month first; write every date of the column in the same order"}},
+        {{"a control character", "date,numbers",
+          [](D d) {
+              return IsoDateOfDraw(d.index) + "," +
+                     (d.index == 5 ? std::string("1 2\x01 3 4 5 6") : Numbers(d.numbers, " "));
+          }},
+         {"7:15: the file is not text (it holds control characters); give a results file, not a "
+          "store image"}},
+        {{"a header that names no dates, and no column of dates", "Ziehung;Zahlen",
+          [](D d) { return std::to_string(d.index) + ";" + Numbers(d.numbers, " "); }},
+         {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
+    };
+    for (const auto& c : cases) {
+        const ResultsTable table = ReadResults(TextOf(c.layout), {c.layout.order});
+        std::vector<std::string> problems = ProblemsOf(table);
+        problems.resize(std::min(problems.size(), c.problems.size()));
+        EXPECT_EQ(problems, c.problems) << c.layout.name;
+    }
+}
+
+// The order of day and month of a few rows, such as an append of the latest draws.
+TEST(ResultsFile, DayOrMonthFirstFromTheColumnAndTheCalendar) {
+    const int march1 = DrawIndexOfDate(1997, 3, 1), march5 = DrawIndexOfDate(1997, 3, 5);
+    const int jan6 = DrawIndexOfDate(1996, 1, 6), jun1 = DrawIndexOfDate(1996, 6, 1);
+    const int dec14 = DrawIndexOfDate(1996, 12, 14), may3 = DrawIndexOfDate(1997, 5, 3);
+    const struct {
+        const char* text;
+        std::vector<std::string> draws;
+        std::vector<std::string> notes = {};
+        DateOrder order = DateOrder::fromColumn;
+    } cases[] = {
+        // March 1 and 5 are a Saturday and a Wednesday, January 3 and May 3 are not draw days.
+        {"03/01/1997,1 2 3 4 5 6\n03/05/1997,1 2 3 4 5 7\n",
+         {std::to_string(march1) + ": 1 2 3 4 5 6", std::to_string(march5) + ": 1 2 3 4 5 7"}},
+        {"03/01/1997,1 2 3 4 5 6\n03/05/1997,1 2 3 4 5 7\n",
+         {std::to_string(may3) + ": 1 2 3 4 5 7"},
+         {},
+         DateOrder::dayFirst},
+        // January 6 and June 1, 1996 are both Saturdays: month first, said in a note.
+        {"01/06/1996,1 2 3 4 5 6\n",
+         {std::to_string(jan6) + ": 1 2 3 4 5 6"},
+         {"read the dates month first (01/06/1996 on line 1 as 1996-01-06): every date is a draw "
+          "day either way; for dates written day first add --day-first"}},
+        {"01/06/1996,1 2 3 4 5 6\n",
+         {std::to_string(jun1) + ": 1 2 3 4 5 6"},
+         {},
+         DateOrder::dayFirst},
+        {"06.01.1996,1 2 3 4 5 6\n", {std::to_string(jan6) + ": 1 2 3 4 5 6"}},
+        // December, the last month, day first.
+        {"14/12/1996,1 2 3 4 5 6\n", {std::to_string(dec14) + ": 1 2 3 4 5 6"}},
+        {"12/14/1996,1 2 3 4 5 6\n", {std::to_string(dec14) + ": 1 2 3 4 5 6"}},
+    };
+    for (const auto& c : cases) {
+        const ResultsTable table = ReadResults(c.text, {c.order});
+        EXPECT_EQ(DrawsOf(table), c.draws) << c.text;
+        EXPECT_EQ(table.notes, c.notes) << c.text;
+    }
+}
+
+// Columns found by what they hold, named in a note.
+TEST(ResultsFile, ColumnsFoundByTheirContent) {
+    const struct {
+        const char* text;
+        std::vector<std::string> notes;
+        std::vector<std::string> ignored;
+    } cases[] = {
+        {"Fecha;A;Bote;B;C;D;E;F\n19.02.1997;10;1000;11;18;22;28;36\n",
+         {"dates from column 1 \"Fecha\", numbers from columns 2, 4, 5, 6, 7, 8"},
+         {"Bote"}},
+        {"19.02.1997;1000;10 11 18 22 28 36\n", {"dates from column 1, numbers from column 3"}, {}},
+    };
+    for (const auto& c : cases) {
+        const ResultsTable table = ReadResults(c.text);
+        EXPECT_EQ(ProblemsOf(table), std::vector<std::string>()) << c.text;
+        EXPECT_EQ(DrawsOf(table), std::vector<std::string>{"698: 10 11 18 22 28 36"}) << c.text;
+        EXPECT_EQ(table.notes, c.notes) << c.text;
+        EXPECT_EQ(table.ignoredColumns, c.ignored) << c.text;
+    }
+}
+
+// The first and the last draw a store can hold; the day after, and a line of too many fields.
+TEST(ResultsFile, TheEndsOfTheStoreAndOfALine) {
+    const auto line = [](int index) { return IsoDateOfDraw(index) + ",1 2 3 4 5 6\n"; };
+    const std::vector<std::string> last{std::to_string(kMaxDrawCount - 1) + ": 1 2 3 4 5 6"};
+    EXPECT_EQ(DrawsOf(ReadResults(line(kMaxDrawCount - 1))), last);
+    const std::vector<std::string> after{"1:1: the date " + IsoDateOfDraw(kMaxDrawCount) +
+                                         " is after 2304-06-08, the last of the 32767 draws a "
+                                         "store can hold"};
+    EXPECT_EQ(ProblemsOf(ReadResults(line(kMaxDrawCount))), after);
+    const std::vector<std::string> wide{
+        "1:1001: the line has more than 1000 fields; a results file has a few columns"};
+    EXPECT_EQ(ProblemsOf(ReadResults(std::string(1000, ',') + "\n")), wide);
+    // Many empty lines and rows of empty fields are no draws.
+    const std::vector<std::string> none{"0:0: the file holds no draws"};
+    EXPECT_EQ(ProblemsOf(ReadResults(std::string(1 << 20, '\n') + ",,\n;;;\n")), none);
+}
+
+// Two-digit years: 90..99 are 1990..1999, 00..89 are 2000..2089.
+TEST(ResultsFile, TwoDigitYearsAndTheirBoundaries) {
+    auto firstDrawOf = [](int year) {
+        int index = 0;
+        while (DateOfDraw(index).year < year) ++index;
+        return index;
+    };
+    for (const int year : {1990, 1999, 2000, 2089}) {
+        const int index = firstDrawOf(year);
+        const DrawDate d = DateOfDraw(index);
+        const std::string text = Format("%02d/%02d/%02d,1 2 3 4 5 6\n", d.month, d.day, year % 100);
+        EXPECT_EQ(DrawsOf(ReadResults(text)),
+                  std::vector<std::string>{std::to_string(index) + ": 1 2 3 4 5 6"})
+            << text;
+        const std::string words =
+            Format("%d-%s-%02d,1 2 3 4 5 6\n", d.day, Month3(d).c_str(), year % 100);
+        EXPECT_EQ(DrawsOf(ReadResults(words)),
+                  std::vector<std::string>{std::to_string(index) + ": 1 2 3 4 5 6"})
+            << words;
     }
 }
 
@@ -118,6 +505,9 @@ TEST(ResultsFile, LinesWithoutAHeader) {
         // Title lines above the header; the header's separator is its own.
         {"Virginia Lotto 6/44\nPast Winning Numbers\n\nDate;Numbers\n1997-02-19;18 22 36 10 28 "
          "11\n",
+         {"698: 10 11 18 22 28 36"}},
+        // A separator in quotes is not the file's.
+        {"Date,\"Numbers; in the order drawn\"\n1997-02-19,18 22 36 10 28 11\n",
          {"698: 10 11 18 22 28 36"}},
         // A draw given twice with the same numbers counts once.
         {"1997-02-19,18,22,36,10,28,11\n1997-02-19,10,11,18,22,28,36\n",
@@ -161,6 +551,22 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:2: the date \"Tuesday, February 19, 1997\" names a Tuesday, but 1997-02-19 is a "
           "Wednesday"}},
         {"date,numbers\n1997-02-19,1 2 3 4 5 45\n", {"2:22: the number 45 is outside 1..44"}},
+        {"date,numbers\n1997-02-19,0 2 3 4 5 6\n", {"2:12: the number 0 is outside 1..44"}},
+        {"date;numbers\n\"Feb 19 @ 1997\";1 2 3 4 5 6\n",
+         {"2:2: the date \"Feb 19 @ 1997\" is not a date; write dates as 1997-02-19, 02/19/1997 "
+          "or Feb 19, 1997"}},
+        {"1990-01-27,1,2,3,4,5,6\n1990-02-10,1,2,3,4,5,6\n",
+         {"2:1: the draw of Saturday 1990-02-03 is missing (between 1990-01-27 on line 1 and "
+          "1990-02-10 here)"}},
+        {"date,numbers\n\x01",
+         {"2:1: the file is not text (it holds control characters); give a results file, not a "
+          "store image"}},
+        {"date,numbers\n1997-02-019,1 2 3 4 5 6\n",
+         {"2:1: the date \"1997-02-019\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
+          "Feb 19, 1997"}},
+        {"date,numbers\n19970230,1 2 3 4 5 6\n",
+         {"2:1: the date \"19970230\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
+          "Feb 19, 1997"}},
         {"date,numbers\n1997-02-19,1 2 3 x 5 6\n",
          {"2:18: the number \"x\" is not a whole number"}},
         {"date,numbers\n1997-02-19,1 2 3 4 3 6\n",
@@ -215,6 +621,9 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"\xFF\xFE"
          "d\0a\0",
          {"0:0: the file is in UTF-16; save it as UTF-8 (or plain text) and try again"}},
+        {"\xFE\xFF"
+         "\0d\0a",
+         {"0:0: the file is in UTF-16; save it as UTF-8 (or plain text) and try again"}},
         {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
          {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
@@ -248,6 +657,10 @@ TEST(ResultsFile, ProblemsOfAllLinesInOrderUpToFiftyThenACount) {
         << report;
     EXPECT_EQ(FormatProblems("f.csv", {{0, 0, "the file holds no draws"}}),
               "f.csv: the file holds no draws\n");
+    // Exactly as many as are shown: no count after them.
+    const std::vector<ResultsProblem> fifty(table.problems.begin(), table.problems.begin() + 50);
+    EXPECT_FALSE(FormatProblems("f.csv", fifty).ends_with("more problems\n"));
+    EXPECT_TRUE(FormatProblems("f.csv", fifty, 1).ends_with("\nand 1 more problem\n"));
 }
 
 TEST(ResultsFile, AWrongFileGivesFewProblemsPerLineAndKeepsOnlyAThousand) {

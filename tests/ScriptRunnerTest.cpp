@@ -87,5 +87,32 @@ TEST(ScriptRunner, ShotOnAFullDeviceFailsCleanly) {
     EXPECT_TRUE(session.Shot("a.png"));
 }
 
+// A script whose reading fails after its first line, as a disk's read error does.
+class FailingScript : public std::streambuf {
+public:
+    explicit FailingScript(std::string first) : first_(std::move(first)) {
+        setg(first_.data(), first_.data(), first_.data() + first_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string first_;
+};
+
+TEST(ScriptRunner, AReadErrorIsNoEndOfTheScript) {
+    FailingScript buffer("state\n");
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    RunOptions options;
+    options.historyFile = testing::CopyOfImage().string();
+    options.scriptName = "script.txt";
+    EXPECT_EQ(RunHeadless(in, options, out, err), 2);
+    EXPECT_EQ(err.str(), "sortaval-headless: cannot read script.txt after line 1\n");
+    const std::string lines = out.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
 }  // namespace
 }  // namespace sortaval

@@ -404,6 +404,130 @@ TEST(Keyboard, MenuBarByKeyboard) {
     EXPECT_FALSE(h.desktop.MenuOpen());
 }
 
+// What a user sees of a moment: the tested number, the screen and every pixel (as a hash, so
+// that a long walk keeps little).
+struct Seen {
+    int testedNumber;
+    int currentScreen;
+    std::uint64_t pixels;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+Seen SeenNow(const AppHarness& h) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    const plat::Surface& f = h.desktop.Framebuffer();
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) hash = (hash ^ f.Row(y)[x]) * 1099511628211ULL;
+    return {State().testedNumber, State().currentScreen, hash};
+}
+
+// Left and Right stand for a click on the neighbouring number, on both screens and for every
+// number: Right from 1 up to 44 and once past it, then Left down to 1 and once past it.
+TEST(Keyboard, LeftAndRightEqualClicksOnTheNeighbouringNumber) {
+    struct Case {
+        const char* name;
+        int open;
+        plat::Point (*at)(int n);  // a screen point that chooses n
+    };
+    const Case cases[] = {
+        {"conjunction", 1002,
+         [](int n) {
+             return plat::Point{1 + 13 * n + 44, 39 + 200};
+         }},
+        {"patterns", 1005,
+         [](int n) {
+             return plat::Point{1 + 300, 39 + 7 * n + 34};
+         }},
+    };
+    std::vector<int> walk;
+    for (int n = 2; n <= 44; ++n) walk.push_back(n);
+    walk.push_back(44);
+    for (int n = 43; n >= 1; --n) walk.push_back(n);
+    walk.push_back(1);
+    for (const Case& c : cases) {
+        std::vector<Seen> byKeys;
+        {
+            AppHarness h;
+            ASSERT_TRUE(h.Press(c.open));
+            ASSERT_EQ(State().testedNumber, 1);
+            for (std::size_t i = 0; i < walk.size(); ++i) {
+                h.Key(i < 44 ? plat::Key::Right : plat::Key::Left);
+                byKeys.push_back(SeenNow(h));
+            }
+        }
+        AppHarness h;
+        ASSERT_TRUE(h.Press(c.open));
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            h.Click(c.at(walk[i]));
+            ASSERT_EQ(SeenNow(h), byKeys[i]) << c.name << " step " << i << " to " << walk[i];
+        }
+    }
+}
+
+// Typed numbers on the entry screen, and the keys that are not typed numbers.
+TEST(Keyboard, TypedNumbersOnTheEntryScreen) {
+    auto character = [](char ch, bool alt = false) {
+        plat::InputEvent e{plat::InputEvent::Type::KeyDown};
+        e.key = plat::Key::Character;
+        e.ch = ch;
+        e.alt = alt;
+        return e;
+    };
+    auto key = [](plat::Key k) {
+        plat::InputEvent e{plat::InputEvent::Type::KeyDown};
+        e.key = k;
+        return e;
+    };
+    auto openEntry = [](AppHarness& h) {
+        ASSERT_TRUE(h.Press(1006));
+        ASSERT_TRUE(h.Press(1022));
+        ASSERT_TRUE(h.Press(1020));
+        ASSERT_EQ(State().currentScreen, 13);
+    };
+    {
+        // A digit with Alt is no digit of a number.
+        AppHarness h;
+        openEntry(h);
+        for (const plat::InputEvent& e :
+             {character('1', true), character('5'), key(plat::Key::Return)})
+            h.Input(e);
+        EXPECT_EQ(State().entryNumbers, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 0, 5}));
+    }
+    {
+        // 1 and 44 are numbers, 0 and 45 are not.
+        AppHarness h;
+        openEntry(h);
+        for (char ch : {'0', '0', '0', '1', '4', '5', '4', '4'}) h.Input(character(ch));
+        EXPECT_EQ(State().entryNumbers, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 1, 44}));
+    }
+    {
+        // Without typed digits, Return and Space press the button that has the focus.
+        for (plat::Key k : {plat::Key::Return, plat::Key::Space}) {
+            AppHarness h;
+            openEntry(h);
+            while (h.desktop.Focus()->Id() != 1017) h.Key(plat::Key::Tab);
+            h.Key(k);
+            EXPECT_EQ(State().currentScreen, 7);
+        }
+    }
+    {
+        // Digits reach the entry screen only while it is the window in front: typed on the
+        // date screen beneath it, they count for nothing there or on the entry screen.
+        AppHarness h;
+        openEntry(h);
+        h.Input(character('1'));
+        h.Input({plat::InputEvent::Type::MouseDown, {320, 8}});
+        h.Input({plat::InputEvent::Type::MouseMove, {320 + 300, 8 + 250}});
+        h.Input({plat::InputEvent::Type::MouseUp, {320 + 300, 8 + 250}});
+        h.Click({150, 39 + 30});  // the date screen's month caption
+        ASSERT_EQ(h.desktop.ActiveWindow(), h.Front()->Parent());
+        h.Input(character('5'));
+        h.Click({400, 8 + 250});  // the entry screen's caption
+        ASSERT_EQ(h.desktop.ActiveWindow(), h.Front());
+        h.Input(character('2'));
+        EXPECT_EQ(State().entryNumbers, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 0, 12}));
+    }
+}
+
 TEST(Robustness, RandomInputKeepsTheStateInRange) {
     auto harness = std::make_unique<AppHarness>();
     std::mt19937 rng(12345);

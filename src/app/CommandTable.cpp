@@ -42,14 +42,20 @@ void ExitToDateScreen(AnalyzerWindow& w) {
     CloseScreen(w);
 }
 
+// Whether the screen in front is a tool opened from a date screen, above it.
+bool ToolInFront() {
+    const ScreenRow& row = Screen(State().currentScreen);
+    return row.number != kStartScreen && row.owner != kStartScreen;
+}
+
 void OpenToolScreen(AnalyzerWindow& w) {
     const int current = State().currentScreen;
-    if (current >= kFrequencyChartScreen) return;
+    if (ToolInFront()) return;
     if (const ScreenRow* row = ScreenOpenedBy(current, idOpenTool)) OpenScreen(&w, row->number);
 }
 
 void Navigate(int command) {
-    if (State().currentScreen >= kFrequencyChartScreen) return;
+    if (ToolInFront()) return;
     ApplyNavigation(State(), command);
     AnalyzerWindow::SendRedraw(cmRedrawCalendar);
 }
@@ -108,12 +114,11 @@ std::vector<fw::ResponseEntry> BuildCommandTable() {
         State().timePeriod = e.id - cmFirstTimePeriod + kPastTwoYears;
         RepaintForSelection(Self(w));
     });
-    for (auto [first, last] : {std::pair{cmFirstStartHelp, cmLastStartHelp},
-                               {cmChartDateHelp, cmFrequencyChartHelp},
-                               {cmEntryDateHelp, cmEntryHelp},
-                               {cmArchiveDateHelp, cmTrendGraphHelp}})
-        add(Key::Command, first, last,
-            [](fw::Window& w, const fw::Event& e) { ShowHelpBox(Self(w), e.id); });
+    // Every help command that a dialog resource names opens that box.
+    for (const DialogTemplate& d : DialogResources())
+        if (d.command != 0)
+            addOne(Key::Command, d.command,
+                   [](fw::Window& w, const fw::Event& e) { ShowHelpBox(Self(w), e.id); });
     add(Key::Command, cmGoBack100, cmGoBack1000,
         [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
     add(Key::Command, cmGoForward100, cmGoForward1000,

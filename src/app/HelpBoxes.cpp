@@ -13,21 +13,6 @@ namespace sortaval {
 
 namespace {
 
-struct HelpCommand {
-    int command;
-    std::string_view dialog;
-};
-constexpr HelpCommand kHelpCommands[] = {
-    {cmFrequencyHelp, "DIALOG_1"},    {cmRegressionHelp, "DIALOG_2"},
-    {cmConjunctionHelp, "DIALOG_3"},  {cmOverdueHelp, "DIALOG_4"},
-    {cmChartHelp, "DIALOG_5"},        {cmPatternsHelp, "DIALOG_6"},
-    {cmDataEntryHelp, "DIALOG_7"},    {cmArchivesHelp, "DIALOG_8"},
-    {cmSkippingHelp, "DIALOG_9"},     {cmRandomHelp, "DIALOG_0"},
-    {cmChartDateHelp, "DIALOG_5A"},   {cmFrequencyChartHelp, "DIALOG_5B"},
-    {cmEntryDateHelp, "DIALOG_7A"},   {cmEntryHelp, "DIALOG_7B"},
-    {cmArchiveDateHelp, "DIALOG_8A"}, {cmTrendGraphHelp, "DIALOG_8B"},
-};
-
 // Layout of a help box, in dialog units.
 constexpr int kMarginX = 4;
 constexpr int kMarginTop = 3;
@@ -119,8 +104,9 @@ int AddTexts(fw::Window& box, const std::vector<std::string>& texts, int left, i
 }  // namespace
 
 std::string_view HelpDialogName(int command) {
-    for (const HelpCommand& h : kHelpCommands)
-        if (h.command == command) return h.dialog;
+    if (command == 0) return {};
+    for (const DialogTemplate& d : DialogResources())
+        if (d.command == command) return d.name;
     return {};
 }
 

@@ -14,6 +14,8 @@ namespace {
 using plat::InputEvent;
 using plat::Key;
 
+constexpr int kHighestNumber = 44;
+
 // The digits typed on the entry screen so far, and the screen they were typed on.
 struct TypedNumber {
     const plat::Window* screen = nullptr;
@@ -23,13 +25,15 @@ struct TypedNumber {
 TypedNumber typed;
 
 // The screen window in front, or nullptr while a box is open or another window is active
-// (the start screen after a screen was dragged aside).
+// (the start screen after a screen was dragged aside): the active window must show the
+// screen that currentScreen names.
 AnalyzerWindow* FrontScreen(plat::Desktop& desktop) {
     if (desktop.Modal()) return nullptr;
     plat::Window* active = desktop.ActiveWindow();
     if (!active || active->IsDestroyed()) return nullptr;
-    if (active->Text() != Screen(State().currentScreen).caption) return nullptr;
-    return static_cast<AnalyzerWindow*>(active);
+    auto* screen = dynamic_cast<AnalyzerWindow*>(active);
+    if (!screen || screen->ScreenNumber() != State().currentScreen) return nullptr;
+    return screen;
 }
 
 bool PressExit(plat::Desktop& desktop, AnalyzerWindow& screen) {
@@ -60,21 +64,18 @@ void Click(AnalyzerWindow& screen, plat::Point client) {
     screen.HandleMessage(plat::WindowMessage::LButtonDown, client);
 }
 
-// Left and Right: a click on the neighbouring number, where there is one.
+// Left and Right: the screen indicates the neighbouring number, where there is one, as a
+// click on it would.
 bool StepIndicatedNumber(AnalyzerWindow& screen, int step) {
-    const int screenId = State().currentScreen;
-    if (screenId != kConjunctionScreen && screenId != kPatternsScreen) return false;
+    const ScreenRow& row = Screen(screen.ScreenNumber());
+    if (!row.indicate) return false;
     const int next = State().testedNumber + step;
-    if (next < 1 || next > 44) return true;
-    if (screenId == kConjunctionScreen)
-        Click(screen, {13 * next + 43, 200});
-    else
-        Click(screen, {100, 7 * next + 34});
+    if (next >= 1 && next <= kHighestNumber) row.indicate(screen, next);
     return true;
 }
 
 void ToggleEntry(AnalyzerWindow& screen, int n) {
-    if (n < 1 || n > 44) return;
+    if (n < 1 || n > kHighestNumber) return;
     const FrameCorners cell = EntryCellFrame(n);
     Click(screen, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
 }
@@ -111,27 +112,10 @@ bool SavePicture(plat::Desktop& desktop) {
     std::filesystem::path dir = PicturesDirectory(Data().storePath.parent_path());
     dir = std::filesystem::absolute(dir, ec);
     const std::filesystem::path path = NewPicturePath(dir, front->Text(), std::time(nullptr));
-    // Written under a hidden name and renamed, so that the picture appears whole or not at all.
-    std::string hidden = ".";
-    hidden.append(path.filename().string()).append(".part");
-    const std::filesystem::path part = path.parent_path() / hidden;
-    std::filesystem::remove(part, ec);
     std::string error;
-    // The picture is the screen as it is now, before the box that reports it.
-    bool saved = desktop.GetHost()->SavePicture(desktop.Framebuffer(), part.string(), error);
-    if (!saved) {
-        // The message names the picture, not its hidden name.
-        for (std::size_t at; (at = error.find(part.string())) != std::string::npos;)
-            error.replace(at, part.string().size(), path.string());
-    }
-    if (saved) {
-        std::filesystem::rename(part, path, ec);
-        saved = !ec;
-        if (ec) error = "cannot write " + path.string() + ": " + ec.message();
-    }
-    // What is left under the hidden name is a half-written picture of ours.
-    if (!saved && std::filesystem::is_regular_file(std::filesystem::symlink_status(part, ec)))
-        std::filesystem::remove(part, ec);
+    // The picture is the screen as it is now, before the box that reports it; the host writes
+    // it whole or not at all.
+    const bool saved = desktop.GetHost()->SavePicture(desktop.Framebuffer(), path.string(), error);
     auto& owner = *static_cast<fw::Window*>(front);
     if (saved)
         ShowMessageBox(owner, "The screen was saved as " + path.string());

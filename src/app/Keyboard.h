@@ -6,7 +6,8 @@ namespace sortaval {
 // The program's own keys, offered by the desktop before its default keys:
 // - Escape on a screen does what its "Exit" button does;
 // - F1 opens the first item of the front screen's Help menu;
-// - Left and Right on the conjunction and patterns screens click the neighbouring number;
+// - Left and Right on the conjunction and patterns screens indicate the neighbouring number,
+//   as a click on it does;
 // - on the entry screen a typed number 1..44 (two digits, or one or two digits and then Space
 //   or Return) clicks its square; Backspace forgets the typed digits;
 // - F12 saves the screen as a picture and says where in a message box.

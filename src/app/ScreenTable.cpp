@@ -1,6 +1,6 @@
 #include "app/ScreenTable.h"
 
-#include <array>
+#include <iterator>
 #include <cassert>
 
 #include "app/Keyboard.h"
@@ -20,36 +20,53 @@ constexpr MenuItems kArchiveDateItems[] = {{cmArchiveDateHelp, cmArchiveDateHelp
                                            {cmGoForward100, cmGoForward1000}};
 constexpr MenuItems kEntryDateItems[] = {{cmEntryDateHelp, cmEntryDateHelp}};
 
-// Indexed by screen number.
-const std::array<ScreenRow, 14> kScreens = {{
-    {kStartScreen, "Sortaval", "menum", kStartScreen, 0, {}, 0, nullptr, Background::Erased},
+// Indexed by screen number: row n is screen n.
+constexpr ScreenRow kScreens[] = {
+    {kStartScreen,
+     "Sortaval",
+     "menum",
+     kStartScreen,
+     0,
+     {},
+     0,
+     nullptr,
+     Background::Erased,
+     nullptr},
     {kFrequencyScreen, "Frequency Analyzer", "menu1", kStartScreen, idFrequencyAnalyses,
-     kStartItems, kPastTwoYears, &MakeFrequencyWindow, Background::Painted},
+     kStartItems, kPastTwoYears, &MakeFrequencyWindow, Background::Painted, nullptr},
     {kRegressionScreen, "Regression Analyzer", "menu2", kStartScreen, idRegressionAnalyses,
-     kStartItems, kPastTwoYears, &MakeRegressionWindow, Background::Painted},
+     kStartItems, kPastTwoYears, &MakeRegressionWindow, Background::Painted, nullptr},
     {kConjunctionScreen, "Conjunction Analyzer", "menu3", kStartScreen, idConjunctionAnalyses,
-     kStartItems, kPastTwoYears, &MakeConjunctionWindow, Background::Painted},
+     kStartItems, kPastTwoYears, &MakeConjunctionWindow, Background::Painted,
+     &IndicateConjunctionNumber},
     {kOverdueScreen, "'OVERDUE' Chart", "menu4", kStartScreen, idOverdueChart, kStartItems,
-     kPastTwoYears, &MakeOverdueWindow, Background::Painted},
+     kPastTwoYears, &MakeOverdueWindow, Background::Painted, nullptr},
     {kChartDateScreen, "Frequency Chart - Select Date", "menu5", kStartScreen, idFrequencyChart,
-     kStartItems, 0, &MakeChartDateWindow, Background::Erased},
+     kStartItems, 0, &MakeChartDateWindow, Background::Erased, nullptr},
     {kPatternsScreen, "Patterns", "menu6", kStartScreen, idPatterns, kStartItems, kPastTwoYears,
-     &MakePatternsWindow, Background::Erased},
+     &MakePatternsWindow, Background::Erased, &IndicatePatternNumber},
     {kEntryDateScreen, "Enter New or Change Old Data - Select Date", "menu7", kStartScreen,
-     idEnterOrChangeData, kStartItems, 0, &MakeEntryDateWindow, Background::Erased},
+     idEnterOrChangeData, kStartItems, 0, &MakeEntryDateWindow, Background::Erased, nullptr},
     {kArchiveDateScreen, "Archives - Trend Graph Select Date", "menu8", kStartScreen,
-     idArchivesAndTrend, kStartItems, 0, &MakeArchiveDateWindow, Background::Erased},
+     idArchivesAndTrend, kStartItems, 0, &MakeArchiveDateWindow, Background::Erased, nullptr},
     {kSkippingScreen, "Skipping Habit Table", "menu9", kStartScreen, idSkippingHabitTable,
-     kStartItems, kPastTwoYears, &MakeSkippingWindow, Background::Erased},
+     kStartItems, kPastTwoYears, &MakeSkippingWindow, Background::Erased, nullptr},
     {kRandomScreen, "Random Numbers Generator", "menu0", kStartScreen, idRandomGenerator,
-     kStartItems, 0, &MakeRandomWindow, Background::Erased},
+     kStartItems, 0, &MakeRandomWindow, Background::Erased, nullptr},
     {kFrequencyChartScreen, "Frequency Chart", "menu_1", kChartDateScreen, idOpenTool,
-     kChartDateItems, 0, &MakeFrequencyChartWindow, Background::Painted},
+     kChartDateItems, 0, &MakeFrequencyChartWindow, Background::Painted, nullptr},
     {kTrendGraphScreen, "Trend Graph", "menu_2", kArchiveDateScreen, idOpenTool, kArchiveDateItems,
-     0, &MakeTrendGraphWindow, Background::Painted},
+     0, &MakeTrendGraphWindow, Background::Painted, nullptr},
     {kDrawEntryScreen, "Enter New Data", "menu_3", kEntryDateScreen, idOpenTool, kEntryDateItems, 0,
-     &MakeDrawEntryWindow, Background::Erased},
-}};
+     &MakeDrawEntryWindow, Background::Erased, nullptr},
+};
+
+constexpr bool EachRowAtItsNumber() {
+    for (std::size_t i = 0; i < std::size(kScreens); ++i)
+        if (kScreens[i].number != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(EachRowAtItsNumber());
 
 void EnableItems(AnalyzerWindow& owner, std::span<const MenuItems> items, bool enabled) {
     for (const MenuItems& m : items) owner.EnableMenuRange(m.first, m.last, enabled);
@@ -58,7 +75,7 @@ void EnableItems(AnalyzerWindow& owner, std::span<const MenuItems> items, bool e
 }  // namespace
 
 const ScreenRow& Screen(int number) {
-    assert(number >= 0 && number < static_cast<int>(kScreens.size()));
+    assert(number >= 0 && number < static_cast<int>(std::size(kScreens)));
     return kScreens[static_cast<std::size_t>(number)];
 }
 
@@ -77,6 +94,7 @@ fw::Window* OpenScreen(AnalyzerWindow* owner, int screen) {
     s.currentScreen = row.number;
     if (row.period != 0) s.timePeriod = row.period;
     std::unique_ptr<AnalyzerWindow> window = row.make(owner, row.caption);
+    window->SetScreenNumber(row.number);
     window->SetScreenAttributes(row.background == Background::Painted);
     window->LoadMenu(row.menu);
     return fw::Window::App()->MakeWindow(std::move(window));

@@ -30,6 +30,9 @@ struct ScreenRow {
     int period;                         // the timePeriod its opening sets, 0 for none
     std::unique_ptr<AnalyzerWindow> (*make)(AnalyzerWindow* owner, const std::string& caption);
     Background background;
+    // Indicates number 1..44 on the screen, as a click on that number does; nullptr on a
+    // screen without an indicated number.
+    void (*indicate)(AnalyzerWindow& screen, int number);
 };
 
 // The row of a screen number; the start screen is row 0.

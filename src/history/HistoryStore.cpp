@@ -129,6 +129,17 @@ bool KeepBackup(const fs::path& file, const fs::path& temp, const struct stat& c
 
 }  // namespace
 
+std::string HistoryStore::RefuseReadOnly(const fs::path& file) {
+    // A store the user made read-only, or one of another user's, is never replaced: the
+    // rename would go through where writing to the file would not (and always does for root),
+    // and the new image would be the saving user's. Only root can give it its owner back.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    const uid_t user = ::geteuid();
+    if ((info.st_mode & S_IWUSR) != 0 && (info.st_uid == user || user == 0)) return {};
+    return file.string() + " is read-only; nothing was saved";
+}
+
 fs::path HistoryStore::TempFileOf(const fs::path& file) {
     return file.string() + ".tmp";
 }
@@ -193,6 +204,8 @@ bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::
     }
     struct stat current {};
     const bool exists = ::stat(file.c_str(), &current) == 0;
+    error = RefuseReadOnly(given);
+    if (!error.empty()) return false;
     if (exists && !KeepBackup(file, temp, current, error)) return false;
 
     const std::vector<std::uint8_t> image = history.Image();

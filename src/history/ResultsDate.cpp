@@ -1,5 +1,6 @@
 #include "history/ResultsDate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -326,10 +327,11 @@ std::optional<CalendarDate> Parse(std::string_view text, DateOrder order, std::s
         if (iso.year >= 0 && iso.month >= 0 && iso.day >= 0 &&
             IsCalendarDate(iso.year, iso.month, iso.day))
             return iso;
-    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
+    } else if (text.size() == 10 &&
+               ((text[2] == '/' && text[5] == '/') || (text[2] == '.' && text[5] == '.'))) {
         const int a = digits(0, 2), b = digits(3, 2), year = digits(6, 4);
         if (a >= 0 && b >= 0 && year >= 0) {
-            form = {true, a, b, year, false};
+            form = {true, a, b, year, text[2] == '.'};
             const CalendarDate date = InOrder(form, order);
             if (IsCalendarDate(date.year, date.month, date.day)) return date;
         }
@@ -355,6 +357,10 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, DateOrder or
 }
 
 bool LooksLikeDate(std::string_view text) {
+    // Whole numbers other than 19970219 are no dates: cheaply known, as most cells are them.
+    text = Trim(text);
+    if (std::none_of(text.begin(), text.end(), IsDigit)) return false;
+    if (text.size() != 8 && std::all_of(text.begin(), text.end(), IsDigit)) return false;
     std::string problem;
     DateForm form;
     bool shaped = false;
@@ -404,7 +410,8 @@ void DateColumnOrder::Add(const DateForm& form, int line, std::string_view text)
         if (monthFirstRows_++ == 0) monthFirstExample_ = {line, std::string(Trim(text)), {}};
         return;
     }
-    if (form.first > 12 || form.first == form.second) return;  // no month either way, or one date
+    // No month either way, one date either way, or the order known already.
+    if (form.first > 12 || form.first == form.second || Decisive()) return;
     if (!open_) {
         const CalendarDate date = InOrder(form, DateOrder::monthFirst);
         openExample_ = {line, std::string(Trim(text)), IsoDate(date.year, date.month, date.day)};

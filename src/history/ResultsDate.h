@@ -78,6 +78,8 @@ class DateColumnOrder {
 public:
     void Add(const DateForm& form, int line, std::string_view text);
     DateOrder Decided() const;
+    // Whether a row needs one order.
+    bool Decisive() const { return dayFirstRows_ > 0 || monthFirstRows_ > 0; }
     // Whether some rows need day first and others month first.
     bool Contradicts() const { return dayFirstRows_ > 0 && monthFirstRows_ > 0; }
     // For a date that reads only in the other order than the one decided: the problem that

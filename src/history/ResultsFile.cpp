@@ -242,7 +242,9 @@ std::string FirstLineProblem(std::size_t fields) {
            std::to_string(fields) + " fields";
 }
 
-// What the rows hold, column by column: how many read as a date, as six numbers, as one.
+// What the rows hold, column by column: how many read as a date, as six numbers, as one. The
+// first rows tell, as a file's columns hold the same all through.
+constexpr int kContentRows = 1000;
 struct ColumnContent {
     std::vector<int> dates, sixes, ones;
     int rows = 0;
@@ -571,6 +573,10 @@ public:
 
     ResultsTable Run();
     const DateColumnOrder& Evidence() const { return evidence_; }
+    // The order the rows were read in.
+    DateOrder Order() const {
+        return order_ == DateOrder::dayFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
+    }
 
 private:
     bool FindLayout(LineCursor& cursor, Line& first);
@@ -655,7 +661,7 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
                 IsEmptyRow(fields))
                 continue;
             content.Add(fields);
-        } while (scan.Next(row));
+        } while (content.rows < kContentRows && scan.Next(row));
         if (!FindByContent(content, lowerNames, layout_)) {
             AddProblem(table_,
                        header ? *headerProblem
@@ -778,15 +784,39 @@ void Reading::Finish() {
 ResultsTable Reading::Run() {
     LineCursor cursor(text_);
     Line first;
-    if (FindLayout(cursor, first)) {
-        if (first.number > 0) ReadRow(first);
-        Line line;
-        while (cursor.Next(line))
-            if (!Trim(line.text).empty()) ReadRow(line);
-        Finish();
-    } else if (table_.problems.empty()) {
-        AddProblem(table_, {0, 0, "the file holds no draws"});
+    if (!FindLayout(cursor, first)) {
+        if (table_.problems.empty()) AddProblem(table_, {0, 0, "the file holds no draws"});
+        return std::move(table_);
     }
+    const std::size_t ignored = table_.ignoredColumns.size();
+    // Read month first until a row shows the order; when it shows day first, read the rows
+    // before it again, which are few.
+    bool settled = order_ != DateOrder::fromColumn;
+    LineCursor rest = cursor;
+    Line line = first;
+    bool more = first.number > 0 || rest.Next(line);
+    while (more) {
+        if (!Trim(line.text).empty()) ReadRow(line);
+        if (!settled && evidence_.Decisive()) {
+            settled = true;
+            if (evidence_.Decided() == DateOrder::dayFirst) {
+                order_ = DateOrder::dayFirst;
+                table_.problems.clear();
+                table_.moreProblems = 0;
+                table_.ignoredColumns.resize(ignored);
+                slots_.clear();
+                undated_ = false;
+                markerNamed_ = false;
+                evidence_ = {};
+                rest = cursor;
+                line = first;
+                more = first.number > 0 || rest.Next(line);
+                continue;
+            }
+        }
+        more = rest.Next(line);
+    }
+    Finish();
     return std::move(table_);
 }
 
@@ -832,13 +862,13 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
         AddProblem(table, std::move(*control));
         return table;
     }
-    // Read month first, as most files are; once the column shows another order, or rows that
-    // need both, read again in the order it decides.
+    // Once the whole column shows another order than the rows were read in (dotted dates, the
+    // calendar), or rows that need both, read again in the order it decides.
     Reading first(text, options.order, nullptr);
     ResultsTable table = first.Run();
     if (options.order != DateOrder::fromColumn) return table;
     const DateColumnOrder& evidence = first.Evidence();
-    if (evidence.Decided() == DateOrder::monthFirst && !evidence.Contradicts()) {
+    if (evidence.Decided() == first.Order() && !evidence.Contradicts()) {
         if (std::string note = evidence.Note(); !note.empty())
             table.notes.push_back(std::move(note));
         return table;

@@ -33,11 +33,14 @@ StoreLock StoreLock::Take(const fs::path& store, const fs::path& shown) {
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     // A lock file that exists can be locked through a descriptor for reading, as on a file
     // system mounted read-only.
+    // The first error says why: when the retry fails too, it is because the lock file does
+    // not exist, which the first error explains.
+    const int firstError = errno;
     if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         lock.error_ =
-            "cannot create the lock file " + lockFile.string() + ": " + std::strerror(errno);
+            "cannot create the lock file " + lockFile.string() + ": " + std::strerror(firstError);
         return lock;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

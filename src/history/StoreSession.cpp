@@ -1,6 +1,7 @@
 #include "history/StoreSession.h"
 
 #include "history/HistoryStore.h"
+#include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
 
 namespace sortaval {
@@ -30,6 +31,16 @@ bool CreateFromDelivered(StoreSession& session, const fs::path& programDir) {
     return true;
 }
 
+// Loads the locked store; when it does not load, the problem also says how to get it back.
+void Load(StoreSession& session) {
+    session.history = HistoryStore::Load(session.store.file, session.problem);
+    if (session.history) return;
+    const std::string advice = BackupAdvice(session.store.file, session.store.shown);
+    if (advice.empty()) return;
+    if (!session.problem.empty() && session.problem.back() != '.') session.problem += '.';
+    session.problem += " " + advice;
+}
+
 }  // namespace
 
 StoreSession OpenUserStore(const fs::path& programDir) {
@@ -47,15 +58,14 @@ StoreSession OpenUserStore(const fs::path& programDir) {
     if (KindOf(session.store.file) == FileKind::Missing &&
         !CreateFromDelivered(session, programDir))
         return session;
-    session.history = HistoryStore::Load(session.store.file, session.problem);
+    Load(session);
     return session;
 }
 
 StoreSession OpenStoreFile(const fs::path& file) {
     StoreSession session;
     session.store = OpenForWriting(file, false);
-    if (session.store.Ready())
-        session.history = HistoryStore::Load(session.store.file, session.problem);
+    if (session.store.Ready()) Load(session);
     return session;
 }
 

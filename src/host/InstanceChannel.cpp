@@ -7,9 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sortaval {
 
@@ -17,11 +21,14 @@ namespace {
 
 constexpr char kRaise[] = "raise\n";
 constexpr char kOk[] = "ok\n";
+// A second start says "raise" at once: a connection that has not said it by then is dropped.
+constexpr int kClientTimeMs = 500;
+// Connections served at once; a client is a local program of the same user.
+constexpr std::size_t kMaxClients = 32;
 
-// An address for file. A path too long for sun_path is reached through the directory's
-// descriptor under /proc/self/fd, which the kernel resolves like any other path; dirFd is
-// then set and must stay open while the address is used.
-bool AddressOf(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd) {
+}  // namespace
+
+bool SocketAddress(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
     std::string path = file.string();
@@ -34,6 +41,8 @@ bool AddressOf(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd)
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
+
+namespace {
 
 // Waits until fd is ready for events or the time is up.
 bool WaitFor(int fd, short events, int timeoutMs) {
@@ -80,14 +89,15 @@ bool InstanceListener::Listen(const std::filesystem::path& store, std::function<
     file_ = SocketFileOf(store);
     sockaddr_un addr{};
     int dirFd = -1;
-    if (!AddressOf(file_, addr, dirFd)) {
+    if (!SocketAddress(file_, addr, dirFd)) {
         if (dirFd >= 0) ::close(dirFd);
         return false;
     }
     // Only a socket is removed: whatever else has that name is left alone.
     struct stat old {};
     if (::lstat(file_.c_str(), &old) == 0 && S_ISSOCK(old.st_mode)) ::unlink(file_.c_str());
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: the serving thread takes every waiting connection, then polls again.
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool ok = listenFd_ >= 0;
     if (ok) {
         // Only the user may connect.
@@ -96,7 +106,7 @@ bool InstanceListener::Listen(const std::filesystem::path& store, std::function<
         ::umask(mask);
     }
     if (dirFd >= 0) ::close(dirFd);
-    ok = ok && ::listen(listenFd_, 4) == 0 && ::pipe2(stopPipe_, O_CLOEXEC) == 0;
+    ok = ok && ::listen(listenFd_, SOMAXCONN) == 0 && ::pipe2(stopPipe_, O_CLOEXEC) == 0;
     if (!ok) {
         if (listenFd_ >= 0) ::close(listenFd_);
         listenFd_ = -1;
@@ -107,23 +117,71 @@ bool InstanceListener::Listen(const std::filesystem::path& store, std::function<
     return true;
 }
 
+// One connection at a time would let a client that connects and says nothing keep every
+// other one waiting: each is read as its bytes come, and dropped when its time is up.
 void InstanceListener::Serve() {
+    using Clock = std::chrono::steady_clock;
+    struct Client {
+        int fd;
+        Clock::time_point deadline;
+        std::string line;
+    };
+    std::vector<Client> clients;
+    const auto drop = [&clients](std::size_t i) {
+        ::close(clients[i].fd);
+        clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+    };
     for (;;) {
-        pollfd p[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
+        std::vector<pollfd> p = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        for (const Client& c : clients) p.push_back({c.fd, POLLIN, 0});
+        int timeoutMs = -1;
+        if (!clients.empty()) {
+            const auto next =
+                std::min_element(clients.begin(), clients.end(), [](auto& a, auto& b) {
+                    return a.deadline < b.deadline;
+                })->deadline;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        }
+        if (::poll(p.data(), p.size(), timeoutMs) < 0) {
             if (errno == EINTR) continue;
-            return;
+            break;
         }
-        if (p[1].revents != 0) return;
+        if (p[1].revents != 0) break;
+        // Newest last: the clients are read from the back, so that dropping one leaves the
+        // indices of those still to read as they were.
+        for (std::size_t i = clients.size(); i-- > 0;) {
+            if (p[i + 2].revents == 0) continue;
+            if (Read(clients[i].fd, clients[i].line)) drop(i);
+        }
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = clients.size(); i-- > 0;)
+            if (clients[i].deadline <= now) drop(i);
         if ((p[0].revents & POLLIN) == 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        if (ReadLine(fd, sizeof kRaise, 1000) == kRaise) {
-            onRaise_();
-            WriteAll(fd, kOk);
+        for (;;) {
+            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) break;
+            // The oldest waiting connection makes room for the new one.
+            if (clients.size() >= kMaxClients) drop(0);
+            clients.push_back({fd, Clock::now() + std::chrono::milliseconds(kClientTimeMs), {}});
         }
-        ::close(fd);
     }
+    for (const Client& c : clients) ::close(c.fd);
+}
+
+// Reads what has come of a client's line; true when the client is done with (answered, or
+// not asking to raise).
+bool InstanceListener::Read(int fd, std::string& line) {
+    char buffer[sizeof kRaise];
+    const ssize_t n = ::recv(fd, buffer, sizeof kRaise - 1 - line.size(), 0);
+    if (n < 0) return errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK;
+    if (n == 0) return true;
+    line.append(buffer, static_cast<std::size_t>(n));
+    if (std::string_view(kRaise).substr(0, line.size()) != line) return true;
+    if (line.size() < sizeof kRaise - 1) return false;
+    onRaise_();
+    WriteAll(fd, kOk);
+    return true;
 }
 
 InstanceListener::~InstanceListener() {
@@ -141,7 +199,7 @@ InstanceListener::~InstanceListener() {
 bool AskToRaise(const std::filesystem::path& store, int timeoutMs) {
     sockaddr_un addr{};
     int dirFd = -1;
-    const bool addressed = AddressOf(SocketFileOf(store), addr, dirFd);
+    const bool addressed = SocketAddress(SocketFileOf(store), addr, dirFd);
     const int fd = addressed ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
     bool answered = false;
     if (fd >= 0) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <sys/un.h>
+
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace sortaval {
@@ -10,8 +13,16 @@ namespace sortaval {
 // listens, so a socket file found there by that holder is a stale one and is replaced.
 std::filesystem::path SocketFileOf(const std::filesystem::path& store);
 
+// The address of the socket file: its path when it fits sun_path with the terminating NUL;
+// a longer one is reached through its directory's descriptor under /proc/self/fd, which the
+// kernel resolves like any other path; dirFd is then set, and stays open while the address is
+// used. False when there is no such address.
+bool SocketAddress(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd);
+
 // The running program's end: a thread that answers each "raise" with onRaise() (called on
-// that thread) and "ok". It stops and removes the socket file when destroyed.
+// that thread) and "ok". Connections are served together, each for a short time, so that
+// none can keep a second start from being answered. It stops and removes the socket file
+// when destroyed.
 class InstanceListener {
 public:
     InstanceListener() = default;
@@ -24,6 +35,7 @@ public:
 
 private:
     void Serve();
+    bool Read(int fd, std::string& line);
 
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};

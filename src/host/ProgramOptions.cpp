@@ -11,12 +11,14 @@ namespace {
 constexpr const char* kUsage =
     "usage: sortaval [--scale N]\n"
     "Analyses the results of the Lotto 6/44 in a window of 640 x 480 pixels.\n"
-    "  --scale N   show the window N times as large (a whole number from 1 to 16);\n"
-    "              without it, the largest that fits the screen\n"
+    "  --scale N   show the window N times as large (a whole number from 1 to 16 that\n"
+    "              fits the screen), now and at later starts; without it, the scale last\n"
+    "              given, else the largest that fits\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "Keys: Escape leaves a screen, F1 opens its help, F11 switches to the full screen,\n"
-    "F12 saves a picture of the screen.\n";
+    "F12 saves a picture of the screen.\n"
+    "The scale and the window's place are kept in $XDG_CONFIG_HOME/sortaval/settings.\n";
 
 // The scale's text: a whole number 1..16, or 0 when it is not one.
 int ParseScale(const std::string& text) {
@@ -47,8 +49,11 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
             value = argv[++i];
         } else if (arg.rfind("--scale=", 0) == 0) {
             value = arg.substr(8);
-        } else {
-            err << kUsage;
+        } else if (arg != "--scale") {
+            err << "sortaval: "
+                << (arg.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") << arg
+                << "\n"
+                << kUsage;
             return 2;
         }
         options.scale = ParseScale(value);

@@ -1,6 +1,8 @@
 #include "host/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "app/AnalyzerApplication.h"
@@ -9,6 +11,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
+#include "host/KeyNames.h"
 #include "platform/gdi/Png.h"
 
 namespace sortaval {
@@ -46,23 +49,6 @@ std::string Array(const Range& values) {
     }
     return out + "]";
 }
-
-struct KeyName {
-    const char* name;
-    plat::Key key;
-    bool shift;
-    bool alt;
-};
-constexpr KeyName kKeys[] = {
-    {"Tab", plat::Key::Tab, false, false},       {"Shift+Tab", plat::Key::Tab, true, false},
-    {"Return", plat::Key::Return, false, false}, {"space", plat::Key::Space, false, false},
-    {"Escape", plat::Key::Escape, false, false}, {"Left", plat::Key::Left, false, false},
-    {"Right", plat::Key::Right, false, false},   {"Up", plat::Key::Up, false, false},
-    {"Down", plat::Key::Down, false, false},     {"Alt", plat::Key::Alt, false, false},
-    {"F10", plat::Key::F10, false, false},       {"Alt+F4", plat::Key::F4, false, true},
-    {"F1", plat::Key::F1, false, false},         {"F11", plat::Key::F11, false, false},
-    {"F12", plat::Key::F12, false, false},       {"BackSpace", plat::Key::Backspace, false, false},
-};
 
 }  // namespace
 
@@ -139,17 +125,26 @@ void ScriptHost::Click(plat::Point p) {
     pending_.push_back({plat::InputEvent::Type::MouseUp, p});
 }
 
+bool ScriptHost::NextLine(std::string& line) {
+    if (std::getline(script_, line)) return true;
+    if (script_.bad()) {
+        readError_ = true;
+        failed_ = true;
+    }
+    return false;
+}
+
 void ScriptHost::ProgramEnded() {
     if (failed_ || finished_) return;
     std::string line;
-    while (std::getline(script_, line)) {
+    while (NextLine(line)) {
         ++lineNo_;
         if (!Trim(line).empty() && Trim(line)[0] != '#') {
             Fail("the program has ended before this command");
             return;
         }
     }
-    finished_ = true;
+    if (!readError_) finished_ = true;
 }
 
 bool ScriptHost::WaitInput(plat::InputEvent& event) {
@@ -170,8 +165,8 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
             continue;
         }
         std::string line;
-        if (!std::getline(script_, line)) {
-            finished_ = true;
+        if (!NextLine(line)) {
+            if (!readError_) finished_ = true;
             return false;
         }
         ++lineNo_;
@@ -209,21 +204,8 @@ bool ScriptHost::Execute(const std::string& line) {
     }
     if (cmd == "key") {
         if (w.size() != 2) return Fail("usage: key K");
-        for (const KeyName& k : kKeys) {
-            if (w[1] == k.name) {
-                plat::InputEvent e{Type::KeyDown};
-                e.key = k.key;
-                e.shift = k.shift;
-                e.alt = k.alt;
-                pending_.push_back(e);
-                return true;
-            }
-        }
-        if (w[1].size() == 1 && std::isalnum(static_cast<unsigned char>(w[1][0]))) {
-            plat::InputEvent e{Type::KeyDown};
-            e.key = plat::Key::Character;
-            e.ch = static_cast<char>(std::tolower(static_cast<unsigned char>(w[1][0])));
-            pending_.push_back(e);
+        if (const std::optional<plat::InputEvent> e = ScriptKeyPress(w[1])) {
+            pending_.push_back(*e);
             return true;
         }
         return Fail("unknown key " + w[1]);
@@ -273,9 +255,12 @@ bool ScriptHost::Execute(const std::string& line) {
         return true;
     }
     if (cmd == "state") {
+        errno = 0;
         out_ << StateJson() << "\n";
         out_.flush();
-        return true;
+        if (out_) return true;
+        return Fail(std::string("cannot write standard output") +
+                    (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     }
     return Fail("unknown command " + cmd);
 }
@@ -286,7 +271,7 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     StoreSession session = options.historyFile ? OpenStoreFile(*options.historyFile)
                                                : OpenUserStore(ProgramDirectory());
     if (!session.Ready()) {
-        err << session.Error() << "\n";
+        err << "sortaval-headless: " << session.Error() << "\n";
         return 1;
     }
     const std::string notice =
@@ -301,6 +286,11 @@ int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& o
     app.SetStartNotice(notice);
     app.Run();
     host.ProgramEnded();
+    if (host.ReadError()) {
+        err << "sortaval-headless: cannot read " << options.scriptName << " after line "
+            << host.LinesRead() << "\n";
+        return 2;
+    }
     return host.Failed() ? 1 : 0;
 }
 

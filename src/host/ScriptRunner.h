@@ -26,6 +26,10 @@ public:
                      std::string& error) override;
 
     bool Failed() const { return failed_; }
+    // Whether reading the script failed (which is not taken as its end), and the number of
+    // lines read before.
+    bool ReadError() const { return readError_; }
+    int LinesRead() const { return lineNo_; }
     // Whether every line was read (false if the program ended before the script did).
     bool Finished() const { return finished_; }
     // Call when the program has ended: reports script lines left unrun.
@@ -33,6 +37,8 @@ public:
 
 private:
     bool Execute(const std::string& line);
+    // The script's next line; false at its end or on a read error.
+    bool NextLine(std::string& line);
     bool Fail(const std::string& message);
     void Click(plat::Point p);
 
@@ -43,6 +49,7 @@ private:
     int lineNo_ = 0;
     bool failed_ = false;
     bool finished_ = false;
+    bool readError_ = false;
     std::deque<plat::InputEvent> pending_;
     // Steps of a multi-step command, each run after the previous one was processed.
     std::deque<std::function<bool()>> steps_;
@@ -54,9 +61,11 @@ std::string StateJson();
 struct RunOptions {
     std::optional<std::string> historyFile;
     std::optional<std::uint64_t> seed;
+    std::string scriptName = "standard input";  // for the message on a read error
 };
 
-// Runs the program headless on script; returns the exit status (0 when the whole script ran).
+// Runs the program headless on script; returns the exit status: 0 when the whole script ran,
+// 1 when a line failed or the store cannot be used, 2 when the script could not be read.
 int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out,
                 std::ostream& err);
 

@@ -59,7 +59,8 @@ bool SdlHost::Init() {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;
     }
-    raiseEvent_ = SDL_RegisterEvents(1);
+    raiseEvent_ = SDL_RegisterEvents(2);
+    if (raiseEvent_ != static_cast<Uint32>(-1)) closeEvent_ = raiseEvent_ + 1;
     return true;
 }
 
@@ -68,6 +69,17 @@ void SdlHost::RequestRaise() {
     SDL_Event e{};
     e.type = raiseEvent_;
     SDL_PushEvent(&e);
+}
+
+void SdlHost::RequestClose() {
+    if (closeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = closeEvent_;
+    SDL_PushEvent(&e);
+}
+
+void SdlHost::ForgetCloseRequests() {
+    if (closeEvent_ != static_cast<Uint32>(-1)) SDL_FlushEvent(closeEvent_);
 }
 
 bool SdlHost::WaitInput(plat::InputEvent& event) {
@@ -230,19 +242,68 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
     }
 }
 
-bool SdlHost::CreateWindow() {
-    SDL_Rect usable;
-    scale_ = 1;
-    if (requestedScale_ > 0) {
-        scale_ = requestedScale_;
-    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        int fx = usable.w / plat::kScreenWidth;
-        int fy = (usable.h - 32) / plat::kScreenHeight;
-        scale_ = std::max(1, std::min(fx, fy));
+int SdlHost::DisplayOf(std::optional<WindowSettings::Position> position) const {
+    if (!position) return 0;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        const SDL_Point at{position->x, position->y};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) return d;
     }
-    window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, plat::kScreenWidth * scale_,
-                               plat::kScreenHeight * scale_, SDL_WINDOW_SHOWN);
+    return 0;
+}
+
+int SdlHost::LargestScale() const {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(DisplayOf(position_), &usable) != 0) return 0;
+    const int fx = usable.w / plat::kScreenWidth;
+    const int fy = (usable.h - 32) / plat::kScreenHeight;
+    return std::max(1, std::min(fx, fy));
+}
+
+bool SdlHost::OnOneDisplay(WindowSettings::Position at, int width, int height) const {
+    const SDL_Rect window{at.x, at.y, width, height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, both;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &both) &&
+            both.w == width && both.h == height)
+            return true;
+    }
+    return false;
+}
+
+void SdlHost::Place(int scale, std::optional<WindowSettings::Position> position) {
+    requestedScale_ = scale;
+    position_ = position;
+}
+
+// The frame's corner, where the window manager puts the window asked for at a position.
+WindowSettings::Position SdlHost::FramePosition(int x, int y) const {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    return {x - left, y - top};
+}
+
+std::optional<WindowSettings::Position> SdlHost::WindowPosition() const {
+    if (!window_ || fullScreen_) return position_;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return FramePosition(x, y);
+}
+
+bool SdlHost::CreateWindow() {
+    const int largest = LargestScale();
+    scale_ = requestedScale_ > 0 ? requestedScale_ : std::max(1, largest);
+    if (largest > 0) scale_ = std::min(scale_, largest);
+    const int width = plat::kScreenWidth * scale_, height = plat::kScreenHeight * scale_;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (position_ && OnOneDisplay(*position_, width, height)) {
+        x = position_->x;
+        y = position_->y;
+    } else {
+        position_.reset();
+    }
+    window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), x, y, width, height,
+                               SDL_WINDOW_SHOWN);
     if (!window_) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -292,6 +353,9 @@ void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
             PresentWhole();
             break;
         case SDL_WINDOWEVENT_EXPOSED: PresentWhole(); break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (!fullScreen_) position_ = FramePosition(e.data1, e.data2);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: input_.PointerMayBeStale(); break;
         default: break;
@@ -303,7 +367,7 @@ bool SdlHost::Translate(const SDL_Event& e, plat::InputEvent& out) {
         Raise();
         return false;
     }
-    if (e.type == SDL_QUIT) {
+    if (e.type == SDL_QUIT || e.type == closeEvent_) {
         out.type = plat::InputEvent::Type::Close;
         return true;
     }

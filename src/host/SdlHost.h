@@ -2,11 +2,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/SdlInput.h"
+#include "host/Settings.h"
 #include "platform/user/Desktop.h"
 
 namespace sortaval {
@@ -14,11 +16,10 @@ namespace sortaval {
 // The desktop in an SDL2 window. The 640 x 480 desktop is shown at a whole scale (the largest
 // that fits the display, or the one asked for), with crisp nearest-neighbour pixels; on the
 // full screen at the largest that fits, centred on black. The window is made at the first
-// present.
+// present, never partly off the screen.
 class SdlHost : public plat::Host {
 public:
-    // scale 0: the largest that fits the display.
-    explicit SdlHost(int scale) : requestedScale_(scale) {}
+    SdlHost() = default;
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -28,8 +29,26 @@ public:
     bool Init();
     // From any thread: show the window (restored if minimised) in front of the others.
     void RequestRaise();
+    // From any thread: ask the front window to close, as the window manager's close does.
+    void RequestClose();
+    // Drops the requests to close not yet read, so that they reach no later window.
+    void ForgetCloseRequests();
     // Whether the window could not be made.
     bool Failed() const { return failed_; }
+
+    // The largest whole scale whose window fits the display it opens on (with room for a
+    // caption above it), at least 1; 0 when the display's size is unknown. After Init.
+    int LargestScale() const;
+    // Where and how large the window opens: the scale (0: the largest that fits; one that does
+    // not fit becomes the largest that does) and the top-left corner (centred when there is
+    // none, or when the window would not lie wholly on one display there). Before the first
+    // present.
+    void Place(int scale, std::optional<WindowSettings::Position> position);
+    // Whether a window was made.
+    bool WindowMade() const { return window_ != nullptr; }
+    // The window's top-left corner on the desktop (of its frame, under a window manager), as
+    // it was last shown in a window (not on the full screen).
+    std::optional<WindowSettings::Position> WindowPosition() const;
 
     bool WaitInput(plat::InputEvent& event) override;
     std::uint32_t* FrameMemory(int width, int height, int& stride) override;
@@ -44,6 +63,9 @@ private:
     void PresentWhole();
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const;
     bool CreateWindow();
+    int DisplayOf(std::optional<WindowSettings::Position> position) const;
+    WindowSettings::Position FramePosition(int x, int y) const;
+    bool OnOneDisplay(WindowSettings::Position at, int width, int height) const;
     void Layout(int width, int height);
     void Raise();
     bool Translate(const SDL_Event& e, plat::InputEvent& out);
@@ -56,15 +78,17 @@ private:
     std::uint32_t* lent_ = nullptr;  // the window's pixels the desktop composes into
     bool lost_ = false;              // since lent, the window's size changed
     std::string title_;
-    int requestedScale_ = 0;  // 0: the largest that fits
-    int scale_ = 1;           // in a window
-    int shownScale_ = 1;      // now, in a window or on the full screen
+    int requestedScale_ = 0;                            // 0: the largest that fits
+    std::optional<WindowSettings::Position> position_;  // in a window, last shown
+    int scale_ = 1;                                     // in a window
+    int shownScale_ = 1;                                // now, in a window or on the full screen
     plat::Point offset_{};
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     bool clearTarget_ = true;
     bool fullScreen_ = false;
     Uint32 raiseEvent_ = static_cast<Uint32>(-1);
+    Uint32 closeEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;

@@ -1,6 +1,7 @@
 #include "host/SdlInput.h"
 
 #include "host/ClampToScreen.h"
+#include "host/KeyNames.h"
 
 namespace sortaval {
 
@@ -80,39 +81,10 @@ bool SdlInput::KeyDown(const SDL_Event& e, plat::InputEvent& out) {
     out.type = plat::InputEvent::Type::KeyDown;
     out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
     out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-    switch (k) {
-        case SDLK_TAB: out.key = plat::Key::Tab; break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: out.key = plat::Key::Return; break;
-        case SDLK_SPACE: out.key = plat::Key::Space; break;
-        case SDLK_ESCAPE: out.key = plat::Key::Escape; break;
-        case SDLK_LEFT: out.key = plat::Key::Left; break;
-        case SDLK_RIGHT: out.key = plat::Key::Right; break;
-        case SDLK_UP: out.key = plat::Key::Up; break;
-        case SDLK_DOWN: out.key = plat::Key::Down; break;
-        case SDLK_BACKSPACE: out.key = plat::Key::Backspace; break;
-        case SDLK_F1: out.key = plat::Key::F1; break;
-        case SDLK_F4: out.key = plat::Key::F4; break;
-        case SDLK_F10: out.key = plat::Key::F10; break;
-        case SDLK_F11: out.key = plat::Key::F11; break;
-        case SDLK_F12: out.key = plat::Key::F12; break;
-        case SDLK_KP_0:
-            out.key = plat::Key::Character;
-            out.ch = '0';
-            break;
-        default:
-            if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) {
-                out.key = plat::Key::Character;
-                out.ch = static_cast<char>(k);
-                break;
-            }
-            if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
-                out.key = plat::Key::Character;
-                out.ch = static_cast<char>('1' + (k - SDLK_KP_1));
-                break;
-            }
-            return false;
-    }
+    const std::optional<NamedKey> key = SdlKey(SDL_GetKeyName(k));
+    if (!key) return false;
+    out.key = key->key;
+    out.ch = key->ch;
     return true;
 }
 

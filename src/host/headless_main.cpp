@@ -1,9 +1,13 @@
 // sortaval-headless [--history FILE] [--seed N] [SCRIPT]: the program on an off-screen
 // desktop, driven by a script from SCRIPT or standard input.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "host/ScriptRunner.h"
+#include "platform/file/WholeFile.h"
 
 namespace {
 
@@ -12,8 +16,9 @@ constexpr const char* kUsage =
     "Runs Sortaval on an off-screen 640 x 480 desktop from a script (SCRIPT, or standard\n"
     "input), one command a line:\n"
     "  click X Y | press X Y | release X Y | move X Y   the mouse, in screen pixels\n"
-    "  key K          Tab, Shift+Tab, Return, space, Escape, BackSpace, Left, Right, Up,\n"
-    "                 Down, Alt, F1, F10, F11, F12, Alt+F4, a letter or a digit\n"
+    "  key K          Tab, Return, KP_Enter, space, Escape, BackSpace, Left, Right, Up,\n"
+    "                 Down, Alt, F1, F4, F10, F11, F12, a letter or a digit; Shift+K and\n"
+    "                 Alt+K hold Shift or Alt (Shift+Tab, Alt+F4)\n"
     "  button \"TEXT\"  click the push button with that text in the front window\n"
     "  menu \"A\" \"B\"   choose B from the front window's menu A (and deeper)\n"
     "  shot FILE.png  write the screen as a PNG\n"
@@ -30,6 +35,15 @@ int Usage() {
     return 2;
 }
 
+// Standard output flushed and closed: a program whose output was lost says so, unless a
+// failure it has reported already came of it.
+int Finish(int status) {
+    std::string error;
+    if (plat::CloseStandardOutput(error)) return status;
+    if (status == 0) std::cerr << "sortaval-headless: " << error << "\n";
+    return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,11 +53,11 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
-            return 0;
+            return Finish(0);
         }
         if (arg == "--version") {
             std::cout << "sortaval-headless " SORTAVAL_VERSION "\n";
-            return 0;
+            return Finish(0);
         }
         if (arg == "--history" && i + 1 < argc) {
             options.historyFile = argv[++i];
@@ -57,16 +71,27 @@ int main(int argc, char** argv) {
         } else if (!scriptPath && (arg == "-" || arg.rfind('-', 0) != 0)) {
             scriptPath = argv[i];
         } else {
+            std::cerr << "sortaval-headless: "
+                      << (arg.rfind('-', 0) == 0 && arg != "-" ? "unknown option '"
+                                                               : "one script only, not also '")
+                      << arg << "'\n";
             return Usage();
         }
     }
     if (scriptPath && std::string(scriptPath) != "-") {
-        std::ifstream script(scriptPath);
-        if (!script) {
-            std::cerr << "sortaval-headless: cannot read " << scriptPath << "\n";
+        options.scriptName = scriptPath;
+        std::error_code ec;
+        if (std::filesystem::is_directory(scriptPath, ec)) {
+            std::cerr << "sortaval-headless: " << scriptPath << " is a directory, not a script\n";
             return 2;
         }
-        return sortaval::RunHeadless(script, options, std::cout, std::cerr);
+        std::ifstream script(scriptPath);
+        if (!script) {
+            std::cerr << "sortaval-headless: cannot read " << scriptPath << ": "
+                      << std::strerror(errno) << "\n";
+            return 2;
+        }
+        return Finish(sortaval::RunHeadless(script, options, std::cout, std::cerr));
     }
-    return sortaval::RunHeadless(std::cin, options, std::cout, std::cerr);
+    return Finish(sortaval::RunHeadless(std::cin, options, std::cout, std::cerr));
 }

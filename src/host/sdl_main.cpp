@@ -2,6 +2,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -9,10 +11,14 @@
 #include "app/StartupError.h"
 #include "history/DeliveredHistory.h"
 #include "history/StoreLocation.h"
+#include "history/StoreLock.h"
 #include "history/StoreSession.h"
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
+#include "host/Settings.h"
+#include "host/StoreHolder.h"
+#include "platform/file/WholeFile.h"
 #include "shell/AnalyzerState.h"
 
 namespace {
@@ -35,6 +41,57 @@ bool DisplayNamed() {
     return false;
 }
 
+// The remembered window, with a scale given on the command line in place of the remembered
+// one; a damaged settings file is passed over with one line on standard error.
+sortaval::WindowSettings WindowToOpen(const std::filesystem::path& file, int scale) {
+    sortaval::WindowSettings settings;
+    if (!file.empty()) {
+        std::string warning;
+        settings = sortaval::ReadSettings(file, warning);
+        if (!warning.empty()) std::cerr << "sortaval: " << warning << "\n";
+    }
+    if (scale > 0) settings.scale = scale;
+    return settings;
+}
+
+// A scale that makes the window larger than the screen is refused: status 2 with the
+// message, or nothing when it fits.
+std::optional<int> RefuseTooLarge(const sortaval::SdlHost& host, int scale) {
+    const int largest = host.LargestScale();
+    if (scale == 0 || largest == 0 || scale <= largest) return std::nullopt;
+    std::cerr << "sortaval: --scale " << scale << " makes the window larger than the screen; "
+              << "the largest scale that fits is " << largest << "\n";
+    return 2;
+}
+
+// Where the window was, for the next start.
+void RememberWindow(const sortaval::SdlHost& host, const std::filesystem::path& file,
+                    sortaval::WindowSettings settings) {
+    if (file.empty() || !host.WindowMade()) return;
+    settings.position = host.WindowPosition();
+    std::string error;
+    if (!sortaval::WriteSettings(file, settings, error)) std::cerr << "sortaval: " << error << "\n";
+}
+
+// Another program holds the store and no Sortaval answers through its socket: a box in the
+// window says what holds it and that Sortaval opens when that ends. True once the store is
+// free, false when the box was closed first.
+bool WaitForStore(sortaval::SdlHost& host, const sortaval::WritableStore& store) {
+    const std::filesystem::path lockFile = sortaval::LockFileOf(store.file);
+    const std::string message =
+        sortaval::StoreBusyMessage(store.shown, sortaval::LockHolder(lockFile));
+    std::cerr << "sortaval: " << message << "\n";
+    bool freed = false;
+    {
+        sortaval::LockWatcher watcher(lockFile, [&host] { host.RequestClose(); });
+        plat::Desktop desktop;
+        sortaval::ShowStartupError(desktop, host, message);
+        freed = watcher.Freed();
+    }
+    host.ForgetCloseRequests();
+    return freed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,34 +102,55 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     sortaval::ProgramOptions options;
     if (const auto status =
-            sortaval::ParseProgramOptions(argc, argv, options, std::cout, std::cerr))
-        return *status;
+            sortaval::ParseProgramOptions(argc, argv, options, std::cout, std::cerr)) {
+        // The help or the version lost on the way is a failure.
+        std::string error;
+        if (*status != 0 || plat::CloseStandardOutput(error)) return *status;
+        std::cerr << "sortaval: " << error << "\n";
+        return 1;
+    }
     if (!DisplayNamed()) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;
     }
-    sortaval::SdlHost host(options.scale);
+    sortaval::SdlHost host;
     if (!host.Init()) return 1;
+    const std::filesystem::path settingsFile = sortaval::SettingsFile();
+    const sortaval::WindowSettings settings = WindowToOpen(settingsFile, options.scale);
+    host.Place(settings.scale.value_or(0), settings.position);
+    if (const auto refused = RefuseTooLarge(host, options.scale)) return *refused;
 
-    sortaval::StoreSession session = sortaval::OpenUserStore(sortaval::ProgramDirectory());
+    const std::filesystem::path programDir = sortaval::ProgramDirectory();
+    sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
-    if (session.InUse()) {
-        // The running program shows its window; this one ends at once.
-        if (!sortaval::AskToRaise(session.store.file)) std::cerr << "sortaval: already running\n";
-        sortaval::AnalyzerApplication second(desktop, host, true);
-        return second.Run();
+    while (session.InUse()) {
+        // A running Sortaval shows its window, and this one ends at once.
+        if (sortaval::AskToRaise(session.store.file)) {
+            sortaval::AnalyzerApplication second(desktop, host, true);
+            return second.Run();
+        }
+        if (!WaitForStore(host, session.store)) {
+            RememberWindow(host, settingsFile, settings);
+            return 1;
+        }
+        session = sortaval::OpenUserStore(programDir);
     }
     // While this program holds the store, a second start shows its window: the start screen,
     // or the box that says why the store cannot be used.
     sortaval::InstanceListener listener;
     if (session.store.Ready())
         listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
-    if (!session.Ready()) return ShowError(host, session.Error());
+    if (!session.Ready()) {
+        const int status = ShowError(host, session.Error());
+        RememberWindow(host, settingsFile, settings);
+        return status;
+    }
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
     sortaval::AnalyzerApplication app(desktop, host);
     app.SetStartNotice(notice);
     const int status = app.Run();
+    RememberWindow(host, settingsFile, settings);
     return host.Failed() ? 1 : status;
 }

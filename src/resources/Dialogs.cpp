@@ -1,25 +1,27 @@
 #include <algorithm>
 #include <cctype>
 
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace sortaval {
 namespace {
 
-DialogTemplate Box(const char* name, const char* caption, int width, int height,
+DialogTemplate Box(int command, const char* name, const char* caption, int width, int height,
                    std::vector<std::string> texts) {
-    return {name, caption, width, height, std::move(texts)};
+    return {command, name, caption, width, height, std::move(texts)};
 }
 
 }  // namespace
 
-// The help boxes and the About box. A help box shows its texts left-aligned, one below the
-// other, above an "OK" button; the About box centres its texts around the icon.
+// The help boxes, each with the help command that opens it, and the About box. A help box shows its
+// texts left-aligned, one below the other, above an "OK" button; the About box centres its texts
+// around the icon.
 const std::vector<DialogTemplate>& DialogResources() {
     static const std::vector<DialogTemplate> dialogs = {
-        Box("DIALOG_1", "Frequency Analyses Help", 182, 39,
+        Box(cmFrequencyHelp, "DIALOG_1", "Frequency Analyses Help", 182, 39,
             {"Analyze how many Times Numbers were drawn during Indicated Period of Time."}),
-        Box("DIALOG_2", "Regression Analyses Help", 274, 149,
+        Box(cmRegressionHelp, "DIALOG_2", "Regression Analyses Help", 274, 149,
             {"Analyze Frequency and Regression of Drawings during Indicated Period of Time.",
              "Colored Text show Regression Factor, Correlation Coefficient, and Frequency "
              "(Expected Frequency in Brackets) of Drawing for Indicated Number.",
@@ -33,21 +35,21 @@ const std::vector<DialogTemplate>& DialogResources() {
              "a Colored Line. Vertical Lines show Actual Drawings.",
              "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up "
              "'Number to Test' Menu."}),
-        Box("DIALOG_3", "Conjunction Analyses Help", 182, 65,
+        Box(cmConjunctionHelp, "DIALOG_3", "Conjunction Analyses Help", 182, 65,
             {"Analyze how many Times Numbers were drawn with Particular Number during Indicated "
              "Period of Time.",
              "Select Number to test by Clicking the Left Mouse Button over the Number or Vertical "
              "Line on Graph for that Number."}),
-        Box("DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 81,
+        Box(cmOverdueHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help", 186, 81,
             {"Analyze which Numbers are 'OVERDUE' for Drawing and Should be drawn in Near Future, "
              "if there is a Tendency for the Frequencies to become 'Equal'.",
              "Numbers are rated from 0 to 10, 0 meaning very 'HOT' Number, drawn very Often "
              "Recently, and 10 meaning very 'COLD' Number, 'OVERDUE' for Drawing(?)."}),
-        Box("DIALOG_5", "Frequency Chart Help", 187, 54,
+        Box(cmChartHelp, "DIALOG_5", "Frequency Chart Help", 187, 54,
             {"Analyze Number of Times Numbers were drawn from Saturday January 27, 1990 to "
              "Selected Date.",
              "First select End-Date for the Chart, then View the Chart."}),
-        Box("DIALOG_5A", "Frequency Chart - Select Date Help", 191, 150,
+        Box(cmChartDateHelp, "DIALOG_5A", "Frequency Chart - Select Date Help", 191, 150,
             {"Analyze Number of Times Numbers were drawn from Saturday January 27, 1990 to "
              "Selected Date.",
              "First select End-Date for the Chart.", "To select Date:",
@@ -57,26 +59,27 @@ const std::vector<DialogTemplate>& DialogResources() {
              "Draw Ahead,8 Draws Ahead, to First Entered Draw (Saturday January 27, 1990), or to "
              "Last Entered Draw.",
              "When Date is selected click on 'View Chart' Button to View the Chart."}),
-        Box("DIALOG_5B", "Frequency Chart Help", 149, 48,
+        Box(cmFrequencyChartHelp, "DIALOG_5B", "Frequency Chart Help", 149, 48,
             {"Analyze Number of Times Numbers were drawn from Saturday January 27, 1990 to "
              "Selected Date."}),
-        Box("DIALOG_6", "'PATTERNS' Analyses Help", 197, 87,
+        Box(cmPatternsHelp, "DIALOG_6", "'PATTERNS' Analyses Help", 197, 87,
             {"Analyze 'Patterns' composed from Past Two Year Draws.",
              "Each Small Vertical Magenta Line represents one Draw of a Number. Numbers are each "
              "in One Row of Magenta Lines. Indicated Number is Highlighted with Yellow Color.",
              "To change Indicated Number click the Left Mouse Button over the Row or Draw of "
              "Interest."}),
-        Box("DIALOG_7", "Enter New or Change Old Data Help", 132, 74,
+        Box(cmDataEntryHelp, "DIALOG_7", "Enter New or Change Old Data Help", 132, 74,
             {"Entering Numbers of New Draw or Changing Number(s) of Old Data.",
              "First Select Date for Input, then Enter New or Change Old Number(s), and Finally "
              "Save the Input."}),
-        Box("DIALOG_7A", "Enter New or Change Old Data - Select Date Help", 207, 112,
+        Box(cmEntryDateHelp, "DIALOG_7A", "Enter New or Change Old Data - Select Date Help", 207,
+            112,
             {"Enter New or Change Old Number(s) (up to 208 Draws Back).",
              "First select Date for Changes.", "To select Date:",
              "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 "
              "Draw Ahead, 8 Draws Ahead, or to Last Entered Draw.",
              "When Date is selected click on 'Enter/Change Data' Button to do the Input."}),
-        Box("DIALOG_7B", "Enter New or Change Old Data Help", 280, 123,
+        Box(cmEntryHelp, "DIALOG_7B", "Enter New or Change Old Data Help", 280, 123,
             {"Enter New or Change Old Numbers for Selected Date.",
              "New Numbers: to enter Number click Left Mouse Button over Number. Selected Number "
              "will be inside Red Rectangle.",
@@ -87,10 +90,10 @@ const std::vector<DialogTemplate>& DialogResources() {
              "When done, and Input is Valid, Message: 'Data is VALID and CAN be Saved' appears. "
              "Now, save New Input by Clicking 'Save New Data and Exit' (top) Button. To abandon "
              "Entering just Click 'Exit without Saving' Button."}),
-        Box("DIALOG_8", "Archives and Trend Graph Help", 149, 63,
+        Box(cmArchivesHelp, "DIALOG_8", "Archives and Trend Graph Help", 149, 63,
             {"Analyze Frequency Trend Graph of Number Drawing from Selected Date.",
              "First select Start-Date for Graph, then View the Graph."}),
-        Box("DIALOG_8A", "Archives and Trend Graph - Select Date Help", 190, 149,
+        Box(cmArchiveDateHelp, "DIALOG_8A", "Archives and Trend Graph - Select Date Help", 190, 149,
             {"Analyze Frequency Trend of Numbers Drawing from Selected Date.",
              "First select Start-Date for the Graph.", "To select Date:",
              "Use 'Go Back' or/and 'Go Forward' Pop-Up Menus. Choose: go 100, 200, 500, or 1000 "
@@ -99,13 +102,13 @@ const std::vector<DialogTemplate>& DialogResources() {
              "Draw Ahead, 8 Draws Ahead, to First Entered Draw (Saturday January 27, 1990), or to "
              "the Last Entered Draw.",
              "When Date is Selected click on 'View Graph' Button to View the Graph."}),
-        Box("DIALOG_8B", "Trend Graph Help", 169, 101,
+        Box(cmTrendGraphHelp, "DIALOG_8B", "Trend Graph Help", 169, 101,
             {"Graph shows Frequency Trend of Number Drawing between two Indicated Dates.",
              "When Red Line goes Up, it means the Frequency of Drawing a Particular Number was "
              "Increasing, when it goes Down, Frequency was Decreasing.",
              "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up "
              "'Number to Test' Menu."}),
-        Box("DIALOG_9", "Skipping Habit Table Help", 199, 116,
+        Box(cmSkippingHelp, "DIALOG_9", "Skipping Habit Table Help", 199, 116,
             {"Analyze Skipping Habit of Drawing of Particular Number during Indicated Period of "
              "Time.",
              "Select Time-Period from 'Time-Period' Pop-Up Menu.",
@@ -114,11 +117,11 @@ const std::vector<DialogTemplate>& DialogResources() {
              "6. Since Saturday Janyary 27, 1990.",
              "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up "
              "'Number to Test' Menu."}),
-        Box("DIALOG_0", "Random Number Generator Help", 163, 61,
+        Box(cmRandomHelp, "DIALOG_0", "Random Number Generator Help", 163, 61,
             {"Generate a Set of 6 Random Numbers.",
              "To generate New Set of Random Numbers click on 'Generate New Random Numbers' "
              "Button."}),
-        Box("ABOUT", "About ", 125, 145, {"Sortaval", "for MS-Windows 3.0 and Up"}),
+        Box(0, "ABOUT", "About ", 125, 145, {"Sortaval", "for MS-Windows 3.0 and Up"}),
     };
     return dialogs;
 }

@@ -9,12 +9,13 @@
 
 namespace sortaval {
 
-// The menu resource of that name ("menum", "menu1" .. "menu9", "menu0", "menu_1" ..
-// "menu_3"), matched without regard to case; nullptr for an unknown name.
+// The menu resource of that name, matched without regard to case; nullptr for an unknown
+// name.
 std::unique_ptr<plat::Menu> LoadMenuResource(std::string_view name);
 
 // A help or About dialog: caption, size in dialog units and its static texts in order.
 struct DialogTemplate {
+    int command;  // the help command that opens it, 0 for a box no help command opens
     std::string name;
     std::string caption;
     int width;   // dialog units

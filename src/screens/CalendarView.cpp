@@ -102,6 +102,15 @@ const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory&
     return history.Archive(state.selectedDraw);
 }
 
+int CalendarDayAt(const CalendarView& view, plat::Point p) {
+    // Rows and columns from 1, as the grid counts them; index 0 of each is unused.
+    for (std::size_t r = 1; r < view.cellDay.size(); ++r)
+        for (std::size_t c = 1; c < view.cellDay[r].size(); ++c)
+            if (CalendarCellArea(static_cast<int>(r), static_cast<int>(c)).Contains(p))
+                return view.cellDay[r][c];
+    return 0;
+}
+
 void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view) {
     dc.SetBkColor(color::lightGrey);
     dc.SetTextColor(color::yellow);

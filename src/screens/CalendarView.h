@@ -36,6 +36,14 @@ const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory&
 constexpr plat::Rect CalendarCellFrame(int row, int column) {
     return {40 * column - 15, 36 * row + 55, 40 * column + 14, 36 * row + 80};
 }
+// Cell (row 1..6, column 1..7) of the month grid as the ruling encloses it: the area a click
+// on its day falls in.
+constexpr plat::Rect CalendarCellArea(int row, int column) {
+    return {40 * column - 20, 36 * row + 50, 40 * column + 20, 36 * row + 86};
+}
+// The day (1..31) that view's grid shows at client point p, or 0 where p is on a blank cell or
+// outside the weeks.
+int CalendarDayAt(const CalendarView& view, plat::Point p);
 // Box k (1..6) of the six numbers.
 constexpr plat::Rect NumberBoxFrame(int k) {
     return {48 * k + 288, 158, 48 * k + 323, 194};

@@ -84,8 +84,10 @@ public:
             {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
               [](fw::Window& w, const fw::Event& e) {
                   if (IsConjunctionClick(e.point)) {
+                      IndicateConjunctionNumber(static_cast<AnalyzerWindow&>(w),
+                                                ConjunctionNumberAt(e.point.x));
+                      // The click stays recorded: every later paint finds the same number.
                       State().conjunctionClickX = e.point.x;
-                      static_cast<AnalyzerWindow&>(w).InvalidateChart();
                   } else {
                       State().conjunctionClickX = kNoConjunctionClick;
                   }
@@ -99,6 +101,14 @@ public:
 };
 
 }  // namespace
+
+// A click recorded earlier would choose its own number at the next paint: it is forgotten.
+void IndicateConjunctionNumber(AnalyzerWindow& window, int n) {
+    AnalyzerState& s = State();
+    s.conjunctionClickX = kNoConjunctionClick;
+    s.testedNumber = n;
+    window.InvalidateChart();
+}
 
 std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* parent,
                                                       const std::string& caption) {

@@ -11,9 +11,32 @@ public:
     using AnalyzerWindow::AnalyzerWindow;
     void Paint(DeviceContext& dc, const PaintInfo&) override { PaintDateScreen(dc, *this); }
 
+    const fw::ResponseTable& Responses() const override {
+        static const fw::ResponseTable table{
+            &AnalyzerWindow::CommonTable(),
+            {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
+              [](fw::Window& w, const fw::Event& e) {
+                  static_cast<DateScreenWindow&>(w).SelectClickedDay(e.point);
+              }}}};
+        return table;
+    }
+
     CalendarView view;  // kept, so that a redraw reuses its texts' storage
 
 protected:
+    // A click on a day of the calendar shown selects the draw of that day where the buttons
+    // reach it, as they would; a day without a draw changes nothing, and so does every day
+    // while a tool is open above the screen (currentScreen names the tool, which does not
+    // navigate).
+    void SelectClickedDay(plat::Point client) {
+        AnalyzerState& s = State();
+        const int day = CalendarDayAt(view, client);
+        if (day == 0) return;
+        const int draw = DrawIndexOfDate(view.date.year, view.date.month, day);
+        if (draw < 0 || !ApplyDrawSelection(s, draw)) return;
+        SendRedraw(cmRedrawCalendar);
+    }
+
     // The buttons in table order, which is the tab order; screen 7 has no "First Entered Draw"
     // and a wide "Last Entered Draw".
     void AddDateButtons(const std::string& toolText, bool archive) {

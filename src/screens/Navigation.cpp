@@ -75,12 +75,46 @@ NavigationState Navigate(int screen, NavigationState position, int command) {
     }
 }
 
-void ApplyNavigation(AnalyzerState& state, int command) {
-    const NavigationState p = Navigate(
-        state.currentScreen,
-        {state.selectedDraw, state.selectedRow, state.drawLimit, state.entryDrawCount}, command);
+std::optional<NavigationState> NavigateTo(int screen, NavigationState position, int draw) {
+    switch (screen) {
+        case kChartDateScreen:
+        case kArchiveDateScreen:
+            if (draw < 0 || draw >= position.drawLimit) return std::nullopt;
+            position.selectedDraw = draw;
+            return position;
+        case kEntryDateScreen: {
+            const int row = draw - IndexOfRow(position.entryDrawCount, 1) + 1;
+            if (row < 1 || row > kNewDrawRow) return std::nullopt;
+            position.selectedRow = row;
+            position.selectedDraw = draw;
+            return position;
+        }
+        default: return std::nullopt;
+    }
+}
+
+namespace {
+
+NavigationState PositionOf(const AnalyzerState& state) {
+    return {state.selectedDraw, state.selectedRow, state.drawLimit, state.entryDrawCount};
+}
+
+void Take(AnalyzerState& state, const NavigationState& p) {
     state.selectedDraw = p.selectedDraw;
     state.selectedRow = p.selectedRow;
+}
+
+}  // namespace
+
+void ApplyNavigation(AnalyzerState& state, int command) {
+    Take(state, Navigate(state.currentScreen, PositionOf(state), command));
+}
+
+bool ApplyDrawSelection(AnalyzerState& state, int draw) {
+    const std::optional<NavigationState> p =
+        NavigateTo(state.currentScreen, PositionOf(state), draw);
+    if (p) Take(state, *p);
+    return p.has_value();
 }
 
 }  // namespace sortaval

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 namespace sortaval {
 
@@ -17,5 +18,9 @@ struct NavigationState {
 // 5 and 8 move selectedDraw within 0 .. drawLimit - 1; screen 7 moves selectedDraw and
 // selectedRow together within rows 1..209. A command a screen does not offer changes nothing.
 NavigationState Navigate(int screen, NavigationState position, int command);
+// The position with draw selected, as the navigation commands of screen reach it, or nothing
+// where they cannot reach it: screens 5 and 8 reach 0 .. drawLimit - 1, screen 7 the draws of
+// rows 1..209.
+std::optional<NavigationState> NavigateTo(int screen, NavigationState position, int draw);
 
 }  // namespace sortaval

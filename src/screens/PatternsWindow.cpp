@@ -20,10 +20,11 @@ public:
         static const fw::ResponseTable table{
             &AnalyzerWindow::CommonTable(),
             {{fw::Key::Message, fw::kMsgLButtonDown, fw::kMsgLButtonDown,
-              [](fw::Window&, const fw::Event& e) {
+              [](fw::Window& w, const fw::Event& e) {
                   if (!InPatternRows(e.point.y)) return;
                   State().patternClickY = e.point.y;
-                  SendRedraw(cmRedrawPattern);
+                  IndicatePatternNumber(static_cast<AnalyzerWindow&>(w),
+                                        PatternNumberAt(e.point.y));
               }}}};
         return table;
     }
@@ -72,6 +73,12 @@ void DrawPatternMarks(plat::DeviceContext& dc, AnalyzerState& state, const Recen
                         n == state.testedNumber ? color::yellow : color::purple);
         }
     }
+}
+
+// The redraw, sent at once, takes a pending click, which chooses the same number.
+void IndicatePatternNumber(AnalyzerWindow&, int n) {
+    State().testedNumber = n;
+    AnalyzerWindow::SendRedraw(cmRedrawPattern);
 }
 
 void RedrawPattern(AnalyzerWindow& window) {

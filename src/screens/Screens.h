@@ -39,11 +39,18 @@ void RedrawCalendar(AnalyzerWindow& window);
 void RedrawPattern(AnalyzerWindow& window);
 void RedrawSkipping(AnalyzerWindow& window);
 void RedrawEntry(AnalyzerWindow& window);
+// Indicate number n (1..44) on the conjunction or the patterns screen: what a click on n's
+// column or row does, and what its clicks do once they have found the number.
+void IndicateConjunctionNumber(AnalyzerWindow& window, int n);
+void IndicatePatternNumber(AnalyzerWindow& window, int n);
 // "Save New Data and Exit" of the entry screen.
 void SaveEntry(AnalyzerWindow& window);
 
 // Moves selectedDraw (and selectedRow on screen 7) for a navigation button or a "Go Back" or
 // "Go Forward" command by the rules of the date screen in currentScreen.
 void ApplyNavigation(AnalyzerState& state, int command);
+// Selects draw on the date screen in currentScreen where its navigation reaches it, as the
+// navigation commands would; returns whether it did.
+bool ApplyDrawSelection(AnalyzerState& state, int draw);
 
 }  // namespace sortaval

@@ -4,7 +4,9 @@
 
 namespace sortaval {
 
-const StartButton kStartButtons[11] = {
+namespace {
+
+constexpr StartButton kButtons[] = {
     {idFrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35},
     {idRegressionAnalyses, "Regression Analyses", 30, 295, 229, 35},
     {idConjunctionAnalyses, "Conjunction Analyses", 50, 330, 229, 35},
@@ -17,6 +19,10 @@ const StartButton kStartButtons[11] = {
     {idRandomGenerator, "Random Generator", 319, 400, 229, 35},
     {idExitProgram, "Exit Program", 259, 260, 120, 70},
 };
+
+}  // namespace
+
+const std::span<const StartButton> kStartButtons = kButtons;
 
 StartScreen::StartScreen(const std::string& caption) : AnalyzerWindow(nullptr, caption) {
     for (const StartButton& b : kStartButtons) AddButton(b.id, b.text, b.x, b.y, b.width, b.height);

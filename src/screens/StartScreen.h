@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "shell/AnalyzerWindow.h"
@@ -18,6 +19,6 @@ struct StartButton {
 };
 
 // The start screen's buttons in creation (and tab) order.
-extern const StartButton kStartButtons[11];
+extern const std::span<const StartButton> kStartButtons;
 
 }  // namespace sortaval

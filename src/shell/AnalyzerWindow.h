@@ -26,6 +26,10 @@ public:
     // The start screen's picture; screens override it.
     void Paint(DeviceContext& dc, const PaintInfo& info) override;
 
+    // The number of the screen this window shows, 0 for the start screen; given when it opens.
+    int ScreenNumber() const { return screenNumber_; }
+    void SetScreenNumber(int number) { screenNumber_ = number; }
+
     AnalyzerWindow* Parent() const { return static_cast<AnalyzerWindow*>(fw::Window::Parent()); }
 
     // Creates a screen window the common way: visible pop-up with a caption, at (0, 0),
@@ -44,6 +48,9 @@ public:
     // before the first window is made.
     static const fw::ResponseTable& CommonTable();
     static void InstallCommonTable(std::vector<fw::ResponseEntry> entries);
+
+private:
+    int screenNumber_ = kStartScreen;
 };
 
 }  // namespace sortaval

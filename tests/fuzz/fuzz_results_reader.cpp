@@ -9,8 +9,9 @@ using namespace sortaval;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const bool dayFirst : {false, true}) {
-        const ResultsTable table = ReadResults(text, {dayFirst});
+    for (const DateOrder order :
+         {DateOrder::fromColumn, DateOrder::monthFirst, DateOrder::dayFirst}) {
+        const ResultsTable table = ReadResults(text, {order});
         for (const ResultsProblem& p : table.problems)
             if (p.text.empty() || p.line < 0 || p.column < 0 || (p.line > 0 && p.column < 1))
                 std::abort();

@@ -50,8 +50,10 @@ check_tree() {
   grep -qx 'StartupWMClass=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: StartupWMClass"
   grep -qx 'Icon=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: Icon"
   check_metainfo "$root" "$what"
-  # The build is configured without a screenshot address, so the data names no screenshot.
-  ! grep -q '<screenshot' "$root/$metainfo" || fail "$what: a screenshot with no address configured"
+  # A screenshot only with its address configured (make test configures none).
+  if [ -z "$(cached SORTAVAL_SCREENSHOT_URL)" ]; then
+    ! grep -q '<screenshot' "$root/$metainfo" || fail "$what: a screenshot with no address configured"
+  fi
   for page in sortaval sortaval-data sortaval-headless; do
     [ "$(gzip -dc "$root/share/man/man1/$page.1.gz")" = "$(cat "$src/docs/$page.1")" ] ||
       fail "$what: $page.1.gz is not docs/$page.1"
@@ -135,9 +137,18 @@ check_metainfo "$tmp/configured" "configured addresses"
 grep -qF '<image type="source" width="640" height="480">https://sortaval.github.io/start-screen.png?size=640&amp;depth=4</image>' \
   "$tmp/configured/$metainfo" || fail "no screenshot with its address configured: $(cat "$tmp/configured/$metainfo")"
 grep -qF '<url type="homepage">https://sortaval.github.io/</url>' "$tmp/configured/$metainfo" || fail "no home page"
+# That configuration is a distribution's: the release build, hardened, warnings not errors, and
+# with the tests and benchmarks off, the programs and what they need only.
+grep -q -- '-O3 .*-D_FORTIFY_SOURCE=2 -fstack-protector-strong' "$tmp/addresses/compile_commands.json" ||
+  fail "the release build is not hardened"
+! grep -q -- '-Werror' "$tmp/addresses/compile_commands.json" || fail "warnings are errors by default"
+cmake --build "$tmp/addresses" --target help >"$tmp/targets"
+grep -q 'sortaval-headless' "$tmp/targets" || fail "no program target: $(cat "$tmp/targets")"
+! grep -E 'sortaval_(tests|bench|latency|startup)' "$tmp/targets" || fail "tests or benchmarks built with them off"
 cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_SCREENSHOT_URL=https://sortaval.example/start-screen.png \
   -DSORTAVAL_HOMEPAGE_URL=http://www.example.com >"$tmp/configure" 2>&1 || fail "configure: $(cat "$tmp/configure")"
-[ "$(grep -c 'reserved domain' "$tmp/configure")" = 2 ] || fail "reserved domains not named: $(cat "$tmp/configure")"
+grep -qE '^ +SORTAVAL_SCREENSHOT_URL ' "$tmp/configure" && grep -qE '^ +SORTAVAL_HOMEPAGE_URL ' "$tmp/configure" ||
+  fail "reserved domains not named: $(cat "$tmp/configure")"
 ! grep -qE '<screenshot|<url' "$tmp/addresses/generated/sortaval.metainfo.xml" || fail "a reserved domain's address kept"
 
 # The programs from the unpacked package, with a home of their own: the store is made from

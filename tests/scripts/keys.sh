@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's keys, by script: Escape leaves a screen as its "Exit" button does, F1 opens
-# the help box its Help menu opens, Left and Right click the neighbouring number, typed
-# numbers on the entry screen click their squares, F12 saves the very picture that `shot`
-# writes and says so in a box, F11 changes nothing off-screen.
+# the help box its Help menu opens, Left and Right do what a click on the neighbouring number
+# does, typed numbers on the entry screen click their squares, F12 saves the very picture that
+# `shot` writes and says so in a box, F11 changes nothing off-screen.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)

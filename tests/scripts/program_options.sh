@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The programs' options: --help on standard output with status 0, --version as "NAME VERSION"
 # from the build's project version, an unknown option's usage on standard error with status
-# 2; sortaval's --scale checks its number; without a display sortaval says so at once, with
-# status 1, and leaves the lock free.
+# 2 (sortaval naming the word first); sortaval's --scale checks its number; without a display
+# sortaval says so at once, with status 1, and leaves the lock free.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -37,6 +37,11 @@ for program in sortaval sortaval-headless sortaval-data; do
     [ ! -s "$tmp/out" ] || fail "$program $bad wrote to standard output"
   done
 done
+
+# The wrong word is named before the usage.
+run "$build/sortaval" --bogus
+[ "$status" = 2 ] && [ "$(head -n 1 "$tmp/err")" = "sortaval: unknown option --bogus" ] ||
+  fail "sortaval --bogus: status $status, $(head -n 1 "$tmp/err")"
 
 for bad in 0 17 x 2x -1 ""; do
   run "$build/sortaval" --scale "$bad"

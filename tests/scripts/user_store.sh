@@ -47,12 +47,19 @@ new_draw 4 8 15 16 23 42 | "$headless"
 [ "$(field drawCount "$(echo state | "$headless")")" = 700 ] || fail "the saved draw is not in the store"
 unchanged_build "after a save"
 
-# Without an absolute XDG_DATA_HOME the store is under HOME.
+# Without an absolute XDG_DATA_HOME the store is under HOME. Run from the test's own
+# directory, so that a relative one that was used shows there and nowhere else.
 for xdg in "" relative/dir; do
-  XDG_DATA_HOME=$xdg "$headless" </dev/null 2>/dev/null || true
+  (cd "$tmp" && XDG_DATA_HOME=$xdg "$headless" </dev/null 2>/dev/null) || true
 done
 [ -f "$HOME/.local/share/sortaval/history.dat" ] || fail "no store under HOME"
-[ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
+[ ! -e "$tmp/relative" ] || fail "a relative XDG_DATA_HOME was used"
+# A file where the store's directory should be is named as what stops the store being made.
+mkdir "$tmp/filed"
+: >"$tmp/filed/sortaval"
+if XDG_DATA_HOME=$tmp/filed "$headless" </dev/null 2>"$tmp/err"; then fail "ran with a file for the store's directory"; fi
+[ "$(cat "$tmp/err")" = "sortaval-headless: cannot create $tmp/filed/sortaval: Not a directory" ] ||
+  fail "a file for the store's directory: $(cat "$tmp/err")"
 
 # While a runner holds the store, every other writer stops at once with the message, exit
 # status 1, and writes nothing.
@@ -72,7 +79,7 @@ for how in user file; do
   status=$?
   set -e
   [ "$status" = 1 ] || fail "a second runner ($how) ended with status $status"
-  [ "$(cat "$tmp/err")" = "$message" ] || fail "second runner ($how): $(cat "$tmp/err")"
+  [ "$(cat "$tmp/err")" = "sortaval-headless: $message" ] || fail "second runner ($how): $(cat "$tmp/err")"
 done
 "$tool" export "$store" "$tmp/table.csv"
 set +e

@@ -1,15 +1,19 @@
 #include "DataCommands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "history/Calendar.h"
@@ -17,8 +21,10 @@
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
 #include "history/ResultsFile.h"
+#include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
 #include "history/StoreLock.h"
+#include "platform/file/WholeFile.h"
 
 namespace sortaval::datatool {
 
@@ -32,45 +38,92 @@ int Fail(std::ostream& err, const std::string& message) {
     return 1;
 }
 
-std::optional<std::string> ReadResultsText(const std::string& file, std::ostream& err) {
-    std::string text;
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return text;
+std::string FileName(const std::string& file) {
+    return file == "-" ? "standard input" : file;
+}
+
+// The bytes of an input, in memory that grows with realloc: a large block grows in place (it
+// is mapped on its own), so an input costs its size and no copy of it.
+class InputText {
+public:
+    InputText() = default;
+    InputText(const InputText&) = delete;
+    InputText& operator=(const InputText&) = delete;
+    InputText(InputText&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(other.size_),
+          capacity_(other.capacity_) {}
+    ~InputText() { std::free(data_); }
+
+    std::string_view View() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+    // Reads fd to its end, or until more than limit bytes; false with errno on a read error.
+    bool Read(int fd, std::size_t limit, bool& tooLarge) {
+        constexpr std::size_t kChunk = 1 << 16;
+        tooLarge = false;
+        for (;;) {
+            if (capacity_ - size_ < kChunk) {
+                const std::size_t grown =
+                    std::min(std::max(2 * capacity_, size_ + kChunk), limit + kChunk);
+                char* data = static_cast<char*>(std::realloc(data_, grown));
+                if (data == nullptr) {
+                    errno = ENOMEM;
+                    return false;
+                }
+                data_ = data;
+                capacity_ = grown;
+            }
+            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) return true;
+            size_ += static_cast<std::size_t>(n);
+            if (size_ > limit) {
+                tooLarge = true;
+                return true;
+            }
+        }
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& err) {
+    const bool standardInput = file == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         Fail(err, "cannot open " + file + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxResultsFileSize) {
-            Fail(err, file + ": the file has more than " +
-                          std::to_string(kMaxResultsFileSize >> 20) +
-                          " MB, far more than the results of " + std::to_string(kMaxDrawCount) +
-                          " draws");
-            return std::nullopt;
-        }
+    InputText text;
+    bool tooLarge = false;
+    const bool read = text.Read(fd, kMaxResultsFileSize, tooLarge);
+    const int cause = errno;
+    if (!standardInput) ::close(fd);
+    if (!read) {
+        Fail(err, "cannot read " + FileName(file) + ": " + std::strerror(cause));
+        return std::nullopt;
     }
-    if (in.bad()) {
-        Fail(err, "cannot read " + file + ": " + std::strerror(errno));
+    if (tooLarge) {
+        Fail(err, FileName(file) + ": " + (standardInput ? "the input" : "the file") +
+                      " has more than " + std::to_string(kMaxResultsFileSize >> 20) +
+                      " MB, far more than the results of " + std::to_string(kMaxDrawCount) +
+                      " draws");
         return std::nullopt;
     }
     return text;
 }
 
-std::string FileName(const std::string& file) {
-    return file == "-" ? "standard input" : file;
-}
-
 // The file read into draws; on problems they are written to err and nothing is returned.
 std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
                                             std::ostream& err) {
-    const std::optional<std::string> text = ReadResultsText(file, err);
+    const std::optional<InputText> text = ReadResultsText(file, err);
     if (!text) return std::nullopt;
-    ResultsTable table = ReadResults(*text, {order});
+    ResultsTable table = ReadResults(text->View(), {order});
     for (const std::string& note : table.notes) err << note << "\n";
     if (!table.problems.empty()) {
         err << FormatProblems(FileName(file), table.problems, table.moreProblems);
@@ -103,17 +156,26 @@ bool Exists(const std::filesystem::path& file) {
 }  // namespace
 
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-    // Locked before anything else, so that a store in use is refused at once, and a file
-    // that is not a file before it is taken for an image that exists.
-    const WritableStore image = OpenForWriting(options.image, true);
-    if (!image.Ready()) return Fail(err, image.error);
-    if (!options.replace && Exists(options.image))
-        return Fail(err,
-                    options.image.string() +
-                        " already exists; to replace it, add --replace (the old image is kept as " +
-                        options.image.string() +
-                        ".bak), or add new draws with: sortaval-data append " + options.file + " " +
-                        options.image.string());
+    // What can be refused without the lock is refused before the input is read: an image
+    // that is not a file, or one that exists without --replace.
+    const std::string notAFile = RefusePlainFile(options.image, true);
+    if (!notAFile.empty()) return Fail(err, notAFile);
+    auto refuseExisting = [&] {
+        return Fail(err, options.image.string() +
+                             " already exists; to replace it, add --replace (the old image is "
+                             "kept as " +
+                             options.image.string() +
+                             ".bak), or add new draws with: sortaval-data append " + options.file +
+                             " " + options.image.string());
+    };
+    // A store in use is refused at once: its lock file exists then, so looking creates nothing.
+    if (KindOf(LockFileOf(options.image)) != FileKind::Missing) {
+        const WritableStore probe = OpenForWriting(options.image, true);
+        if (!probe.Ready()) return Fail(err, probe.error);
+    }
+    if (!options.replace && Exists(options.image)) return refuseExisting();
+    // The input is read and checked whole before the store is locked, so that a refused
+    // input creates nothing (not even a lock file) and no lock is held while it is read.
     const std::optional<ResultsTable> table =
         ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
     if (!table) return 1;
@@ -143,6 +205,10 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<DrawHistory> history = DrawHistory::FromDraws(records, error);
     if (!history) return Fail(err, name + ": " + error);
 
+    const WritableStore image = OpenForWriting(options.image, true);
+    if (!image.Ready()) return Fail(err, image.error);
+    // Under the lock: another writer may have made the image meanwhile.
+    if (!options.replace && Exists(options.image)) return refuseExisting();
     if (!HistoryStore::Save(image.file, *history, error)) return Fail(err, error);
     out << "imported " << Count(history->DrawCount(), "draw", "draws") << ", " << IsoDateOfDraw(0)
         << " to " << IsoDateOfDraw(history->DrawCount() - 1) << ", into " << options.image.string()
@@ -234,6 +300,19 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
 
 namespace {
 
+// A file an export must not write over: one that loads as a store image, one with a lock
+// file beside it (a store some writer has used, whole or not), or the user's own store.
+bool IsAStore(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    for (const std::filesystem::path& name : {file, ec ? file : resolved})
+        if (KindOf(LockFileOf(name)) != FileKind::Missing) return true;
+    std::string error;
+    const std::optional<std::filesystem::path> user = UserStorePath(error);
+    if (user && (std::filesystem::equivalent(*user, file, ec) || *user == file)) return true;
+    return KindOf(file) == FileKind::Regular && HistoryStore::Load(file, error).has_value();
+}
+
 std::string Table(const DrawHistory& history) {
     std::string table = "index,date,n1,n2,n3,n4,n5,n6\n";
     for (int i = 0; i < history.DrawCount(); ++i) {
@@ -255,36 +334,113 @@ int Export(const std::filesystem::path& image, const std::filesystem::path& csv,
     const std::optional<DrawHistory> history = HistoryStore::Load(image, error);
     if (!history) return Fail(err, error);
     const std::string table = Table(*history);
-    if (csv.empty()) {
+    if (csv.empty() || csv == "-") {
+        errno = 0;
         out << table << std::flush;
-        return out ? 0 : Fail(err, "cannot write the table to standard output");
+        if (out) return 0;
+        return Fail(err, std::string("cannot write standard output") +
+                             (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     }
-    const std::string refused = RefusePlainFile(csv, true);
-    if (!refused.empty()) return Fail(err, refused);
     std::error_code ec;
     if (std::filesystem::equivalent(image, csv, ec))
         return Fail(err, csv.string() + " is the image itself; write the table to another file.");
-    std::FILE* file = std::fopen(csv.c_str(), "wb");
-    if (file == nullptr)
-        return Fail(err, "cannot create " + csv.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(table.data(), 1, table.size(), file) == table.size();
-    const int writeErrno = errno;
-    if (std::fclose(file) != 0 || !written)
-        return Fail(err, "cannot write " + csv.string() + ": " +
-                             std::strerror(written ? errno : writeErrno));
+    if (IsAStore(csv))
+        return Fail(err, csv.string() + " is a history store; export writes a table to a new file");
+    const bool written = plat::WriteWholeFile(
+        csv.string(),
+        [&](std::FILE* file) {
+            return std::fwrite(table.data(), 1, table.size(), file) == table.size();
+        },
+        error);
+    return written ? 0 : Fail(err, error);
+}
+
+namespace {
+
+std::string Holding(const DrawHistory& history) {
+    const int count = history.DrawCount();
+    return Count(count, "draw", "draws") + " from " + IsoDateOfDraw(0) + " to " +
+           IsoDateOfDraw(count - 1);
+}
+
+}  // namespace
+
+int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<DrawHistory> history = HistoryStore::Load(image, error);
+    if (!history) {
+        Fail(err, error);
+        const std::string advice = BackupAdvice(image, image);
+        if (!advice.empty()) Fail(err, advice);
+        return 1;
+    }
+    out << image.string() << ": " << Holding(*history) << "; the store is whole\n";
+    if (verbose)
+        out << image.string() << ": the latest draw in ring slot " << history->LatestSlot()
+            << ", after " << history->RingTurns() << " turns of the ring\n";
+    const std::string notice = DeliveredHistoryNotice(*history);
+    if (!notice.empty()) out << notice << "\n";
+    // The backup, the undo of the latest save: what it holds that the store does not.
+    const std::filesystem::path bak = BackupFileOf(image);
+    if (KindOf(bak) == FileKind::Missing) return 0;
+    const std::optional<DrawHistory> backup = HistoryStore::Load(bak, error);
+    if (!backup) {
+        out << "the backup does not load: " << error << "\n";
+        return 0;
+    }
+    const std::vector<std::string> differences = DrawDifferences(*history, *backup);
+    if (differences.empty()) {
+        out << "the backup " << bak.string() << " holds the same draws\n";
+        return 0;
+    }
+    out << "the backup " << bak.string() << " holds " << Holding(*backup)
+        << "; it differs from the store in:\n";
+    for (const std::string& line : differences) out << "  " << line << "\n";
     return 0;
 }
 
-int Check(const std::filesystem::path& image, std::ostream& out, std::ostream& err) {
+int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
+    // Held from reading the two images to exchanging them. A dry run takes no lock.
+    WritableStore store;
+    if (!options.dryRun) {
+        store = OpenForWriting(options.image, false);
+        if (!store.Ready()) return Fail(err, store.error);
+    } else {
+        const std::string refused = RefusePlainFile(options.image, false);
+        if (!refused.empty()) return Fail(err, refused);
+        store.file = options.image;
+    }
+    const std::string shown = options.image.string();
+    const std::string bakShown = BackupFileOf(options.image).string();
+    const std::filesystem::path bak = BackupFileOf(store.file);
+    if (KindOf(bak) == FileKind::Missing)
+        return Fail(err, "there is no backup of " + shown + " to restore: " + bakShown +
+                             " is made when a save replaces the store");
     std::string error;
-    const std::optional<DrawHistory> history = HistoryStore::Load(image, error);
-    if (!history) return Fail(err, error);
-    const int count = history->DrawCount();
-    out << image.string() << ": " << count << " draws, " << IsoDateOfDraw(0) << " to "
-        << IsoDateOfDraw(count - 1) << "; latest in ring slot " << history->LatestSlot()
-        << " after " << history->RingTurns() << " turns of the ring\n";
-    const std::string notice = DeliveredHistoryNotice(*history);
-    if (!notice.empty()) out << notice << "\n";
+    const std::optional<DrawHistory> backup = HistoryStore::Load(bak, error);
+    if (!backup) return Fail(err, "the backup cannot be restored: " + error);
+    const std::optional<DrawHistory> current = HistoryStore::Load(store.file, error);
+    if (current) {
+        const std::vector<std::string> differences = DrawDifferences(*current, *backup);
+        if (differences.empty()) {
+            out << shown << " and its backup hold the same draws; nothing to restore\n";
+            return 0;
+        }
+        out << "the store and its backup differ in:\n";
+        for (const std::string& line : differences) out << "  " << line << "\n";
+    } else {
+        out << "the store does not load: " << error << "\n";
+    }
+    if (options.dryRun) {
+        out << "would restore " << bakShown << " (" << Holding(*backup) << ") as " << shown
+            << " and keep the store as " << bakShown << " (nothing written)\n";
+        return 0;
+    }
+    error = HistoryStore::RefuseReadOnly(store.file);
+    if (!error.empty()) return Fail(err, error);
+    if (!SwapWithBackup(store.file, error)) return Fail(err, error);
+    out << "restored " << bakShown << ": " << shown << " now holds " << Holding(*backup)
+        << "; the replaced store is kept as " << bakShown << "\n";
     return 0;
 }
 

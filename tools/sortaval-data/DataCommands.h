@@ -33,10 +33,21 @@ struct AppendOptions {
 };
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err);
 
-// The draws of image as a table index,date,n1..n6; to out when csv is empty.
+// The draws of image as a table index,date,n1..n6; to out when csv is empty or "-". A csv
+// that is a store is refused; a file is written whole or not at all.
 int Export(const std::filesystem::path& image, const std::filesystem::path& csv, std::ostream& out,
            std::ostream& err);
-int Check(const std::filesystem::path& image, std::ostream& out, std::ostream& err);
+// The draws image holds and whether it is whole; the ring's details with verbose; how its
+// backup differs from it. A damaged image is refused, naming its backup when that loads.
+int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, std::ostream& err);
+
+// Puts the backup (<image>.bak) back as the store and keeps the store as the backup, after
+// naming the draws in which they differ; dryRun writes nothing.
+struct RestoreOptions {
+    std::filesystem::path image;
+    bool dryRun = false;
+};
+int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err);
 
 enum class ReportFormat { csv, json };
 struct ReportOptions {

@@ -9,6 +9,7 @@
 
 #include "DataCommands.h"
 #include "history/StoreLocation.h"
+#include "platform/file/WholeFile.h"
 
 using namespace sortaval;
 using namespace sortaval::datatool;
@@ -35,9 +36,19 @@ constexpr CommandHelp kCommands[] = {
      "the counts of the five periods, the date last drawn, the draws since then and the\n"
      "longest skip, the 'OVERDUE' score and its bar (0..10), and each period's regression\n"
      "factor and correlation. --at DATE computes them as of an earlier draw.\n"},
-    {"export", "export [IMAGE [CSV]]",
-     "Writes the draws of IMAGE as index,date,n1,...,n6 to CSV, or to standard output.\n"},
-    {"check", "check [IMAGE]", "Checks IMAGE and summarises it.\n"},
+    {"export", "export [IMAGE [CSV|-]]",
+     "Writes the draws of IMAGE as index,date,n1,...,n6 to CSV, or to standard output (also\n"
+     "with \"-\"). A file is written whole or not at all; a CSV that is a history store is\n"
+     "refused.\n"},
+    {"check", "check [IMAGE] [--verbose]",
+     "Checks IMAGE: how many draws it holds, from which date to which, and that it is whole;\n"
+     "and names the draws in which its backup IMAGE.bak differs from it. --verbose also\n"
+     "gives the ring of the latest 208 draws. A damaged IMAGE is refused, naming the backup\n"
+     "when that loads and the command that puts it back.\n"},
+    {"restore", "restore [IMAGE] [--dry-run]",
+     "Undoes the latest save: names the draws in which IMAGE and its backup IMAGE.bak\n"
+     "differ, then puts the backup back as IMAGE and keeps IMAGE as the backup (running it\n"
+     "again undoes the restore). --dry-run says what would change and writes nothing.\n"},
 };
 
 constexpr std::string_view kImageHelp =
@@ -94,7 +105,8 @@ const CommandHelp* FindCommand(std::string_view name) {
 // The words after the command: positional arguments and the options the command allows.
 struct Arguments {
     std::vector<std::string> positional;
-    bool replace = false, dryRun = false, dayFirst = false, monthFirst = false, help = false;
+    bool replace = false, dryRun = false, dayFirst = false, monthFirst = false, help = false,
+         verbose = false;
     std::string at;
     ReportFormat format = ReportFormat::csv;
 };
@@ -121,15 +133,17 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             return true;
         };
         const bool isImport = command == "import", isAppend = command == "append",
-                   isReport = command == "report";
+                   isReport = command == "report", isRestore = command == "restore";
         if (word == "--") {
             optionsEnded = true;
         } else if (word == "--help" || word == "-h") {
             a.help = true;
         } else if (word == "--replace" && isImport && !value) {
             a.replace = true;
-        } else if (word == "--dry-run" && isAppend && !value) {
+        } else if (word == "--dry-run" && (isAppend || isRestore) && !value) {
             a.dryRun = true;
+        } else if (word == "--verbose" && command == "check" && !value) {
+            a.verbose = true;
         } else if (word == "--day-first" && (isImport || isAppend || isReport) && !value &&
                    !a.monthFirst) {
             a.dayFirst = true;
@@ -141,6 +155,11 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
         } else if (word == "--format" && isReport && takeValue() &&
                    (*value == "csv" || *value == "json")) {
             a.format = *value == "json" ? ReportFormat::json : ReportFormat::csv;
+        } else if ((word == "--day-first" && a.monthFirst) ||
+                   (word == "--month-first" && a.dayFirst)) {
+            std::cerr << "sortaval-data: " << command
+                      << ": --day-first and --month-first exclude each other\n";
+            return std::nullopt;
         } else {
             std::cerr << "sortaval-data: " << command << ": unknown or incomplete option "
                       << words[i] << "\n";
@@ -175,7 +194,11 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     const CommandHelp* command = FindCommand(args[0]);
-    if (command == nullptr) return Usage();
+    if (command == nullptr) {
+        std::cerr << "sortaval-data: unknown " << (args[0].starts_with("-") ? "option" : "command")
+                  << " '" << args[0] << "'\n";
+        return Usage();
+    }
     const std::optional<Arguments> a = Parse(command->name, {args.begin() + 1, args.end()});
     if (!a) return Usage();
     if (a->help) return Help(command);
@@ -203,11 +226,19 @@ int Run(const std::vector<std::string>& args) {
     if (name == "export")
         return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
                       out, err);
-    return Check(image, out, err);
+    if (name == "restore") return Restore({image, a->dryRun}, out, err);
+    return Check(image, a->verbose, out, err);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    // Output lost on the way is a failure; a command that failed has said why already.
+    std::string error;
+    if (!plat::CloseStandardOutput(error)) {
+        if (status == 0) std::cerr << "sortaval-data: " << error << "\n";
+        return 1;
+    }
+    return status;
 }

@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "platform/file/WholeFile.h"
 
 namespace plat {
 
@@ -53,26 +54,16 @@ bool EncodeRows(std::FILE* file, const std::uint32_t* pixels, int width, int hei
 }  // namespace
 
 bool WritePng(const Surface& surface, const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
     const int w = surface.Width();
     const int h = surface.Height();
     std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-    errno = 0;
-    const bool encoded = EncodeRows(file, surface.Data(), w, h, row.data());
-    // A full disk may show only when the last buffered bytes are flushed.
-    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-    const int cause = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !flushed || !closed) {
-        error = "cannot write " + path;
-        if (cause != 0) error += std::string(": ") + std::strerror(cause);
-        return false;
-    }
-    return true;
+    return WriteWholeFile(
+        path,
+        [&](std::FILE* file) {
+            errno = 0;
+            return EncodeRows(file, surface.Data(), w, h, row.data());
+        },
+        error);
 }
 
 }  // namespace plat

@@ -5,7 +5,8 @@
 
 namespace plat {
 
-// Writes the surface as an 8-bit RGB PNG; false with a message on failure.
+// Writes the surface as an 8-bit RGB PNG, whole or not at all (see WriteWholeFile); false
+// with a message on failure.
 bool WritePng(const Surface& surface, const std::string& path, std::string& error);
 
 }  // namespace plat

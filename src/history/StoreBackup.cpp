@@ -1,0 +1,109 @@
+#include "history/StoreBackup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "history/Calendar.h"
+#include "history/HistoryStore.h"
+#include "history/StoreLocation.h"
+
+namespace sortaval {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string IsoDay(int index) {
+    const DrawDate d = DateOfDraw(index);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+std::string Numbers(const DrawRecord& record) {
+    std::string text;
+    for (const std::uint8_t n : record) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(n);
+    }
+    return text;
+}
+
+// "draw 699 of Saturday 1997-02-22 is", or "draws 699 to 702, 1997-02-22 to 1997-03-05, are".
+std::string Span(int first, int last) {
+    if (first == last) return "draw " + std::to_string(first) + " of " + DayOfDraw(first) + " is";
+    return "draws " + std::to_string(first) + " to " + std::to_string(last) + ", " + IsoDay(first) +
+           " to " + IsoDay(last) + ", are";
+}
+
+}  // namespace
+
+fs::path BackupFileOf(const fs::path& store) {
+    return store.string() + ".bak";
+}
+
+std::string DayOfDraw(int index) {
+    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDay(index);
+}
+
+std::vector<std::string> DrawDifferences(const DrawHistory& store, const DrawHistory& backup,
+                                         std::size_t limit) {
+    std::vector<std::string> lines;
+    std::size_t more = 0;
+    auto add = [&](std::string line) {
+        if (lines.size() < limit)
+            lines.push_back(std::move(line));
+        else
+            ++more;
+    };
+    const int common = std::min(store.DrawCount(), backup.DrawCount());
+    for (int i = 0; i < common; ++i) {
+        if (store.Archive(i) == backup.Archive(i)) continue;
+        add("draw " + std::to_string(i) + " of " + DayOfDraw(i) + ": " + Numbers(store.Archive(i)) +
+            " in the store, " + Numbers(backup.Archive(i)) + " in the backup");
+    }
+    if (store.DrawCount() > common) add(Span(common, store.DrawCount() - 1) + " in the store only");
+    if (backup.DrawCount() > common)
+        add(Span(common, backup.DrawCount() - 1) + " in the backup only");
+    if (more > 0) lines.push_back("and " + std::to_string(more) + " more draws differ");
+    return lines;
+}
+
+std::string BackupAdvice(const fs::path& store, const fs::path& shown) {
+    const fs::path bak = BackupFileOf(store);
+    if (KindOf(bak) != FileKind::Regular) return {};
+    std::string error;
+    const std::optional<DrawHistory> backup = HistoryStore::Load(bak, error);
+    if (!backup) return {};
+    const int count = backup->DrawCount();
+    return "The backup " + BackupFileOf(shown).string() + " holds " + std::to_string(count) +
+           " draws, " + IsoDay(0) + " to " + IsoDay(count - 1) +
+           ". To put it back, run: sortaval-data restore " + shown.string();
+}
+
+bool SwapWithBackup(const fs::path& store, std::string& error) {
+    const fs::path bak = BackupFileOf(store);
+    if (::renameat2(AT_FDCWD, store.c_str(), AT_FDCWD, bak.c_str(), RENAME_EXCHANGE) != 0) {
+        error = "cannot exchange " + store.string() + " and " + bak.string() + ": " +
+                std::strerror(errno);
+        return false;
+    }
+    const fs::path dir = store.has_parent_path() ? store.parent_path() : fs::path(".");
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        error = "cannot restore " + store.string() +
+                ": its directory cannot be flushed: " + std::strerror(errno);
+        if (dirFd >= 0) ::close(dirFd);
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
+}  // namespace sortaval

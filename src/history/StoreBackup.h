@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "history/DrawHistory.h"
+
+namespace sortaval {
+
+// <store>.bak, the image before the latest save (see HistoryStore::Save).
+std::filesystem::path BackupFileOf(const std::filesystem::path& store);
+
+// "Saturday 1990-01-27".
+std::string DayOfDraw(int index);
+
+// The draws in which store and backup differ, one line each ("draw 12 of Saturday
+// 1990-04-21: 3 8 20 30 40 41 in the store, 3 9 20 30 40 41 in the backup"), the draws only
+// one of them holds in one line, at most limit lines and then "and N more draws differ".
+std::vector<std::string> DrawDifferences(const DrawHistory& store, const DrawHistory& backup,
+                                         std::size_t limit = 20);
+
+// For a store that does not load: that its backup does, what it holds, and the command that
+// puts it back ("... To put it back, run: sortaval-data restore STORE"). Empty when there is
+// no backup that loads. shown names the store as the user gave it.
+std::string BackupAdvice(const std::filesystem::path& store, const std::filesystem::path& shown);
+
+// Exchanges store and its backup in one step, so that each name always holds a whole image:
+// the store becomes the backup and the backup the store. The caller holds the store's lock.
+bool SwapWithBackup(const std::filesystem::path& store, std::string& error);
+
+}  // namespace sortaval

@@ -1,0 +1,47 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace sortaval {
+
+// The process holding a lock file's flock, as the system lists it (/proc/locks): its
+// command line and id, such as "sortaval-data import - (process 4242)"; empty when it is not
+// known.
+std::string LockHolder(const std::filesystem::path& lockFile);
+// Whether some process holds a flock on lockFile; nothing when the system does not say.
+std::optional<bool> LockHeld(const std::filesystem::path& lockFile);
+
+// The box's text while the store is held by another program: what holds it, and that
+// Sortaval opens when that ends.
+std::string StoreBusyMessage(const std::filesystem::path& store, const std::string& holder);
+
+// Watches a lock file until no process holds it, then calls onFree() once, on its own thread.
+// It looks without taking the lock, so that it never keeps a writer from taking it.
+class LockWatcher {
+public:
+    LockWatcher(std::filesystem::path lockFile, std::function<void()> onFree);
+    ~LockWatcher();
+    LockWatcher(const LockWatcher&) = delete;
+    LockWatcher& operator=(const LockWatcher&) = delete;
+
+    bool Freed() const { return freed_; }
+
+private:
+    void Watch();
+
+    std::filesystem::path lockFile_;
+    std::function<void()> onFree_;
+    std::atomic<bool> freed_{false};
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace sortaval

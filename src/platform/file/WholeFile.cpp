@@ -1,0 +1,135 @@
+#include "platform/file/WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Fail(const std::string& path, int cause, std::string& error) {
+    error = "cannot write " + path;
+    if (cause != 0) error += std::string(": ") + std::strerror(cause);
+    return false;
+}
+
+// Runs write on file, then flushes and closes it; false with errno when any step failed.
+bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write, bool sync) {
+    errno = 0;
+    bool ok = write(file);
+    int cause = errno;
+    // A full disk may show only when the last buffered bytes are flushed.
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok && sync && ::fsync(::fileno(file)) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        cause = errno;
+    }
+    errno = cause;
+    return ok;
+}
+
+bool WriteDirectly(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return Fail(path, errno, error);
+    if (!WriteAndClose(file, write, false)) return Fail(path, errno, error);
+    return true;
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the caller has open: a file
+// there is written in place, never replaced.
+bool NamesADescriptor(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                    std::string& error) {
+    struct stat current {};
+    const bool exists = ::stat(path.c_str(), &current) == 0;
+    if (!exists && errno != ENOENT) return Fail(path, errno, error);
+    if (exists && S_ISDIR(current.st_mode)) return Fail(path, EISDIR, error);
+    if ((exists && !S_ISREG(current.st_mode)) || NamesADescriptor(path))
+        return WriteDirectly(path, write, error);
+
+    // A link is written through: the file it names is replaced in its own directory.
+    fs::path target = path;
+    struct stat link {};
+    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(path, errno, error);
+        target = resolved;
+    }
+    // Renaming would replace a file the user may not write to; writing in place would not.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(path, errno, error);
+
+    std::string hidden = ".";
+    hidden.append(target.filename().string()).append(".part");
+    const fs::path part = target.parent_path() / hidden;
+    if (::unlink(part.c_str()) != 0 && errno != ENOENT) return Fail(path, errno, error);
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          exists ? 0600 : 0666);
+    if (fd < 0) return Fail(path, errno, error);
+    if (exists && ::fchmod(fd, current.st_mode & 07777) != 0) {
+        // not an error: the file then has the mode of a new one
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int cause = errno;
+        ::close(fd);
+        ::unlink(part.c_str());
+        return Fail(path, cause, error);
+    }
+    if (!WriteAndClose(file, write, true) || ::rename(part.c_str(), target.c_str()) != 0) {
+        const int cause = errno;
+        ::unlink(part.c_str());
+        return Fail(path, cause, error);
+    }
+    return true;
+}
+
+bool CloseStandardOutput(std::string& error) {
+    bool failed = !std::cout;
+    // What is still buffered goes out now.
+    errno = 0;
+    std::cout.flush();
+    int cause = !failed && !std::cout ? errno : 0;
+    failed = failed || !std::cout;
+    errno = 0;
+    if (std::fflush(stdout) != 0) {
+        failed = true;
+        if (cause == 0) cause = errno;
+    }
+    failed = failed || std::ferror(stdout) != 0;
+    // A standard output closed before the program started is no failure while nothing was
+    // written to it.
+    errno = 0;
+    if (std::fclose(stdout) != 0 && (failed || errno != EBADF)) {
+        if (cause == 0) cause = errno;
+        failed = true;
+    }
+    if (!failed) return true;
+    error = "cannot write standard output";
+    if (cause != 0) error += std::string(": ") + std::strerror(cause);
+    return false;
+}
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// Writes an output file whole or not at all. A regular file, or a name not taken yet, is
+// written under a hidden name beside it (.NAME.part), flushed, and renamed over it: whatever
+// fails, the previous file stays as it was and no partial file is left. A link is followed
+// to the file it names, which keeps its mode. Anything that is not a regular file (a pipe, a
+// terminal, a device, /dev/stdout) is written directly. write puts the bytes into the stream
+// and returns false, with errno set where it knows why, when it cannot.
+// On failure: false, and error is "cannot write PATH" and the reason.
+bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                    std::string& error);
+
+// Flushes and closes standard output at the end of a program; false, with error saying why,
+// when some of what the program wrote there did not get out.
+bool CloseStandardOutput(std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# Nothing a user saved is lost and no failure passes as success: a picture or a table written
+# onto a full disk leaves the previous file as it was; a read-only store stays as it is; the
+# lock names the real cause; standard input is bounded; a damaged store names its backup,
+# which restore puts back; output that cannot be written is an error; a script that cannot be
+# read is no script run.
+set -euo pipefail
+build=$1
+tool="$build/sortaval-data"
+headless="$build/sortaval-headless"
+image="$build/history.dat"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export XDG_DATA_HOME="$tmp/xdg" HOME="$tmp/home"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run() {  # status, standard output and standard error kept apart
+  set +e
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  set -e
+}
+expect() {  # status message command...: the status and the whole of standard error
+  local want=$1 message=$2
+  shift 2
+  run "$@"
+  [ "$status" = "$want" ] || fail "$*: status $status, not $want: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/err")" = "$message" ] || fail "$*: $(cat "$tmp/err")"
+}
+# The draw after the delivered ones, as a results site lists it.
+printf 'Draw Date,Winning Numbers\n02/22/1997,5 44 23 1 17 30\n' >"$tmp/new.csv"
+
+# --- Outputs on a full disk: the previous picture and table stay byte for byte, and nothing
+# half-written is left beside them.
+unshare -Urm bash -s "$tmp" "$tool" "$headless" "$image" <<'EOF' || fail "full disk (above)"
+set -euo pipefail
+tmp=$1 tool=$2 headless=$3 image=$4
+fail() { echo "FAIL: $*" >&2; exit 1; }
+disk=$tmp/disk
+mkdir "$disk"
+mount -t tmpfs -o size=512k tmpfs "$disk"
+cp "$image" "$disk/history.dat"
+printf 'shot %s\n' "$disk/shot.png" | "$headless" --history "$disk/history.dat"
+"$tool" export "$disk/history.dat" "$disk/table.csv"
+cp "$disk/shot.png" "$disk/table.csv" "$tmp/"
+dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
+if printf 'button "Regression Analyses"\nshot %s\n' "$disk/shot.png" |
+  "$headless" --history "$disk/history.dat" 2>"$tmp/err"; then fail "a shot onto a full disk succeeded"; fi
+[ "$(cat "$tmp/err")" = "line 2: cannot write $disk/shot.png: No space left on device" ] ||
+  fail "shot onto a full disk: $(cat "$tmp/err")"
+cmp "$disk/shot.png" "$tmp/shot.png" || fail "a failed shot changed the previous picture"
+if "$tool" export "$disk/history.dat" "$disk/table.csv" 2>"$tmp/err"; then fail "an export onto a full disk succeeded"; fi
+[ "$(cat "$tmp/err")" = "sortaval-data: cannot write $disk/table.csv: No space left on device" ] ||
+  fail "export onto a full disk: $(cat "$tmp/err")"
+cmp "$disk/table.csv" "$tmp/table.csv" || fail "a failed export changed the previous table"
+[ "$(ls -A "$disk" | tr '\n' ' ')" = "filler history.dat history.dat.lock shot.png table.csv " ] ||
+  fail "left on the full disk: $(ls -A "$disk")"
+EOF
+
+# --- A read-only store, of mode 0444 or of another user, is never replaced.
+cp "$image" "$tmp/ro.dat"
+chmod 444 "$tmp/ro.dat"
+expect 1 "sortaval-data: $tmp/ro.dat is read-only; nothing was saved" "$tool" append "$tmp/new.csv" "$tmp/ro.dat"
+"$tool" export "$image" "$tmp/full.csv"
+expect 1 "sortaval-data: $tmp/ro.dat is read-only; nothing was saved" "$tool" import "$tmp/full.csv" "$tmp/ro.dat" --replace
+cmp "$tmp/ro.dat" "$image" || fail "a read-only store was written"
+[ "$(stat -c %a "$tmp/ro.dat")" = 444 ] && [ ! -e "$tmp/ro.dat.bak" ] || fail "a read-only store was touched"
+# Another user's: run as nobody in a directory open to everyone, on root's store that nobody
+# may even write to. Where the tests run as root (as in CI), as nobody; a developer who is not
+# root owns no other user's file to try it on.
+if [ "$(id -u)" = 0 ]; then
+  chmod 755 "$tmp"
+  nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+  mkdir -m 777 "$tmp/open"
+  cp "$image" "$tmp/open/root.dat"
+  chmod 666 "$tmp/open/root.dat"
+  expect 1 "sortaval-data: $tmp/open/root.dat is read-only; nothing was saved" nobody "$tool" append "$tmp/new.csv" "$tmp/open/root.dat"
+  [ "$(stat -c %U "$tmp/open/root.dat")" = root ] && cmp -s "$tmp/open/root.dat" "$image" ||
+    fail "another user's store was replaced"
+  # A lock file that may not be written is locked for reading: the program shows a store it
+  # may not save to, in a directory it may not write to.
+  mkdir -m 755 "$tmp/shared"
+  cp "$image" "$tmp/shared/history.dat"
+  : >"$tmp/shared/history.dat.lock"
+  run nobody "$headless" --history "$tmp/shared/history.dat" <<<state
+  [ "$status" = 0 ] && grep -q '"drawCount":699' "$tmp/out" || fail "a store in a shared directory: $(cat "$tmp/err")"
+  chmod 700 "$tmp"
+fi
+
+# --- The lock: its first error is the one reported; a link as the lock file is refused.
+unshare -Urm bash -s "$tmp" "$tool" "$image" <<'EOF' || fail "read-only mount (above)"
+set -euo pipefail
+tmp=$1 tool=$2 image=$3
+mkdir "$tmp/rofs"
+mount -t tmpfs tmpfs "$tmp/rofs"
+cp "$image" "$tmp/rofs/history.dat"
+mount -o remount,ro "$tmp/rofs"
+set +e
+"$tool" append "$tmp/new.csv" "$tmp/rofs/history.dat" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot create the lock file $tmp/rofs/history.dat.lock: Read-only file system" ] ||
+  { echo "FAIL: append on a read-only mount: status $status: $(cat "$tmp/err")" >&2; exit 1; }
+EOF
+cp "$image" "$tmp/linked.dat"
+: >"$tmp/elsewhere"
+ln -s "$tmp/elsewhere" "$tmp/linked.dat.lock"
+expect 1 "sortaval-data: cannot create the lock file $tmp/linked.dat.lock: Too many levels of symbolic links" \
+  "$tool" append "$tmp/new.csv" "$tmp/linked.dat"
+cmp -s "$tmp/linked.dat" "$image" && [ -L "$tmp/linked.dat.lock" ] || fail "a link as lock file was followed"
+
+# --- Standard input is bounded as a file is, without the process growing with it: 200 MB of
+# newlines and an endless /dev/zero are refused at 64 MB, well under a 150 MB address space.
+# (The sanitizers' shadow memory needs far more address space than that, so there the limit
+# alone is checked.)
+bounded() {
+  if grep -q '^SORTAVAL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then "$@"; else (ulimit -v 153600 && exec "$@"); fi
+}
+too_large="sortaval-data: standard input: the input has more than 64 MB, far more than the results of 32767 draws"
+set +e
+yes '' | head -c 200M | bounded "$tool" import - "$tmp/lines.dat" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "$too_large" ] || fail "200 MB of newlines: status $status: $(cat "$tmp/err")"
+expect 1 "$too_large" bounded "$tool" import - "$tmp/zero.dat" </dev/zero
+for made in lines.dat lines.dat.lock zero.dat zero.dat.lock; do [ ! -e "$tmp/$made" ] || fail "$made made"; done
+
+# --- A damaged store says how to get it back; check names the draws in which the backup
+# differs; restore shows them, swaps store and backup, and undoes itself when run again.
+store=$tmp/store.dat
+cp "$image" "$store"
+"$tool" append "$tmp/new.csv" "$store" >/dev/null
+cp "$store" "$tmp/700.dat"
+run "$tool" check "$store"
+expected="$store: 700 draws from 1990-01-27 to 1997-02-22; the store is whole
+the backup $store.bak holds 699 draws from 1990-01-27 to 1997-02-19; it differs from the store in:
+  draw 699 of Saturday 1997-02-22 is in the store only"
+# (Leaving out the line on the delivered draws that the images of this test still hold.)
+[ "$status" = 0 ] && [ "$(grep -v '^The draw history holds' "$tmp/out")" = "$expected" ] ||
+  fail "check with a backup: $(cat "$tmp/out" "$tmp/err")"
+run "$tool" restore "$store" --dry-run
+expected="the store and its backup differ in:
+  draw 699 of Saturday 1997-02-22 is in the store only
+would restore $store.bak (699 draws from 1990-01-27 to 1997-02-19) as $store and keep the store as $store.bak (nothing written)"
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "$expected" ] || fail "restore --dry-run: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$store" "$tmp/700.dat" && cmp -s "$store.bak" "$image" || fail "a dry run wrote"
+run "$tool" restore "$store"
+[ "$status" = 0 ] && [ "$(tail -n 1 "$tmp/out")" = "restored $store.bak: $store now holds 699 draws from 1990-01-27 to 1997-02-19; the replaced store is kept as $store.bak" ] ||
+  fail "restore: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$store" "$image" && cmp -s "$store.bak" "$tmp/700.dat" || fail "restore did not swap store and backup"
+"$tool" restore "$store" >/dev/null
+cmp -s "$store" "$tmp/700.dat" && cmp -s "$store.bak" "$image" || fail "a second restore did not undo the first"
+# A correction: the one draw that differs is named with both its numbers.
+"$tool" export "$image" | sed 's/^12,1990-04-21,.*/12,1990-04-21,1,2,3,4,5,6/' >"$tmp/corrected.csv"
+"$tool" import "$tmp/corrected.csv" "$tmp/corrected.dat" >/dev/null
+cp "$image" "$tmp/corrected.dat.bak"
+run "$tool" check "$tmp/corrected.dat"
+[ "$(tail -n 1 "$tmp/out")" = "  draw 12 of Saturday 1990-04-21: 1 2 3 4 5 6 in the store, $("$tool" export "$image" | sed -n 14p | cut -d, -f3- | tr , ' ') in the backup" ] ||
+  fail "check of a correction: $(cat "$tmp/out")"
+# Damaged: check and the runner (as the program's box) name the backup and the command.
+printf '\x00' | dd of="$store" bs=1 seek=$((6 * (209 + 12))) conv=notrunc status=none
+damage="$store: archive entry 12 is not six different numbers 1..44 in ascending order"
+advice="The backup $store.bak holds 699 draws, 1990-01-27 to 1997-02-19. To put it back, run: sortaval-data restore $store"
+expect 1 "sortaval-data: $damage
+sortaval-data: $advice" "$tool" check "$store"
+expect 1 "sortaval-headless: $damage. $advice" "$headless" --history "$store" </dev/null
+run "$tool" restore "$store"
+[ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "the store does not load: $damage" ] || fail "restore of a damaged store: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$store" "$image" || fail "the damaged store was not restored"
+# Nothing to restore; a backup that does not load; a store in use.
+cp "$image" "$tmp/alone.dat"
+expect 1 "sortaval-data: there is no backup of $tmp/alone.dat to restore: $tmp/alone.dat.bak is made when a save replaces the store" \
+  "$tool" restore "$tmp/alone.dat"
+head -c 100 "$image" >"$tmp/alone.dat.bak"
+expect 1 "sortaval-data: the backup cannot be restored: $tmp/alone.dat.bak: the file has 100 bytes, not a whole number of 6-byte records" \
+  "$tool" restore "$tmp/alone.dat"
+cp "$image" "$tmp/alone.dat.bak"
+run "$tool" restore "$tmp/alone.dat"
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "$tmp/alone.dat and its backup hold the same draws; nothing to restore" ] ||
+  fail "restore of the same draws: $(cat "$tmp/out" "$tmp/err")"
+expect 1 "sortaval-data: $store is in use by a running Sortaval; close it first." flock "$store.lock" "$tool" restore "$store"
+cmp -s "$store" "$image" || fail "a restore of a store in use wrote"
+
+# --- Output that cannot be written is an error, for every program and command.
+cp "$image" "$tmp/out.dat"
+for command in "$tool check $tmp/out.dat" "$tool export $tmp/out.dat" "$tool export $tmp/out.dat -" \
+  "$tool append $tmp/new.csv $tmp/out.dat" "$tool import $tmp/full.csv $tmp/fresh.dat" \
+  "$tool restore $tmp/out.dat --dry-run" "$tool --help" "$tool --version" "$headless --help" \
+  "$headless --version" "$build/sortaval --help" "$build/sortaval --version"; do
+  set +e
+  # shellcheck disable=SC2086
+  $command >/dev/full 2>"$tmp/err" </dev/null
+  status=$?
+  set -e
+  program=$(basename "${command%% *}")
+  [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "$program: cannot write standard output: No space left on device" ] ||
+    fail "$command >/dev/full: status $status: $(cat "$tmp/err")"
+done
+run bash -c '"$0" report "$1" >/dev/full' "$tool" "$tmp/out.dat"
+[ "$status" = 1 ] && grep -q "^sortaval-data: cannot write .*standard output" "$tmp/err" || fail "report >/dev/full: $(cat "$tmp/err")"
+[ "$("$tool" check "$tmp/out.dat" | sed -n 1p | cut -d' ' -f2)" = 700 ] || fail "the append whose summary was lost did not save"
+expect 1 "line 1: cannot write standard output: No space left on device" \
+  bash -c '"$0" --history "$1" <<<state >/dev/full' "$headless" "$tmp/out.dat"
+# A standard output closed from the start is an error once something is written to it, and
+# none while nothing is.
+expect 1 "sortaval-data: cannot write standard output: Bad file descriptor" bash -c '"$0" check "$1" >&-' "$tool" "$tmp/out.dat"
+expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/closed.csv"
+
+# --- The runner: a directory as the script, an unknown option or a second script.
+expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$image" "$tmp"
+run "$headless" --frobnicate
+[ "$status" = 2 ] && [ "$(head -n 1 "$tmp/err")" = "sortaval-headless: unknown option '--frobnicate'" ] &&
+  grep -q '^usage: sortaval-headless' "$tmp/err" || fail "unknown option: $(cat "$tmp/err")"
+echo "store safety: ok"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The window's scale and place on a real screen (Xvfb, 1280 x 1024): a scale too large for
+# the screen is refused before a window is made, naming the largest that fits; the scale
+# given and the place the window was moved to are remembered, in a settings file of the
+# test's own, and the next start opens there, showing the runner's picture at that scale; a
+# damaged settings file is passed over with one line; --scale wins over the remembered one.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+cleanup() {
+  for pid in ${app:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+settings=$XDG_CONFIG_HOME/sortaval/settings
+mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+# Starts the program with the arguments given and waits for its window: X, Y, WIDTH, HEIGHT.
+start() {
+  "$build/sortaval" "$@" 2>"$tmp/app.log" &
+  app=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window for $*"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+# Ends it as a user does, with "Exit Program" on the start screen at scale S.
+finish() {
+  local s=$1
+  xdotool mousemove $((X + s * (1 + 259 + 60))) $((Y + s * (39 + 260 + 35))) click 1
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "Exit Program did not end the program"
+  wait "$app" || fail "exit status $?"
+  app=
+}
+
+set +e
+timeout 5 "$build/sortaval" --scale 3 >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 2 ] || fail "--scale 3 on 1280 x 1024: status $status"
+[ "$(cat "$tmp/err")" = "sortaval: --scale 3 makes the window larger than the screen; the largest scale that fits is 2" ] ||
+  fail "--scale 3: $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "--scale 3 wrote to standard output"
+[ ! -e "$settings" ] || fail "a refused scale was remembered"
+
+start --scale 2
+[ "$WIDTH x $HEIGHT" = "1280 x 960" ] || fail "--scale 2: ${WIDTH} x ${HEIGHT}"
+xdotool windowmove --sync "$wid" 0 40
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+finish 2
+[ "$(grep -v '^#' "$settings")" = "$(printf 'scale=2\nposition=0,40')" ] || fail "remembered: $(cat "$settings")"
+[ ! -s "$tmp/app.log" ] || fail "the run wrote: $(cat "$tmp/app.log")"
+
+# The next start, without options: the same scale at the same place, with the runner's
+# pixels each shown as 2 x 2.
+start
+[ "$WIDTH x $HEIGHT @ $X,$Y" = "1280 x 960 @ 0,40" ] || fail "second start: ${WIDTH} x ${HEIGHT} @ $X,$Y"
+xwd -root -silent >"$tmp/screen.xwd"
+convert "$tmp/screen.xwd" -crop "1280x960+$X+$Y" +repage "$tmp/window.png"
+echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$build/history.dat"
+convert "$tmp/headless.png" -filter point -resize 200% "$tmp/headless2.png"
+diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless2.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "the window at scale 2 differs from the runner's picture in $diff pixels"
+finish 2
+
+# --scale given wins, and is remembered.
+start --scale 1
+[ "$WIDTH x $HEIGHT @ $X,$Y" = "640 x 480 @ 0,40" ] || fail "--scale 1: ${WIDTH} x ${HEIGHT} @ $X,$Y"
+finish 1
+grep -qx 'scale=1' "$settings" || fail "--scale 1 not remembered: $(cat "$settings")"
+
+# A damaged file: one line on standard error, the largest scale, centred; then written anew.
+printf 'scale=banana\nposition=0,40\n' >"$settings"
+start
+[ "$WIDTH x $HEIGHT @ $X,$Y" = "1280 x 960 @ 0,32" ] || fail "damaged settings: ${WIDTH} x ${HEIGHT} @ $X,$Y"
+[ "$(cat "$tmp/app.log")" = "sortaval: ignoring the settings in $settings: line 1: the scale is not a whole number from 1 to 16" ] ||
+  fail "damaged settings: $(cat "$tmp/app.log")"
+finish 2
+[ "$(grep -v '^#' "$settings")" = "position=0,32" ] || fail "after damaged settings: $(cat "$settings")"
+
+# A place no longer on the screen: centred.
+printf 'scale=1\nposition=1000,900\n' >"$settings"
+start
+[ "$WIDTH x $HEIGHT @ $X,$Y" = "640 x 480 @ 320,272" ] || fail "off the screen: ${WIDTH} x ${HEIGHT} @ $X,$Y"
+finish 1
+echo ok

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The program always shows itself. While another program holds the store's lock, a start
+# shows a box in its own window naming that program, and opens the start screen (the runner's
+# pixels) when it ends; OK on the box ends the program with status 1 instead. A running
+# program answers a second start while idle connections hold its socket.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+cleanup() {
+  for pid in ${app:-} ${holder:-} ${idle:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+store=$XDG_DATA_HOME/sortaval/history.dat
+mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$store"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+# The window's 640 x 480 pixels as $1.
+grab() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xwd -root -silent >"$tmp/screen.xwd"
+  convert "xwd:$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$1"
+}
+echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$build/history.dat"
+
+# Another writer holds the lock: flock(1) keeps it while its command runs (with -o, in itself
+# alone, so that the lock goes with it).
+(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
+holder=$!
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+"$build/sortaval" 2>"$tmp/app.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window while the store is held"
+sleep 0.5
+message="sortaval: The draw history $store is in use by \"flock -x -o history.dat.lock sleep 60\" (process $holder). Sortaval opens when that ends; OK closes Sortaval."
+[ "$(cat "$tmp/app.log")" = "$message" ] || fail "held store: $(cat "$tmp/app.log")"
+grab "$tmp/box.png"
+diff=$(compare -metric AE "$tmp/box.png" "$tmp/headless.png" null: 2>&1 || true)
+[ "$diff" != 0 ] || fail "the start screen showed while the store was held"
+sleeper=$(pgrep -P "$holder")
+kill "$holder" $sleeper
+wait "$holder" 2>/dev/null || true
+holder=
+for _ in $(seq 30); do
+  sleep 0.2
+  grab "$tmp/opened.png"
+  diff=$(compare -metric AE "$tmp/opened.png" "$tmp/headless.png" null: 2>&1 || true)
+  [ "$diff" = 0 ] && break
+done
+[ "$diff" = 0 ] || fail "the start screen did not open when the store came free ($diff pixels differ)"
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+
+# Idle connections on the running program's socket keep no second start waiting: it is
+# answered and ends with status 0, saying nothing.
+perl -MIO::Socket::UNIX -e '
+  my @c = map { IO::Socket::UNIX->new(Peer => $ARGV[0]) or die "connect: $!" } 1 .. 8;
+  print "connected\n"; STDOUT->flush; sleep 30' "$store.socket" >"$tmp/idle.log" &
+idle=$!
+for _ in $(seq 50); do grep -q connected "$tmp/idle.log" && break; sleep 0.1; done
+grep -q connected "$tmp/idle.log" || fail "the idle connections were not made"
+begin=$(date +%s%N)
+set +e
+timeout 10 "$build/sortaval" >"$tmp/second.out" 2>"$tmp/second.err"
+status=$?
+set -e
+elapsed=$(( ($(date +%s%N) - begin) / 1000000 ))
+[ "$status" = 0 ] || fail "second start beside 8 idle connections: status $status"
+[ ! -s "$tmp/second.err" ] || fail "second start beside 8 idle connections: $(cat "$tmp/second.err")"
+kill "$idle"
+idle=
+xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || fail "Exit Program: status $?"
+app=
+
+# OK on the box gives up: status 1, nothing written.
+(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
+holder=$!
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+cp "$store" "$tmp/store.orig"
+"$build/sortaval" 2>"$tmp/app.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window while the store is held"
+sleep 0.5
+xdotool key --window "$wid" Return 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "OK on the box did not end the program"
+wait "$app" && status=0 || status=$?
+app=
+[ "$status" = 1 ] || fail "OK on the box: status $status"
+cmp -s "$store" "$tmp/store.orig" || fail "the store was written"
+sleeper=$(pgrep -P "$holder")
+kill "$holder" $sleeper
+holder=
+echo "ok: second start beside 8 idle connections ${elapsed} ms"
