@@ -267,8 +267,8 @@ void Desktop::PaintInvalid() {
 }
 
 // The window in front draws straight into the screen's pixels while it covers the whole
-// screen and nothing shows above it (no menu being tracked, no icon): the screen then shows its pixels
-// as they are, and composing copies nothing. Otherwise every window draws into a surface of
+// screen and nothing shows above it (no menu being tracked, no icon): the screen then shows its
+// pixels as they are, and composing copies nothing. Otherwise every window draws into a surface of
 // its own, which is composed.
 Window* Desktop::DirectCandidate() const {
     if (composeEverything_ || menus_.Tracking()) return nullptr;
