@@ -36,8 +36,8 @@ bool Parse(const char* text, Update& out) {
     return !out.rects.empty();
 }
 
-// Each row with the C library's memset, the fastest plain fill there is (SDL_FillRect's
-// streaming stores leave the pixels out of the cache the X server then reads them through).
+// Each row with the C library's memset, the fastest plain fill at hand: SDL_FillRect took
+// more than twice as long for the chart area on the test machine.
 void Fill(SDL_Surface* surface, const SDL_Rect& r, int byte) {
     for (int y = r.y; y < r.y + r.h; ++y)
         std::memset(static_cast<char*>(surface->pixels) + static_cast<long>(y) * surface->pitch +
