@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/InstanceChannel.h"
@@ -150,6 +153,40 @@ TEST_F(InstanceChannelTest, IdleConnectionsKeepNoSecondStartWaiting) {
     EXPECT_EQ(raised, 2);
     ::close(wrong);
     for (const int fd : idle) ::close(fd);
+    // Once they are dropped at their time, the listener still answers.
+    const int late = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(late, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(::recv(late, reply, sizeof reply, 0), 0) << "an idle connection was kept";
+    ::close(late);
+    EXPECT_TRUE(AskToRaise(store));
+    EXPECT_EQ(raised, 3);
+}
+
+// CPU time, in clock ticks, of this process's threads other than the main one.
+long OtherThreadsTicks() {
+    long ticks = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == std::to_string(::getpid())) continue;
+        std::ifstream in(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        // utime and stime are the 14th and 15th fields, counted after the command's ")".
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string skip;
+        for (int i = 3; i < 14; ++i) fields >> skip;
+        long utime = 0, stime = 0;
+        fields >> utime >> stime;
+        ticks += utime + stime;
+    }
+    return ticks;
+}
+
+// The listener waits for its connections, and costs nothing while none come.
+TEST_F(InstanceChannelTest, AnIdleListenerUsesNoProcessorTime) {
+    InstanceListener listener;
+    ASSERT_TRUE(listener.Listen(dir / "history.dat", [] {}));
+    const long before = OtherThreadsTicks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(OtherThreadsTicks() - before, 5) << "the listener's thread kept running";
 }
 
 }  // namespace

@@ -506,6 +506,11 @@ TEST(ResultsFile, LinesWithoutAHeader) {
         {"Virginia Lotto 6/44\nPast Winning Numbers\n\nDate;Numbers\n1997-02-19;18 22 36 10 28 "
          "11\n",
          {"698: 10 11 18 22 28 36"}},
+        // Blanks inside quotes, dotted abbreviations, "Sept".
+        {"\" 1997-02-19\",\" 18 22 36 10 28 11 \"\n", {"698: 10 11 18 22 28 36"}},
+        {"\"Wed. Feb. 19, 1997\",18,22,36,10,28,11\n", {"698: 10 11 18 22 28 36"}},
+        {"\"Sept. 4, 1996\",18,22,36,10,28,11\n",
+         {std::to_string(DrawIndexOfDate(1996, 9, 4)) + ": 10 11 18 22 28 36"}},
         // A separator in quotes is not the file's.
         {"Date,\"Numbers; in the order drawn\"\n1997-02-19,18 22 36 10 28 11\n",
          {"698: 10 11 18 22 28 36"}},
@@ -552,6 +557,12 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
           "Wednesday"}},
         {"date,numbers\n1997-02-19,1 2 3 4 5 45\n", {"2:22: the number 45 is outside 1..44"}},
         {"date,numbers\n1997-02-19,0 2 3 4 5 6\n", {"2:12: the number 0 is outside 1..44"}},
+        {"date,numbers\n19.02-1997,1 2 3 4 5 6\n",
+         {"2:1: the date \"19.02-1997\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
+          "Feb 19, 1997"}},
+        // Half the rows are not most: no column of dates.
+        {"Ziehung;Zahlen\n1;1 2 3 4 5 6\n19.02.1997;1 2 3 4 5 7\n",
+         {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
         {"date;numbers\n\"Feb 19 @ 1997\";1 2 3 4 5 6\n",
          {"2:2: the date \"Feb 19 @ 1997\" is not a date; write dates as 1997-02-19, 02/19/1997 "
           "or Feb 19, 1997"}},
@@ -632,6 +643,9 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         // Columns count characters, not bytes; a byte-order mark is not one of them.
         {"\xEF\xBB\xBF"
          "Tag,date,numbers\r\n\xC3\xA9t\xC3\xA9,1997-02-19,1 2 3 4 5 45\r\n",
+         {"2:26: the number 45 is outside 1..44"}},
+        // A Windows-1252 line counts one character a byte.
+        {"Tag;date;numbers\n\xE9t\xE9;1997-02-19;1 2 3 4 5 45\n",
          {"2:26: the number 45 is outside 1..44"}},
     };
     for (const auto& c : cases) {

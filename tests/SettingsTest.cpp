@@ -83,6 +83,10 @@ TEST_F(SettingsTest, AMissingFileIsSilentADamagedOrUnreadableOneIsIgnoredWithOne
     EXPECT_EQ(ReadSettings(dir / "pipe", warning), WindowSettings{});
     EXPECT_NE(warning.find("it is not a regular file"), std::string::npos) << warning;
 
+    // A file that cannot be read: the process's own memory at offset 0 gives EIO.
+    EXPECT_EQ(ReadSettings("/proc/self/mem", warning), WindowSettings{});
+    EXPECT_EQ(warning, "ignoring the settings in /proc/self/mem: Input/output error");
+
     Write(dir / "large", "# " + std::string(5000, 'x') + "\nscale=2\n");
     EXPECT_EQ(ReadSettings(dir / "large", warning), WindowSettings{});
     EXPECT_NE(warning.find("it is larger than 4096 bytes"), std::string::npos) << warning;

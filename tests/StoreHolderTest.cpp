@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <chrono>
 #include <thread>
 
@@ -29,16 +31,28 @@ protected:
 
 TEST_F(StoreHolderTest, TheHolderOfALockIsNamedByItsCommandAndId) {
     EXPECT_EQ(LockHeld(lockFile), false);  // no lock file
+    EXPECT_FALSE(LockHeldByProbe(lockFile));
     EXPECT_EQ(LockHolder(lockFile), "");
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(LockHeld(lockFile), false);
+    EXPECT_FALSE(LockHeldByProbe(lockFile));
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     EXPECT_EQ(LockHeld(lockFile), true);
+    EXPECT_TRUE(LockHeldByProbe(lockFile));
+    EXPECT_TRUE(LockHeldByProbe(dir / "missing" / "x.lock") == false);
     const std::string holder = LockHolder(lockFile);
     EXPECT_EQ(holder.rfind("\"sortaval_tests", 0), 0u) << holder;
     EXPECT_NE(holder.find("\" (process " + std::to_string(::getpid()) + ")"), std::string::npos)
         << holder;
+    // The command line as it was given, cut to 60 characters for the box.
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    std::string words((std::istreambuf_iterator<char>(cmdline)), {});
+    words = words.substr(words.rfind('/', words.find('\0')) + 1);
+    while (!words.empty() && words.back() == '\0') words.pop_back();
+    std::replace(words.begin(), words.end(), '\0', ' ');
+    if (words.size() > 60) words = words.substr(0, 57) + "...";
+    EXPECT_EQ(holder, "\"" + words + "\" (process " + std::to_string(::getpid()) + ")");
     // Another file's lock is not this one's.
     const int other = ::open((dir / "other.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ::flock(fd, LOCK_UN);

@@ -79,6 +79,14 @@ std::optional<bool> LockHeld(const fs::path& lockFile) {
     return !pids->empty();
 }
 
+bool LockHeldByProbe(const fs::path& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 std::string LockHolder(const fs::path& lockFile) {
     const std::optional<std::string> id = LockedFileId(lockFile);
     const std::optional<std::vector<long>> pids = id ? Holders(*id) : std::nullopt;
@@ -110,14 +118,8 @@ LockWatcher::~LockWatcher() {
 void LockWatcher::Watch() {
     std::unique_lock<std::mutex> hold(mutex_);
     while (!stopping_) {
-        std::optional<bool> held = LockHeld(lockFile_);
-        if (!held) {
-            // The system does not list its locks: a lock taken and given back at once says.
-            const int fd = ::open(lockFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            held = fd < 0 ? errno != ENOENT : ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            if (fd >= 0) ::close(fd);
-        }
-        if (!*held) {
+        const std::optional<bool> listed = LockHeld(lockFile_);
+        if (!(listed ? *listed : LockHeldByProbe(lockFile_))) {
             freed_ = true;
             onFree_();
             return;

@@ -16,6 +16,9 @@ namespace sortaval {
 std::string LockHolder(const std::filesystem::path& lockFile);
 // Whether some process holds a flock on lockFile; nothing when the system does not say.
 std::optional<bool> LockHeld(const std::filesystem::path& lockFile);
+// The same found by taking the lock and giving it back at once, where the system does not
+// list its locks: a writer trying it meanwhile would find it taken.
+bool LockHeldByProbe(const std::filesystem::path& lockFile);
 
 // The box's text while the store is held by another program: what holds it, and that
 // Sortaval opens when that ends.

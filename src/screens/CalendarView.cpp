@@ -107,7 +107,7 @@ int CalendarDayAt(const CalendarView& view, plat::Point p) {
     for (std::size_t r = 1; r < view.cellDay.size(); ++r)
         for (std::size_t c = 1; c < view.cellDay[r].size(); ++c)
             if (CalendarCellArea(static_cast<int>(r), static_cast<int>(c)).Contains(p))
-                return view.cellDay[r][c];
+                return view.cellDay.at(r).at(c);
     return 0;
 }
 
