@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source includes a layer it does not stand on. The layers, bottom up:
-#   platform <- gfx, resources;  history <- analyses;  all of those <- shell <- screens <- app
-#   <- host. tools/sortaval-data stands on history, analyses, gfx and platform. Only src/host includes
-#   SDL, and the platform layer knows nothing of lotteries.
+#   platform <- gfx, resources;  history <- analyses, stats;  all of those <- shell <- screens
+#   <- app <- host. tools/sortaval-data stands on history, analyses and stats, and for its
+#   pictures and files on gfx and platform (the painter, whole-file writes), never on the window
+#   system (platform/user, platform/framework). Only src/host includes SDL, and the platform
+#   layer knows nothing of lotteries.
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -13,11 +15,16 @@ declare -A allowed=(
   [resources]="resources platform"
   [history]="history"
   [analyses]="analyses history"
+  [stats]="stats history"
   [shell]="shell analyses history gfx resources platform"
   [screens]="screens shell analyses history gfx resources platform"
   [app]="app screens shell analyses history gfx resources platform"
   [host]="host app screens shell analyses history gfx resources platform"
-  [tools/sortaval-data]="history analyses gfx platform"
+  [tools/sortaval-data]="history analyses stats gfx platform"
+)
+# Parts of an allowed layer that a layer must still not include.
+declare -A refused=(
+  [tools/sortaval-data]="platform/user platform/framework"
 )
 
 status=0
@@ -25,6 +32,15 @@ check() {  # dir layer
   local dir=$1 layer=$2 file line target
   while IFS=: read -r file line target; do
     target=${target#*\"}
+    local header=${target%%\"*}
+    for no in ${refused[$layer]:-}; do
+      case "$header" in
+        "$no"/*)
+          echo "$file:$line: $layer includes \"$header\", which it must not use" >&2
+          status=1
+          ;;
+      esac
+    done
     target=${target%%/*}
     case " ${allowed[$layer]} " in
       *" $target "*) ;;
@@ -37,7 +53,7 @@ check() {  # dir layer
     sed -E 's/^([^:]+):([0-9]+):.*#\s*include\s+"/\1:\2:"/')
 }
 
-for layer in platform gfx resources history analyses shell screens app host; do
+for layer in platform gfx resources history analyses stats shell screens app host; do
   [ -d "src/$layer" ] || { echo "src/$layer is missing" >&2; status=1; continue; }
   check "src/$layer" "$layer"
 done

@@ -30,6 +30,7 @@ build_needs=(
   "libsdl2-dev pkg:sdl2"
   "libpng-dev pkg:libpng"
   "libfreetype-dev pkg:freetype2"
+  "libboost-math-dev file:/usr/include/boost/math/distributions/chi_squared.hpp"
   "xfonts-75dpi file:/usr/share/fonts/X11/75dpi/helvB12-ISO8859-1.pcf.gz"
   "dpkg-dev cmd:dpkg-shlibdeps"
   "file cmd:file"

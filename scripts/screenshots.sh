@@ -24,3 +24,6 @@ button "8 Draws Back"
 button "View Graph"
 shot $out/trend-graph.png
 SCRIPT
+# The data tool's pictures of the delivered history: is it chance?
+"$build/sortaval-data" chance "$tmp/history.dat" --plot "$out/chance.png" >/dev/null
+"$build/sortaval-data" backtest "$tmp/history.dat" --plot "$out/backtest.png" >/dev/null

@@ -15,6 +15,7 @@
 
 #include "HistoryFixtures.h"
 #include "history/HistoryStore.h"
+#include "history/StoreBackup.h"
 
 namespace sortaval {
 namespace {
@@ -364,6 +365,36 @@ TEST_F(HistoryStoreTest, ADirectoryThatCannotBeFlushedIsAFailedSave) {
               "");
     EXPECT_EQ(FileBytes(store), delivered.Image()) << "the image is in place all the same";
     ::chmod(locked.c_str(), 0700);
+}
+
+// Restoring exchanges store and backup in one step; a directory that cannot be flushed after
+// it is a failed restore, as it is a failed save.
+TEST_F(HistoryStoreTest, RestoreExchangesStoreAndBackupAndReportsAnUnflushedDirectory) {
+    const DrawHistory a = Delivered();
+    const DrawHistory b = WithNewDraw(a, {1, 2, 3, 4, 5, 6});
+    std::string error;
+    ASSERT_TRUE(HistoryStore::Save(file, a, error) && HistoryStore::Save(file, b, error)) << error;
+    ASSERT_TRUE(SwapWithBackup(file, error)) << error;
+    EXPECT_EQ(FileBytes(file), a.Image());
+    EXPECT_EQ(FileBytes(BackupFileOf(file)), b.Image());
+    EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"history.dat", "history.dat.bak"}));
+
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
+    // As in ADirectoryThatCannotBeFlushedIsAFailedSave: renames go through, opening does not.
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0333), 0);
+    EXPECT_EQ(RunInMountNamespace(
+                  [&]() -> std::string {
+                      std::string swapError;
+                      if (SwapWithBackup(file, swapError)) return "the restore reported success";
+                      if (swapError != "cannot restore " + file.string() +
+                                           ": its directory cannot be flushed: Permission denied")
+                          return "unexpected message: " + swapError;
+                      return {};
+                  },
+                  Namespace::User),
+              "");
+    ::chmod(dir.c_str(), 0700);
 }
 
 TEST_F(HistoryStoreTest, ANewImageKeepsTheModeAndOwnerOfTheImageItReplaces) {

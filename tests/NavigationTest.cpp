@@ -389,13 +389,16 @@ TEST(DateScreens, AClickOnADayIsTheButtonPressesThatReachIt) {
             }
         EXPECT_EQ(clicked, 3 * static_cast<int>(byButtons.size())) << c.name;
     }
-    // Clicks outside the grid, on its ruling's month band and weekday headings, do nothing.
+    // Clicks outside the weeks, on the month band, the weekday headings and beside the grid,
+    // do nothing.
     AppHarness h;
     ASSERT_TRUE(h.Press(1006));
     const DateSeen before = DateSeenNow(h);
-    for (plat::Point p : {plat::Point{150, 30}, plat::Point{280, 70}, plat::Point{10, 200},
-                          plat::Point{305, 200}, plat::Point{280, 305}})
-        h.Click({p.x + 1, p.y + 39});
+    std::vector<plat::Point> outside{{150, 30}, {280, 70}, {10, 200}, {305, 200}};
+    // Just below the last week and just right of the Saturdays, where no cell is.
+    for (int c = 1; c <= 7; ++c) outside.push_back({40 * c, 305});
+    for (int r = 1; r <= 6; ++r) outside.push_back({320, 36 * r + 68});
+    for (plat::Point p : outside) h.Click({p.x + 1, p.y + 39});
     EXPECT_EQ(DateSeenNow(h), before);
 }
 

@@ -426,6 +426,27 @@ TEST(ResultsFile, DayOrMonthFirstFromTheColumnAndTheCalendar) {
     }
 }
 
+// Columns found by what they hold, named in a note.
+TEST(ResultsFile, ColumnsFoundByTheirContent) {
+    const struct {
+        const char* text;
+        std::vector<std::string> notes;
+        std::vector<std::string> ignored;
+    } cases[] = {
+        {"Fecha;A;Bote;B;C;D;E;F\n19.02.1997;10;1000;11;18;22;28;36\n",
+         {"dates from column 1 \"Fecha\", numbers from columns 2, 4, 5, 6, 7, 8"},
+         {"Bote"}},
+        {"19.02.1997;1000;10 11 18 22 28 36\n", {"dates from column 1, numbers from column 3"}, {}},
+    };
+    for (const auto& c : cases) {
+        const ResultsTable table = ReadResults(c.text);
+        EXPECT_EQ(ProblemsOf(table), std::vector<std::string>()) << c.text;
+        EXPECT_EQ(DrawsOf(table), std::vector<std::string>{"698: 10 11 18 22 28 36"}) << c.text;
+        EXPECT_EQ(table.notes, c.notes) << c.text;
+        EXPECT_EQ(table.ignoredColumns, c.ignored) << c.text;
+    }
+}
+
 // The first and the last draw a store can hold; the day after, and a line of too many fields.
 TEST(ResultsFile, TheEndsOfTheStoreAndOfALine) {
     const auto line = [](int index) { return IsoDateOfDraw(index) + ",1 2 3 4 5 6\n"; };
@@ -485,6 +506,14 @@ TEST(ResultsFile, LinesWithoutAHeader) {
         {"Virginia Lotto 6/44\nPast Winning Numbers\n\nDate;Numbers\n1997-02-19;18 22 36 10 28 "
          "11\n",
          {"698: 10 11 18 22 28 36"}},
+        // Blanks inside quotes, dotted abbreviations, "Sept".
+        {"\" 1997-02-19\",\" 18 22 36 10 28 11 \"\n", {"698: 10 11 18 22 28 36"}},
+        {"\"Wed. Feb. 19, 1997\",18,22,36,10,28,11\n", {"698: 10 11 18 22 28 36"}},
+        {"\"Sept. 4, 1996\",18,22,36,10,28,11\n",
+         {std::to_string(DrawIndexOfDate(1996, 9, 4)) + ": 10 11 18 22 28 36"}},
+        // A separator in quotes is not the file's.
+        {"Date,\"Numbers; in the order drawn\"\n1997-02-19,18 22 36 10 28 11\n",
+         {"698: 10 11 18 22 28 36"}},
         // A draw given twice with the same numbers counts once.
         {"1997-02-19,18,22,36,10,28,11\n1997-02-19,10,11,18,22,28,36\n",
          {"698: 10 11 18 22 28 36"}},
@@ -528,6 +557,21 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
           "Wednesday"}},
         {"date,numbers\n1997-02-19,1 2 3 4 5 45\n", {"2:22: the number 45 is outside 1..44"}},
         {"date,numbers\n1997-02-19,0 2 3 4 5 6\n", {"2:12: the number 0 is outside 1..44"}},
+        {"date,numbers\n19.02-1997,1 2 3 4 5 6\n",
+         {"2:1: the date \"19.02-1997\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
+          "Feb 19, 1997"}},
+        // Half the rows are not most: no column of dates.
+        {"Ziehung;Zahlen\n1;1 2 3 4 5 6\n19.02.1997;1 2 3 4 5 7\n",
+         {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
+        {"date;numbers\n\"Feb 19 @ 1997\";1 2 3 4 5 6\n",
+         {"2:2: the date \"Feb 19 @ 1997\" is not a date; write dates as 1997-02-19, 02/19/1997 "
+          "or Feb 19, 1997"}},
+        {"1990-01-27,1,2,3,4,5,6\n1990-02-10,1,2,3,4,5,6\n",
+         {"2:1: the draw of Saturday 1990-02-03 is missing (between 1990-01-27 on line 1 and "
+          "1990-02-10 here)"}},
+        {"date,numbers\n\x01",
+         {"2:1: the file is not text (it holds control characters); give a results file, not a "
+          "store image"}},
         {"date,numbers\n1997-02-019,1 2 3 4 5 6\n",
          {"2:1: the date \"1997-02-019\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
           "Feb 19, 1997"}},
@@ -599,6 +643,9 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         // Columns count characters, not bytes; a byte-order mark is not one of them.
         {"\xEF\xBB\xBF"
          "Tag,date,numbers\r\n\xC3\xA9t\xC3\xA9,1997-02-19,1 2 3 4 5 45\r\n",
+         {"2:26: the number 45 is outside 1..44"}},
+        // A Windows-1252 line counts one character a byte.
+        {"Tag;date;numbers\n\xE9t\xE9;1997-02-19;1 2 3 4 5 45\n",
          {"2:26: the number 45 is outside 1..44"}},
     };
     for (const auto& c : cases) {

@@ -493,6 +493,13 @@ TEST(Keyboard, TypedNumbersOnTheEntryScreen) {
         EXPECT_EQ(State().entryNumbers, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 0, 5}));
     }
     {
+        // 1 and 44 are numbers, 0 and 45 are not.
+        AppHarness h;
+        openEntry(h);
+        for (char ch : {'0', '0', '0', '1', '4', '5', '4', '4'}) h.Input(character(ch));
+        EXPECT_EQ(State().entryNumbers, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 1, 44}));
+    }
+    {
         // Without typed digits, Return and Space press the button that has the focus.
         for (plat::Key k : {plat::Key::Return, plat::Key::Space}) {
             AppHarness h;

@@ -44,8 +44,7 @@ void ExitToDateScreen(AnalyzerWindow& w) {
 
 // Whether the screen in front is a tool opened from a date screen, above it.
 bool ToolInFront() {
-    const ScreenRow& row = Screen(State().currentScreen);
-    return row.number != kStartScreen && row.owner != kStartScreen;
+    return Screen(State().currentScreen).owner != kStartScreen;
 }
 
 void OpenToolScreen(AnalyzerWindow& w) {

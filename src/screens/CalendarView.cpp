@@ -103,12 +103,12 @@ const DrawRecord& SelectedNumbers(const AnalyzerState& state, const DrawHistory&
 }
 
 int CalendarDayAt(const CalendarView& view, plat::Point p) {
-    const plat::Rect grid{CalendarCellArea(1, 1).left, CalendarCellArea(1, 1).top,
-                          CalendarCellArea(6, 7).right, CalendarCellArea(6, 7).bottom};
-    if (!grid.Contains(p)) return 0;
-    const int column = (p.x - grid.left) / CalendarCellArea(1, 1).Width() + 1;
-    const int row = (p.y - grid.top) / CalendarCellArea(1, 1).Height() + 1;
-    return view.cellDay[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    // Rows and columns from 1, as the grid counts them; index 0 of each is unused.
+    for (std::size_t r = 1; r < view.cellDay.size(); ++r)
+        for (std::size_t c = 1; c < view.cellDay[r].size(); ++c)
+            if (CalendarCellArea(static_cast<int>(r), static_cast<int>(c)).Contains(p))
+                return view.cellDay.at(r).at(c);
+    return 0;
 }
 
 void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view) {

@@ -33,7 +33,7 @@ protected:
         const int day = CalendarDayAt(view, client);
         if (day == 0) return;
         const int draw = DrawIndexOfDate(view.date.year, view.date.month, day);
-        if (draw < 0 || !ApplyDrawSelection(s, draw)) return;
+        if (!ApplyDrawSelection(s, draw)) return;
         SendRedraw(cmRedrawCalendar);
     }
 

@@ -189,6 +189,9 @@ refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/
 "$tool" export "$tmp/history.dat" /dev/stdout | cmp - "$source/data/history.csv" || fail "export to /dev/stdout"
 "$tool" export "$tmp/history.dat" /dev/stdout >"$tmp/stdout.csv"
 cmp "$tmp/stdout.csv" "$source/data/history.csv" || fail "export to /dev/stdout as a file"
+# What the descriptor got before the table stays: the table is added to it.
+{ echo first; "$tool" export "$tmp/history.dat" /dev/stdout; } >"$tmp/stdout.csv"
+{ echo first; cat "$source/data/history.csv"; } | cmp - "$tmp/stdout.csv" || fail "export to /dev/stdout after a line"
 cat "$tmp/fifo" >"$tmp/fromfifo.csv" &
 timeout 5 "$tool" export "$tmp/history.dat" "$tmp/fifo" || fail "export to a named pipe"
 wait
@@ -260,6 +263,9 @@ for at in "1997-02-20|the date 1997-02-20 is not a draw day: draws are on Wednes
   [ ! -s "$tmp/out" ] || fail "report --at ${at%%|*} wrote a report"
 done
 "$tool" report "$build/history.dat" --at "$earliest" | grep -c '^[0-9]' | grep -qx 44 || fail "report at the earliest date"
+# A day-first date reads day first, as a column of one date.
+"$tool" report "$build/history.dat" --at 15/02/1997 | cmp - <("$tool" report "$build/history.dat" --at 1997-02-15) ||
+  fail "report --at a day-first date"
 
 # Without IMAGE the commands use the user's store, which an import creates.
 user="$XDG_DATA_HOME/sortaval/history.dat"

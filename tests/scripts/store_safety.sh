@@ -122,6 +122,13 @@ status=$?
 set -e
 [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "$too_large" ] || fail "200 MB of newlines: status $status: $(cat "$tmp/err")"
 expect 1 "$too_large" bounded "$tool" import - "$tmp/zero.dat" </dev/zero
+# Exactly 64 MB is under the limit: read, and refused for what it holds.
+run bash -c 'head -c 64M /dev/zero | "$0" import - "$1"' "$tool" "$tmp/zero.dat"
+[ "$status" = 1 ] && grep -q '^standard input' "$tmp/err" && ! grep -qF "$too_large" "$tmp/err" ||
+  fail "64 MB on standard input: $(cat "$tmp/err")"
+# A results file that cannot be read is named with the reason, at once.
+mkdir "$tmp/results"
+expect 1 "sortaval-data: cannot read $tmp/results: Is a directory" timeout 5 "$tool" import "$tmp/results" "$tmp/zero.dat"
 for made in lines.dat lines.dat.lock zero.dat zero.dat.lock; do [ ! -e "$tmp/$made" ] || fail "$made made"; done
 
 # --- A damaged store says how to get it back; check names the draws in which the backup
@@ -147,6 +154,22 @@ run "$tool" restore "$store"
 [ "$status" = 0 ] && [ "$(tail -n 1 "$tmp/out")" = "restored $store.bak: $store now holds 699 draws from 1990-01-27 to 1997-02-19; the replaced store is kept as $store.bak" ] ||
   fail "restore: $(cat "$tmp/out" "$tmp/err")"
 cmp -s "$store" "$image" && cmp -s "$store.bak" "$tmp/700.dat" || fail "restore did not swap store and backup"
+[ "$("$tool" check "$store" | tail -n 1)" = "  draw 699 of Saturday 1997-02-22 is in the backup only" ] ||
+  fail "check after a restore: $("$tool" check "$store")"
+# Draws one side holds more of are named as one span.
+printf 'Draw Date,Winning Numbers
+02/26/1997,2 9 41 40 13 27
+03/01/1997,33 6 12 21 38 19
+' >"$tmp/two.csv"
+cp "$tmp/700.dat" "$tmp/702.dat"
+"$tool" append "$tmp/two.csv" "$tmp/702.dat" >/dev/null
+cp "$image" "$tmp/702.dat.bak"
+run "$tool" check "$tmp/702.dat"
+[ "$(tail -n 1 "$tmp/out")" = "  draws 699 to 701, 1997-02-22 to 1997-03-01, are in the store only" ] || fail "a span: $(cat "$tmp/out")"
+cp "$tmp/702.dat" "$tmp/699.dat.bak"
+cp "$image" "$tmp/699.dat"
+run "$tool" check "$tmp/699.dat"
+[ "$(tail -n 1 "$tmp/out")" = "  draws 699 to 701, 1997-02-22 to 1997-03-01, are in the backup only" ] || fail "a span: $(cat "$tmp/out")"
 "$tool" restore "$store" >/dev/null
 cmp -s "$store" "$tmp/700.dat" && cmp -s "$store.bak" "$image" || fail "a second restore did not undo the first"
 # A correction: the one draw that differs is named with both its numbers.
@@ -204,6 +227,16 @@ expect 1 "line 1: cannot write standard output: No space left on device" \
 # none while nothing is.
 expect 1 "sortaval-data: cannot write standard output: Bad file descriptor" bash -c '"$0" check "$1" >&-' "$tool" "$tmp/out.dat"
 expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/closed.csv"
+
+# --- A picture written over an older one keeps its mode; one through a link replaces the
+# file the link names, and the link stays.
+printf 'shot %s\n' "$tmp/mode.png" | "$headless" --history "$image"
+chmod 640 "$tmp/mode.png"
+ln -s "$tmp/mode.png" "$tmp/link.png"
+printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" --history "$image"
+[ "$(stat -c %a "$tmp/mode.png")" = 640 ] && [ -L "$tmp/link.png" ] || fail "a picture over an older one: $(ls -l "$tmp")"
+cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was not written"
+[ -z "$(find "$tmp" -name '.*.part')" ] || fail "a hidden part was left: $(find "$tmp" -name '.*.part')"
 
 # --- The runner: a directory as the script, an unknown option or a second script.
 expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$image" "$tmp"

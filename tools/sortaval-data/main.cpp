@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChanceCommands.h"
 #include "DataCommands.h"
 #include "history/StoreLocation.h"
 #include "platform/file/WholeFile.h"
@@ -49,6 +50,41 @@ constexpr CommandHelp kCommands[] = {
      "Undoes the latest save: names the draws in which IMAGE and its backup IMAGE.bak\n"
      "differ, then puts the backup back as IMAGE and keeps IMAGE as the backup (running it\n"
      "again undoes the restore). --dry-run says what would change and writes nothing.\n"},
+    {"chance",
+     "chance [IMAGE] [--at DATE] [--simulations N] [--seed S] [--format text|csv|json]\n"
+     "                     [--plot FILE.png] [--day-first | --month-first]",
+     "Tests whether the draws up to DATE (default: all) look like fair draws of 6 from 44:\n"
+     "the counts of the numbers over all draws and over each period of the screens, the gaps\n"
+     "between a number's draws, the numbers repeated from the draw before, the pairs, and the\n"
+     "sum, the odd numbers and the low numbers (1..22) of each draw. Each test gives its\n"
+     "statistic, degrees of freedom, the asymptotic p-value and one from N simulated fair\n"
+     "histories (1 to 100000, default 1000; seed S, default 1), and its p-value after the Holm\n"
+     "correction across the tests (of the asymptotic p-value; for pairs, of the simulated\n"
+     "one); then a verdict in plain words. --plot draws the counts and the gaps against fair\n"
+     "draws. In CSV the last row, \"verdict\", holds the verdict in its last column.\n"},
+    {"backtest",
+     "backtest [IMAGE] [--from DATE] [--rule R]... [--seed S] [--format text|csv|json]\n"
+     "                     [--plot FILE.png] [--day-first | --month-first]",
+     "For each draw from the first with two years of draws before it (draw 208) or from DATE,\n"
+     "each rule picks six numbers from what the screens show as of the draw before, and its\n"
+     "hits in the draw are counted. Rules: overdue (the 'OVERDUE' score, highest), hot (the\n"
+     "count over the past 2 years, highest), cold (the same, lowest), due (draws since last\n"
+     "drawn, highest), trend (the regression factor of the past 6 months, highest; a number\n"
+     "without a fit last), random (the random generator's set, seed S). Ties go to the lower\n"
+     "number. For each rule: the mean hits a ticket with its 95 % interval against the fair\n"
+     "0.8182, z, the two-sided p-value, and the tickets with 0..6 hits against fair draws.\n"
+     "--plot draws each rule's hits, added up, against the fair expectation. In CSV the hits\n"
+     "of a rule are one column, apart by spaces.\n"},
+    {"tickets",
+     "tickets [IMAGE] N1 N2 N3 N4 N5 N6 | --file FILE [--from DATE] [--to DATE]\n"
+     "                     [--format text|csv|json] [--day-first | --month-first]",
+     "For each ticket, every draw from DATE to DATE (default: all) that holds at least 3 of\n"
+     "its numbers, and the draws with 3, 4, 5 and 6 matches against what fair draws give.\n"
+     "A tickets file (\"-\" reads standard input) holds one ticket a line, six numbers of\n"
+     "1..44 separated by spaces, commas or semicolons; \"#\" starts a comment. Its problems\n"
+     "are reported as FILE:LINE:COLUMN, and nothing else is printed then. IMAGE is the first\n"
+     "word when that is not a number. In CSV the wins of a ticket are one column, each\n"
+     "\"index date numbers / matched\", apart by semicolons.\n"},
 };
 
 constexpr std::string_view kImageHelp =
@@ -199,6 +235,11 @@ int Run(const std::vector<std::string>& args) {
                   << " '" << args[0] << "'\n";
         return Usage();
     }
+    if (IsChanceCommand(command->name))
+        return RunChanceCommand(command->name, {args.begin() + 1, args.end()},
+                                {[&] { return Help(command); }, Usage,
+                                 [](std::ostream& err) { return UserStore(false, err); }},
+                                std::cout, std::cerr);
     const std::optional<Arguments> a = Parse(command->name, {args.begin() + 1, args.end()});
     if (!a) return Usage();
     if (a->help) return Help(command);

@@ -45,18 +45,21 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
     return ok;
 }
 
-bool WriteDirectly(const std::string& path, const std::function<bool(std::FILE*)>& write,
-                   std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+// mode "ab" adds to what is there: for a descriptor the caller was given, whatever was
+// written to it before stays.
+bool WriteDirectly(const std::string& path, const char* mode,
+                   const std::function<bool(std::FILE*)>& write, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), mode);
     if (file == nullptr) return Fail(path, errno, error);
     if (!WriteAndClose(file, write, false)) return Fail(path, errno, error);
     return true;
 }
 
-// /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the caller has open: a file
-// there is written in place, never replaced.
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the program was given: a file
+// behind one is added to, as the descriptor would, never replaced or cut short.
 bool NamesADescriptor(const std::string& path) {
-    return path.starts_with("/dev/") || path.starts_with("/proc/");
+    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
+           path.starts_with("/proc/");
 }
 
 }  // namespace
@@ -67,8 +70,8 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     const bool exists = ::stat(path.c_str(), &current) == 0;
     if (!exists && errno != ENOENT) return Fail(path, errno, error);
     if (exists && S_ISDIR(current.st_mode)) return Fail(path, EISDIR, error);
-    if ((exists && !S_ISREG(current.st_mode)) || NamesADescriptor(path))
-        return WriteDirectly(path, write, error);
+    if (NamesADescriptor(path)) return WriteDirectly(path, "ab", write, error);
+    if (exists && !S_ISREG(current.st_mode)) return WriteDirectly(path, "wb", write, error);
 
     // A link is written through: the file it names is replaced in its own directory.
     fs::path target = path;
@@ -108,10 +111,13 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
 
 bool CloseStandardOutput(std::string& error) {
     bool failed = !std::cout;
+    // A write that failed before now left its reason in errno, unless something since has
+    // replaced it: the stream's error flag says that the last failure was a write.
+    int cause = failed && std::ferror(stdout) != 0 ? errno : 0;
     // What is still buffered goes out now.
     errno = 0;
     std::cout.flush();
-    int cause = !failed && !std::cout ? errno : 0;
+    if (!failed && !std::cout) cause = errno;
     failed = failed || !std::cout;
     errno = 0;
     if (std::fflush(stdout) != 0) {

@@ -9,7 +9,8 @@ namespace plat {
 // written under a hidden name beside it (.NAME.part), flushed, and renamed over it: whatever
 // fails, the previous file stays as it was and no partial file is left. A link is followed
 // to the file it names, which keeps its mode. Anything that is not a regular file (a pipe, a
-// terminal, a device, /dev/stdout) is written directly. write puts the bytes into the stream
+// terminal, a device) is written directly, and a name of a descriptor the program was given
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is added to. write puts the bytes into the stream
 // and returns false, with errno set where it knows why, when it cannot.
 // On failure: false, and error is "cannot write PATH" and the reason.
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
