@@ -378,6 +378,12 @@ TEST_F(HistoryStoreTest, RestoreExchangesStoreAndBackupAndReportsAnUnflushedDire
     EXPECT_EQ(FileBytes(file), a.Image());
     EXPECT_EQ(FileBytes(BackupFileOf(file)), b.Image());
     EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"history.dat", "history.dat.bak"}));
+    // Where names cannot be exchanged, three renames do the same and leave nothing else.
+    ASSERT_TRUE(SwapByRenames(file, error)) << error;
+    EXPECT_EQ(FileBytes(file), b.Image());
+    EXPECT_EQ(FileBytes(BackupFileOf(file)), a.Image());
+    EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"history.dat", "history.dat.bak"}));
+    ASSERT_TRUE(SwapWithBackup(file, error)) << error;
 
     if (::getuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
     // As in ADirectoryThatCannotBeFlushedIsAFailedSave: renames go through, opening does not.

@@ -87,12 +87,38 @@ std::string BackupAdvice(const fs::path& store, const fs::path& shown) {
            ". To put it back, run: sortaval-data restore " + shown.string();
 }
 
+bool SwapByRenames(const fs::path& store, std::string& error) {
+    // The store stays whole under a name of its own until it is the backup: a crash between
+    // the steps leaves <store>.was, never less than both images.
+    const fs::path bak = BackupFileOf(store);
+    const fs::path was = store.string() + ".was";
+    auto fail = [&](const std::string& step) {
+        error = "cannot restore " + store.string() + ": " + step + ": " + std::strerror(errno);
+        return false;
+    };
+    if (::unlink(was.c_str()) != 0 && errno != ENOENT) return fail("cannot remove " + was.string());
+    if (::link(store.c_str(), was.c_str()) != 0) return fail("cannot link " + was.string());
+    if (::rename(bak.c_str(), store.c_str()) != 0) {
+        const int cause = errno;
+        ::unlink(was.c_str());
+        errno = cause;
+        return fail("cannot rename " + bak.string());
+    }
+    if (::rename(was.c_str(), bak.c_str()) != 0) return fail("cannot rename " + was.string());
+    return true;
+}
+
 bool SwapWithBackup(const fs::path& store, std::string& error) {
     const fs::path bak = BackupFileOf(store);
+    error.clear();
     if (::renameat2(AT_FDCWD, store.c_str(), AT_FDCWD, bak.c_str(), RENAME_EXCHANGE) != 0) {
-        error = "cannot exchange " + store.string() + " and " + bak.string() + ": " +
-                std::strerror(errno);
-        return false;
+        // A file system that cannot exchange two names (NFS, say) gets three steps instead.
+        if ((errno != EINVAL && errno != ENOSYS) || !SwapByRenames(store, error)) {
+            if (error.empty())
+                error = "cannot exchange " + store.string() + " and " + bak.string() + ": " +
+                        std::strerror(errno);
+            return false;
+        }
     }
     const fs::path dir = store.has_parent_path() ? store.parent_path() : fs::path(".");
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

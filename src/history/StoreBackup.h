@@ -28,5 +28,8 @@ std::string BackupAdvice(const std::filesystem::path& store, const std::filesyst
 // Exchanges store and its backup in one step, so that each name always holds a whole image:
 // the store becomes the backup and the backup the store. The caller holds the store's lock.
 bool SwapWithBackup(const std::filesystem::path& store, std::string& error);
+// The same in three steps, for a file system that cannot exchange two names: the store is
+// linked as <store>.was, the backup renamed over the store, and <store>.was over the backup.
+bool SwapByRenames(const std::filesystem::path& store, std::string& error);
 
 }  // namespace sortaval

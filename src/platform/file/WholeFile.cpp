@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -84,12 +85,24 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     // Renaming would replace a file the user may not write to; writing in place would not.
     if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(path, errno, error);
 
-    std::string hidden = ".";
-    hidden.append(target.filename().string()).append(".part");
-    const fs::path part = target.parent_path() / hidden;
-    if (::unlink(part.c_str()) != 0 && errno != ENOENT) return Fail(path, errno, error);
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          exists ? 0600 : 0666);
+    // A name of this writer's own, so that two writers of the same file at once do not take
+    // each other's: the last rename wins, and each file is whole.
+    static std::atomic<unsigned> written{0};
+    fs::path part;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        std::string hidden = ".";
+        hidden.append(target.filename().string())
+            .append(".")
+            .append(std::to_string(::getpid()))
+            .append("-")
+            .append(std::to_string(written++))
+            .append(".part");
+        part = target.parent_path() / hidden;
+        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return Fail(path, errno, error);
     if (exists && ::fchmod(fd, current.st_mode & 07777) != 0) {
         // not an error: the file then has the mode of a new one

@@ -6,7 +6,7 @@
 namespace plat {
 
 // Writes an output file whole or not at all. A regular file, or a name not taken yet, is
-// written under a hidden name beside it (.NAME.part), flushed, and renamed over it: whatever
+// written under a hidden name beside it (.NAME.PID-N.part), flushed, and renamed over it: whatever
 // fails, the previous file stays as it was and no partial file is left. A link is followed
 // to the file it names, which keeps its mode. Anything that is not a regular file (a pipe, a
 // terminal, a device) is written directly, and a name of a descriptor the program was given
