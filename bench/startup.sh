@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Start-up of the real program against the least an SDL2 program does to show a window (the
-# reference: SDL_Init, a 640 x 480 window, its surface filled and updated; also as SDL sets it
-# up by default, with an OpenGL-backed surface), under Xvfb: the
+# reference: SDL_Init, a window of the program's size at the same scale, its surface filled and
+# updated, XCOMPOSEFILE=/dev/null as the program sets it; also as SDL sets it up by default,
+# with an OpenGL-backed surface), under Xvfb: the
 # time from the start of the process to the return of its first update of the window surface,
 # taken by a preloaded shim that then ends the program. The two run in turn, many times, on
-# one display; the script prints each one's median and the ratio of the medians.
+# one display; the script prints each one's median, the ratio of the medians and the median of
+# the ratios of the runs side by side.
 # Usage: bench/startup.sh BUILD [RUNS]   (default 40 runs of each; SCALE=N for --scale N)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -47,13 +49,13 @@ run() {  # LOG PROGRAM [ARG...]
 
 # Warm-up: the libraries and the history in the page cache.
 for _ in 1 2 3; do
-    run "$tmp/warmup" "$reference"
+    run "$tmp/warmup" "$reference" --scale "$scale"
     run "$tmp/warmup" "$build/sortaval" --scale "$scale"
 done
 for _ in $(seq "$runs"); do
-    run "$tmp/reference" "$reference"
+    run "$tmp/reference" "$reference" --scale "$scale"
     run "$tmp/program" "$build/sortaval" --scale "$scale"
-    run "$tmp/default" "$reference" --default-surface
+    run "$tmp/default" "$reference" --scale "$scale" --default-surface
 done
 for what in program reference default; do
     [ "$(wc -l 2>/dev/null <"$tmp/$what" || echo 0)" -eq "$runs" ] ||
@@ -63,6 +65,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 program=$(median <"$tmp/program")
 ref=$(median <"$tmp/reference")
 default=$(median <"$tmp/default")
+paired=$(paste "$tmp/program" "$tmp/reference" | awk '{print $1 / $2}' | median)
 echo "start to first presented frame, median of $runs runs at scale $scale:" \
-     "program ${program} us, reference ${ref} us, ratio $(ratio "$program" "$ref");" \
+     "program ${program} us, reference ${ref} us, ratio $(ratio "$program" "$ref")" \
+     "(median of the paired ratios $(printf '%.2f' "$paired"));" \
      "reference with SDL's default surface ${default} us, ratio $(ratio "$program" "$default")"

@@ -1,35 +1,61 @@
 #!/usr/bin/env bash
-# Click-to-present latency of the real program under Xvfb: opens the regression screen,
-# presses and releases "Number UP" many times, and reports the median time from the mouse
-# event leaving SDL_WaitEvent to the return of the next window-surface update (taken inside
-# the program by a preloaded shim), for each scale asked for (default 1 2 4), with the
-# program's resident memory; for the release, which repaints the chart, how much of it comes
-# before the update of the window surface and how much is spent inside. The window's pixels
-# are checked against the headless rendering. Beside it, on the same display, the least a bare
-# SDL2 program spends to fill and update the same chart area (bench/latency/floor.cpp).
-# Usage: bench/xvfb_latency.sh BUILD [SCALE...]
+# Click-to-present latency of the real program under Xvfb, side by side with a bare SDL2
+# program (bench/latency/floor.cpp) that gets the same clicks and fills and updates the same
+# rectangles. For each scale asked for (default 1 2 4) the two run at once on twin Xvfb
+# displays of the same size; the program opens the regression screen, and "Number UP" is
+# pressed and released many times, the clicks going to the program and to the bare program in
+# turn. A preloaded shim (bench/latency/shim.cpp) times both the same way: from the mouse event
+# leaving SDL_WaitEvent to the return of the next window-surface update. The script prints,
+# for the press and for the release apart, each one's median and the ratio program / bare,
+# and for each how much comes before the update and how much is spent inside (medians of
+# each part); the program's resident memory; and whether its window shows what the headless
+# runner renders.
+# Usage: bench/xvfb_latency.sh BUILD [SCALE...]   (PRESSES=N clicks, default 60)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
 scales=("$@")
 [ ${#scales[@]} -gt 0 ] || scales=(1 2 4)
 presses=${PRESSES:-60}
+warmup=3
 tmp=$(mktemp -d)
+pids=()
+stopAll() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    pids=()
+}
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    stopAll
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 median() { sort -n | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
 # What the window must show at the end, from the headless runner.
 {
     echo 'button "Regression Analyses"'
-    for _ in $(seq "$presses"); do echo "press 320 453"; echo "release 320 453"; done
+    for _ in $(seq $((presses + warmup))); do echo "press 320 453"; echo "release 320 453"; done
     echo "shot $tmp/expected.png"
 } | "$build/sortaval-headless" --history "$build/history.dat"
+
+# Starts an Xvfb of the size given; its display goes into the variable NAME.
+startDisplay() {  # NAME SIZE
+    rm -f "$tmp/$1.display"
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$tmp/$1.display" 2>"$tmp/$1.xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$tmp/$1.display" ] && break; sleep 0.1; done
+    [ -s "$tmp/$1.display" ] || fail "Xvfb did not start"
+    printf -v "$1" ':%s' "$(cat "$tmp/$1.display")"
+}
+
+# The rectangles of the last event of a kind in a shim log.
+rectsOf() {  # LOG KIND
+    awk -v k="$2" '$1 == k {r = ""; for (i = 4; i <= NF; ++i) r = r (r == "" ? "" : " ") $i} END {print r}' "$1"
+}
 
 for scale in "${scales[@]}"; do
     case $scale in
@@ -41,50 +67,94 @@ for scale in "${scales[@]}"; do
     export XDG_DATA_HOME=$tmp/data-$scale XDG_CONFIG_HOME=$tmp/config-$scale
     mkdir -p "$XDG_DATA_HOME/sortaval"
     cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-    rm -f "$tmp/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-    [ -s "$tmp/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$tmp/display")"
-    read -r _ floor floorFill floorUpdate < <("$build/sortaval_latency_floor" "$scale" "$presses")
-    log=$tmp/latency-$scale.log
-    rm -f "$log"
-    SORTAVAL_LATENCY_LOG=$log LD_PRELOAD=$build/libsortaval_latency_shim.so "$build/sortaval" 2>"$tmp/app.log" &
+    startDisplay programDisplay "$screen"
+    startDisplay bareDisplay "$screen"
+    programLog=$tmp/program-$scale.log
+    bareLog=$tmp/bare-$scale.log
+    rm -f "$programLog" "$bareLog"
+
+    DISPLAY=$programDisplay SORTAVAL_LATENCY_LOG=$programLog \
+        LD_PRELOAD=$build/libsortaval_latency_shim.so "$build/sortaval" --scale "$scale" \
+        2>"$tmp/app.log" &
     app=$!
-    wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window appeared"
+    pids+=("$app")
+    wid=$(DISPLAY=$programDisplay timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) ||
+        fail "no window appeared"
     sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    at() { echo $((X + $1 * scale)) $((Y + $2 * scale)); }
-    xdotool mousemove $(at 145 350) click 1
+    eval "$(DISPLAY=$programDisplay xdotool getwindowgeometry --shell "$wid")"
+    programX=$X programY=$Y
+    DISPLAY=$programDisplay xdotool mousemove $((X + 145 * scale)) $((Y + 350 * scale)) click 1
     sleep 0.5
-    rm -f "$log"
-    xdotool mousemove $(at 320 453)
+    rm -f "$programLog"
+    DISPLAY=$programDisplay xdotool mousemove $((X + 320 * scale)) $((Y + 453 * scale))
+    for _ in $(seq "$warmup"); do
+        DISPLAY=$programDisplay xdotool mousedown 1
+        sleep 0.02
+        DISPLAY=$programDisplay xdotool mouseup 1
+        sleep 0.02
+    done
+    sleep 0.2
+    # The bare program updates what the program updated for the same event.
+    pressRects=$(rectsOf "$programLog" down)
+    releaseRects=$(rectsOf "$programLog" up)
+    [ -n "$pressRects" ] && [ -n "$releaseRects" ] || fail "the program presented nothing for a click"
+    rm -f "$programLog"
+
+    DISPLAY=$bareDisplay SORTAVAL_LATENCY_LOG=$bareLog \
+        LD_PRELOAD=$build/libsortaval_latency_shim.so \
+        "$build/sortaval_latency_floor" "$scale" "$pressRects" "$releaseRects" 2>>"$tmp/app.log" &
+    pids+=($!)
+    bareWid=$(DISPLAY=$bareDisplay timeout 10 xdotool search --sync --name '^Latency floor$' | head -n 1) ||
+        fail "the bare program's window did not appear"
+    sleep 1
+    eval "$(DISPLAY=$bareDisplay xdotool getwindowgeometry --shell "$bareWid")"
+    DISPLAY=$bareDisplay xdotool mousemove $((X + 320 * scale)) $((Y + 453 * scale))
+    for _ in $(seq "$warmup"); do
+        DISPLAY=$bareDisplay xdotool mousedown 1
+        sleep 0.02
+        DISPLAY=$bareDisplay xdotool mouseup 1
+        sleep 0.02
+    done
+    sleep 0.2
+    rm -f "$bareLog"
+
+    # The clicks, in turn: each program's press, then each one's release.
     for _ in $(seq "$presses"); do
-        xdotool mousedown 1
-        sleep 0.02
-        xdotool mouseup 1
-        sleep 0.02
+        for event in mousedown mouseup; do
+            DISPLAY=$programDisplay xdotool "$event" 1
+            sleep 0.02
+            DISPLAY=$bareDisplay xdotool "$event" 1
+            sleep 0.02
+        done
     done
     sleep 0.5
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
-    xwd -root -silent >"$tmp/screen.xwd"
-    convert "$tmp/screen.xwd" -crop "$((640 * scale))x$((480 * scale))+$X+$Y" +repage -sample "$((100 / scale))%" "$tmp/window.png"
+    DISPLAY=$programDisplay xwd -root -silent >"$tmp/screen.xwd"
+    convert "$tmp/screen.xwd" -crop "$((640 * scale))x$((480 * scale))+$programX+$programY" +repage \
+        -sample "$((100 / scale))%" "$tmp/window.png"
     diff=$(compare -metric AE "$tmp/window.png" "$tmp/expected.png" null: 2>&1 || true)
-    down=$(awk '$1 == "down" {print $2}' "$log" | median)
-    up=$(awk '$1 == "up" {print $2}' "$log" | median)
-    both=$(awk '{print $2}' "$log" | median)
-    ours=$(awk '$1 == "up" {print $2 - $3}' "$log" | median)
-    inside=$(awk '$1 == "up" {print $3}' "$log" | median)
-    echo "scale $scale ($screen): median click to present ${both} us (press ${down} us, release ${up} us:" \
-         "${ours} us before the window update and ${inside} us inside it; $(wc -l <"$log") events)," \
-         "resident ${rss} kB, window differs from headless in ${diff} pixels;" \
-         "a bare SDL2 program filling and updating the chart area: ${floor} us" \
-         "(${floorFill} us filling, ${floorUpdate} us updating)"
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    app=
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=
+    [ "$(awk '$1 == "down"' "$programLog" | wc -l)" -eq "$presses" ] &&
+        [ "$(awk '$1 == "up"' "$programLog" | wc -l)" -eq "$presses" ] ||
+        fail "the program did not present every click"
+    [ "$(wc -l <"$bareLog")" -eq $((2 * presses)) ] || fail "the bare program did not present every click"
+    down=$(awk '$1 == "down" {print $2}' "$programLog" | median)
+    up=$(awk '$1 == "up" {print $2}' "$programLog" | median)
+    downOurs=$(awk '$1 == "down" {print $2 - $3}' "$programLog" | median)
+    downInside=$(awk '$1 == "down" {print $3}' "$programLog" | median)
+    ours=$(awk '$1 == "up" {print $2 - $3}' "$programLog" | median)
+    inside=$(awk '$1 == "up" {print $3}' "$programLog" | median)
+    bareDownInside=$(awk '$1 == "down" {print $3}' "$bareLog" | median)
+    bareInside=$(awk '$1 == "up" {print $3}' "$bareLog" | median)
+    bareDown=$(awk '$1 == "down" {print $2}' "$bareLog" | median)
+    bareUp=$(awk '$1 == "up" {print $2}' "$bareLog" | median)
+    echo "scale $scale ($screen, $presses clicks, medians):" \
+         "press ${down} us / bare ${bareDown} us = $(ratio "$down" "$bareDown")" \
+         "(before the window update and inside it: ${downOurs} + ${downInside} us / bare" \
+         "$(awk '$1 == "down" {print $2 - $3}' "$bareLog" | median) + ${bareDownInside} us);" \
+         "release ${up} us / bare ${bareUp} us = $(ratio "$up" "$bareUp")" \
+         "(${ours} + ${inside} us / bare $(awk '$1 == "up" {print $2 - $3}' "$bareLog" | median)" \
+         "+ ${bareInside} us);" \
+         "resident ${rss} kB; window differs from headless in ${diff} pixels;" \
+         "updated: press [$pressRects], release [$releaseRects]"
+    stopAll
 done

@@ -452,4 +452,143 @@ TEST(DamageComposition, ComposedIntoTheHostsMemoryShowsTheSame) {
     EXPECT_GT(lender.recomposed, 10);
 }
 
+// A window whose client shows a colour that a press in it or one of its buttons changes, all
+// drawn from that colour: a press draws the new one at once, outside the paint cycle.
+class Swatch : public plat::Window {
+public:
+    Swatch(Window* owner, std::string text, std::uint32_t style, Rect rect, plat::Color color)
+        : Window(owner, std::move(text), style, rect), color_(color) {}
+    void Paint(plat::DeviceContext& dc, const plat::PaintInfo&) override {
+        dc.FillRect(kSwatch, color_);
+    }
+    bool HandleMessage(plat::WindowMessage m, Point) override {
+        if (m == plat::WindowMessage::LButtonDown) {
+            color_ ^= 0x00FF00;
+            plat::DeviceContext dc = GetDC();
+            dc.FillRect(kSwatch, color_);
+        }
+        return false;
+    }
+    bool HandleChildNotify(int id) override {
+        if (id == 1) SetText(Text() + "!");
+        color_ += 0x202020;
+        if (id == 2)
+            InvalidateAll();
+        else
+            Invalidate(kSwatch, false);
+        return true;
+    }
+
+private:
+    static constexpr Rect kSwatch{10, 10, 60, 40};
+    plat::Color color_;
+};
+
+// A window that covers the whole screen, with a menu bar and a minimise box, in front of a
+// smaller one; now and then it owns a box.
+struct WholeScene {
+    explicit WholeScene(sortaval::testing::ScriptedHost* shownBy = nullptr) {
+        desktop.SetHost(shownBy ? shownBy : &host);
+        const std::uint32_t framed =
+            plat::kPopup | plat::kVisible | plat::kCaption | plat::kSysMenu | plat::kMinimizeBox;
+        back =
+            std::make_unique<Swatch>(nullptr, "Back", framed, Rect{100, 100, 400, 300}, 0xFF0000);
+        whole = std::make_unique<Swatch>(nullptr, "Whole", framed, Rect{0, 0, 640, 480}, 0x0000FF);
+        whole->SetMenu(BarOf({"File", "Edit", "Help"}));
+        for (Swatch* t : {back.get(), whole.get()}) {
+            t->AddChild(
+                std::make_unique<plat::Button>(t, 1, "Title", Rect::FromSize(10, 50, 60, 24)));
+            t->AddChild(
+                std::make_unique<plat::Button>(t, 2, "Paint", Rect::FromSize(80, 50, 60, 24)));
+            desktop.Create(t);
+        }
+        desktop.ProcessPending();
+    }
+    void ToggleBox() {
+        if (box) {
+            desktop.Destroy(box);
+            box = nullptr;
+        } else {
+            auto tile = std::make_unique<Swatch>(whole.get(), "Box",
+                                                 plat::kPopup | plat::kVisible | plat::kCaption,
+                                                 Rect{150, 150, 350, 260}, 0x00FFFF);
+            box = tile.get();
+            whole->AdoptOwned(std::move(tile));
+            desktop.Create(box);
+        }
+        desktop.ProcessPending();
+    }
+    void Input(const InputEvent& e) {
+        desktop.HandleInput(e);
+        desktop.ProcessPending();
+    }
+    bool DrawsIntoTheScreen() const {
+        return whole->HasSurface() && desktop.Framebuffer().Height() > 0 &&
+               whole->BackingSurface().Row(0) == desktop.Framebuffer().Row(0);
+    }
+    plat::Desktop desktop;
+    sortaval::testing::ScriptedHost host;
+    std::unique_ptr<Swatch> back, whole;
+    Swatch* box = nullptr;
+};
+
+// The window in front that covers the screen draws straight into it, into the host's memory
+// when lent (which comes, goes, moves and is lost) and into the desktop's own otherwise; it
+// gives that up for menus, a box above it, a drag and its icon, and takes it up again. The
+// screen shows after every step what a twin shows that composes everything from the
+// windows' own surfaces.
+TEST(DamageComposition, AWindowThatCoversTheScreenDrawsIntoItAndShowsTheSame) {
+    LendingHost lender;
+    WholeScene direct(&lender);
+    WholeScene plain;
+    plain.desktop.SetComposeEverything(true);
+    plain.desktop.ProcessPending();
+    std::mt19937 rng(515);
+    auto coord = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const plat::Key keys[] = {plat::Key::Alt,  plat::Key::Escape, plat::Key::Right,
+                              plat::Key::Down, plat::Key::Return, plat::Key::Tab};
+    int drawnIntoTheScreen = 0, intoLentMemory = 0;
+    for (int step = 0; step < 1500; ++step) {
+        if (coord(40) == 0) lender.lending = coord(3);
+        if (coord(15) == 0) lender.lose = true;
+        std::vector<InputEvent> events;
+        const int kind = coord(20);
+        const Rect at = direct.whole->WindowRect();
+        Point p{coord(640), coord(480)};
+        if (kind < 4) p = {coord(640), coord(2) ? coord(20) : 20 + coord(20)};  // caption, bar
+        if (kind == 4) p = {16 + coord(32), 424 + coord(32)};                   // the first icon
+        if (kind == 5 && at.TopLeft() != Point{0, 0}) {
+            // Dragged back into place.
+            events.push_back({InputEvent::Type::MouseDown, {at.left + 100, at.top + 8}});
+            events.push_back({InputEvent::Type::MouseMove, {100, 8}});
+            events.push_back({InputEvent::Type::MouseUp, {100, 8}});
+        } else if (kind == 6) {
+            for (WholeScene* scene : {&direct, &plain}) scene->ToggleBox();
+        } else if (kind < 9) {
+            InputEvent e{InputEvent::Type::KeyDown};
+            e.key = keys[coord(6)];
+            events.push_back(e);
+        } else {
+            events.push_back({InputEvent::Type::MouseDown, p});
+            if (coord(4) == 0)
+                events.push_back({InputEvent::Type::MouseMove, {coord(640), coord(480)}});
+            events.push_back({InputEvent::Type::MouseUp, p});
+        }
+        for (const InputEvent& e : events) {
+            for (WholeScene* scene : {&direct, &plain}) scene->Input(e);
+            const plat::Surface& a = lender.shown;
+            const plat::Surface& b = plain.host.shown;
+            ASSERT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480, b.Data())) << "step " << step;
+        }
+        if (direct.DrawsIntoTheScreen()) {
+            ++drawnIntoTheScreen;
+            intoLentMemory += direct.desktop.Framebuffer().Row(0) == lender.lent;
+        }
+        ASSERT_FALSE(plain.DrawsIntoTheScreen());
+    }
+    EXPECT_GT(drawnIntoTheScreen, 300);
+    EXPECT_GT(intoLentMemory, 150);
+    EXPECT_LT(drawnIntoTheScreen, 1400);
+}
+
 }  // namespace

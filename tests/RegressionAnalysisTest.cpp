@@ -251,6 +251,37 @@ TEST(RegressionAnalysis, KeptViewFollowsTheNumberAndTheTable) {
     EXPECT_TRUE(fresh(1)) << "rebuilt";
 }
 
+// A paint clipped to any part of the chart shows there what the whole paint shows and
+// writes nothing outside the clip, whether or not the clip holds all the rows of the draw
+// lines (which are then painted as copies of their first row).
+TEST(RegressionAnalysis, AClippedPaintShowsWhatTheWholeShowsWithinTheClipAlone) {
+    const RecentDraws recent(testing::DeliveredHistory());
+    constexpr plat::Color kUntouched = 0x123456;
+    const plat::Point origin{3, 40};
+    auto paint = [&](plat::Rect clip) {
+        plat::Surface surface = plat::Surface::Spaced(646, 520, kUntouched);
+        plat::DeviceContext dc(surface, origin, clip.Offset(origin));
+        PaintRegression(dc, recent, 7);
+        return surface;
+    };
+    const plat::Surface whole = paint({0, 0, 640, 480});
+    const plat::Rect clips[] = {{3, 3, 637, 394},   {0, 95, 640, 366},  {0, 96, 640, 366},
+                                {0, 95, 640, 365},  {0, 94, 640, 367},  {100, 0, 101, 480},
+                                {0, 0, 640, 95},    {0, 366, 640, 480}, {5, 120, 300, 200},
+                                {300, 95, 300, 366}};
+    for (const plat::Rect& clip : clips) {
+        const plat::Surface part = paint(clip);
+        const plat::Rect shown = clip.Offset(origin);
+        int wrong = 0;
+        for (int y = 0; y < part.Height(); ++y)
+            for (int x = 0; x < part.Width(); ++x)
+                wrong += part.GetPixel(x, y) !=
+                         (shown.Contains({x, y}) ? whole.GetPixel(x, y) : kUntouched);
+        EXPECT_EQ(wrong, 0) << clip.left << "," << clip.top << "-" << clip.right << ","
+                            << clip.bottom;
+    }
+}
+
 TEST(RegressionAnalysis, LevelFitShowsZeroWithoutASign) {
     AppHarness h;
     ASSERT_TRUE(h.Press(1001));

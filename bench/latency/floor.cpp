@@ -1,69 +1,92 @@
-// What the least an SDL2 program can do costs on this display: bench/xvfb_latency.sh runs this
-// beside the program. At the scale given, it fills the window-surface pixels of the regression
-// screen's chart area (the part "Number UP" repaints) with one colour and updates that
-// rectangle, once every 20 ms like the clicks, and prints the medians of the fill, of the
-// update and of both: "floor 370 99 271" (microseconds).
-// Usage: sortaval_latency_floor SCALE [TIMES]
+// The bare SDL2 program that bench/xvfb_latency.sh runs beside the real one, on a twin display
+// and with the same preloaded timing shim: it waits for input events as the program does, and
+// on each press and each release of the left button it fills the rectangles the program
+// updated for that event with a new colour and updates those rectangles of the window, as
+// the program does. What it costs is the least any SDL2 program pays for the same change.
+// Rectangles are in window pixels, "x,y,w,h" separated by spaces, or "whole" for the whole
+// window; it runs until the window is closed.
+// Usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Update {
+    bool whole = false;
+    std::vector<SDL_Rect> rects;
+};
 
-long Micros(Clock::duration d) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+bool Parse(const char* text, Update& out) {
+    if (std::strcmp(text, "whole") == 0) {
+        out.whole = true;
+        return true;
+    }
+    const char* p = text;
+    for (;;) {
+        SDL_Rect r;
+        int used = 0;
+        if (std::sscanf(p, " %d,%d,%d,%d%n", &r.x, &r.y, &r.w, &r.h, &used) != 4) break;
+        out.rects.push_back(r);
+        p += used;
+    }
+    return !out.rects.empty();
 }
 
-long Median(std::vector<long> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+// Each row with the C library's memset, the fastest plain fill at hand: SDL_FillRect took
+// more than twice as long for the chart area on the test machine.
+void Fill(SDL_Surface* surface, const SDL_Rect& r, int byte) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memset(static_cast<char*>(surface->pixels) + static_cast<long>(y) * surface->pitch +
+                        static_cast<long>(r.x) * 4,
+                    byte, static_cast<std::size_t>(r.w) * 4);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
-    const int times = argc > 2 ? std::atoi(argv[2]) : 120;
-    if (scale < 1 || scale > 16 || times < 1) return 2;
-    // The same plain shared-memory surface the program asks for.
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS\n");
+        return 2;
+    }
+    const int scale = std::atoi(argv[1]);
+    Update press, release;
+    if (scale < 1 || scale > 16 || !Parse(argv[2], press) || !Parse(argv[3], release)) return 2;
+    // As the program does: a plain shared-memory surface, and no table of compose sequences.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window =
         SDL_CreateWindow("Latency floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          640 * scale, 480 * scale, SDL_WINDOW_SHOWN);
     if (!window) return 1;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return 1;
+    if (!surface || surface->format->BytesPerPixel != 4) return 1;
+    SDL_FillRect(surface, nullptr, 0x00C0C0C0);
     SDL_UpdateWindowSurface(window);
-    // The chart area, {3, 3, 637, 394} on the 640 x 480 screen.
-    const SDL_Rect chart{3 * scale, 3 * scale, 634 * scale, 391 * scale};
-    std::vector<long> fills, updates, both;
-    for (int i = 0; i < times; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+    int colour = 0;
+    SDL_Event e;
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            SDL_UpdateWindowSurface(window);
+            continue;
         }
-        const Clock::time_point start = Clock::now();
-        for (int y = chart.y; y < chart.y + chart.h; ++y)
-            std::memset(static_cast<char*>(surface->pixels) +
-                            static_cast<long>(y) * surface->pitch + static_cast<long>(chart.x) * 4,
-                        i & 0xFF, static_cast<std::size_t>(chart.w) * 4);
-        const Clock::time_point filled = Clock::now();
-        SDL_UpdateWindowSurfaceRects(window, &chart, 1);
-        const Clock::time_point done = Clock::now();
-        fills.push_back(Micros(filled - start));
-        updates.push_back(Micros(done - filled));
-        both.push_back(Micros(done - start));
+        if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
+            e.button.button != SDL_BUTTON_LEFT)
+            continue;
+        const Update& u = e.type == SDL_MOUSEBUTTONDOWN ? press : release;
+        colour = (colour + 1) & 0xFF;
+        if (u.whole) {
+            Fill(surface, {0, 0, surface->w, surface->h}, colour);
+            SDL_UpdateWindowSurface(window);
+        } else {
+            for (const SDL_Rect& r : u.rects) Fill(surface, r, colour);
+            SDL_UpdateWindowSurfaceRects(window, u.rects.data(), static_cast<int>(u.rects.size()));
+        }
     }
-    std::printf("floor %ld %ld %ld\n", Median(both), Median(fills), Median(updates));
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -25,7 +25,15 @@ void UpdateRegressionView(RegressionView& view, const RecentDraws& recent, int t
     }
 }
 
-void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
+namespace {
+
+// The draw lines run from row kBarTop to kBarBottom (excluded); between them the rows of the
+// background (the box, its fill, the draw lines) are all alike.
+constexpr int kBarTop = 95;
+constexpr int kBarBottom = 366;
+
+// All but the periods' texts and lines of fit, which lie over it.
+void PaintBackground(plat::DeviceContext& dc, const RegressionView& view) {
     dc.SetBkColor(color::lightGrey);
     gfx::DrawBox(dc, 1, 1, 637, 439, 3, color::red);
     dc.SetTextColor(color::maroon);
@@ -44,8 +52,29 @@ void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
     gfx::TextNumber(dc, 610, 3, view.testedNumber, 2);
 
     for (int i = 1; i <= kRingSlots; ++i)
-        if (view.analysis.drawn[i]) dc.FillRect({3 * i + 5, 95, 3 * i + 7, 366}, color::purple);
+        if (view.analysis.drawn[i])
+            dc.FillRect({3 * i + 5, kBarTop, 3 * i + 7, kBarBottom}, color::purple);
+}
 
+}  // namespace
+
+void PaintRegression(plat::DeviceContext& dc, const RegressionView& view) {
+    const plat::Rect clip = dc.ClientClip();
+    if (clip.top <= kBarTop && clip.bottom >= kBarBottom) {
+        // The rows between the first and the last of the draw lines are copies of the first,
+        // each pixel written once and row after row, where the fill and then the draw lines
+        // column by column would write most of them twice, in an order the cache keeps badly.
+        plat::DeviceContext upper = dc;
+        upper.IntersectClip({clip.left, clip.top, clip.right, kBarTop + 1});
+        PaintBackground(upper, view);
+        plat::DeviceContext lower = dc;
+        lower.IntersectClip({clip.left, kBarBottom, clip.right, clip.bottom});
+        PaintBackground(lower, view);
+        dc.CopyRow(kBarTop, kBarTop + 1, kBarBottom);
+    } else {
+        PaintBackground(dc, view);
+    }
+    dc.SetBkColor(color::lightGrey);
     for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
         const plat::Color c = kPeriodColors[p];
         dc.SetTextColor(c);

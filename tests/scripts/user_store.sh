@@ -33,7 +33,8 @@ unchanged_build() { [ "$(sha256sum <"$build/history.dat")" = "$built" ] || fail 
 
 # First start: the store is made from the delivered image and a message box says what it is;
 # once it is closed, the start screen is as it always is.
-printf 'shot %s\n' "$tmp/plain.png" | "$headless" --history "$build/history.dat" --seed 7
+cp "$build/history.dat" "$tmp/delivered.dat"
+printf 'shot %s\n' "$tmp/plain.png" | "$headless" --history "$tmp/delivered.dat" --seed 7
 printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | "$headless" --seed 7 >"$tmp/out" ||
   fail "first start: no message box to close"
 cmp -s "$store" "$build/history.dat" || fail "the first start did not copy the delivered image"

@@ -67,7 +67,8 @@ start
 [ "$WIDTH x $HEIGHT @ $X,$Y" = "1280 x 960 @ 0,40" ] || fail "second start: ${WIDTH} x ${HEIGHT} @ $X,$Y"
 xwd -root -silent >"$tmp/screen.xwd"
 convert "$tmp/screen.xwd" -crop "1280x960+$X+$Y" +repage "$tmp/window.png"
-echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$build/history.dat"
+cp "$build/history.dat" "$tmp/delivered.dat"
+echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/delivered.dat"
 convert "$tmp/headless.png" -filter point -resize 200% "$tmp/headless2.png"
 diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless2.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the window at scale 2 differs from the runner's picture in $diff pixels"

@@ -29,7 +29,8 @@ grab() {
   xwd -root -silent >"$tmp/screen.xwd"
   convert "xwd:$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$1"
 }
-echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$build/history.dat"
+cp "$build/history.dat" "$tmp/delivered.dat"
+echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/delivered.dat"
 
 # Another writer holds the lock: flock(1) keeps it while its command runs (with -o, in itself
 # alone, so that the lock goes with it).

@@ -3,7 +3,8 @@
 # the desktop entry names; a second start while the window is minimised and covered brings it
 # back in front and ends with status 0; the first click after that lands where the pointer
 # is; F11 fills the screen with the picture at the largest whole scale, centred on black, and
-# back; F12 saves the picture the headless runner renders.
+# back; F12 saves the picture the headless runner renders; the next start opens where the
+# window was, also when the program ended on the full screen.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -132,6 +133,8 @@ saved=$(ls "$HOME/Pictures"/sortaval-Sortaval-*.png 2>/dev/null | head -n 1)
 cmp -s "$saved" "$tmp/headless.png" || { cp "$saved" "$tmp/headless.png" /tmp/x/; fail "F12 picture differs from the headless one"; }
 xdotool key --window "$wid" Return
 
+origin
+placed="$X,$Y"
 xdotool key --window "$wid" alt+F4 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Alt+F4 did not end the program"
@@ -139,4 +142,28 @@ wait "$app" && rc=0 || rc=$?
 app=
 [ "$rc" = 0 ] || fail "exit status $rc"
 [ ! -e "$sock" ] || fail "the socket was left behind"
+
+# The next start opens where the window was (its frame where the window manager put it), and
+# ended on the full screen, the program keeps the place the window had.
+remembered=$(grep '^position=' "$XDG_CONFIG_HOME/sortaval/settings") || fail "no place remembered"
+# The keys of Alt+F4, sent to a window that went away while they were down, are still down.
+xdotool keyup Alt_L F4 2>/dev/null || true
+"$tmp/sortaval" 2>"$tmp/app.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --classname '^sortaval$' | head -n 1) || fail "no window at the next start"
+sleep 1.5
+origin
+[ "$X,$Y" = "$placed" ] || fail "the next start opened at $X,$Y, not at $placed"
+xdotool key --window "$wid" F11
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 1300 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 1300 ] || fail "F11 at the next start: ${WIDTH}x${HEIGHT}"
+kill "$app"
+wait "$app" || true
+app=
+[ "$(grep '^position=' "$XDG_CONFIG_HOME/sortaval/settings")" = "$remembered" ] ||
+  fail "ended on the full screen: $(cat "$XDG_CONFIG_HOME/sortaval/settings"), not $remembered"
 echo "ok: second start ${elapsed} ms"

@@ -437,6 +437,17 @@ void DeviceContext::BitBlt(int x, int y, const Bitmap& bitmap) {
     }
 }
 
+void DeviceContext::CopyRow(int from, int top, int bottom) {
+    const int source = from + origin_.y;
+    assert(source >= clip_.top && source < clip_.bottom);
+    const int first = std::max(top + origin_.y, clip_.top);
+    const int end = std::min(bottom + origin_.y, clip_.bottom);
+    if (clip_.left >= clip_.right) return;
+    const std::uint32_t* in = surface_->Row(source) + clip_.left;
+    const std::size_t bytes = static_cast<std::size_t>(clip_.right - clip_.left) * 4;
+    for (int row = first; row < end; ++row) std::memcpy(surface_->Row(row) + clip_.left, in, bytes);
+}
+
 Color DeviceContext::GetPixel(int x, int y) const {
     const Point p{x + origin_.x, y + origin_.y};
     if (!clip_.Contains(p)) return 0xFFFFFFFF;

@@ -68,6 +68,9 @@ public:
     }
     // Copies the bitmap with its top-left at (x, y), source replacing destination.
     void BitBlt(int x, int y, const Bitmap& bitmap);
+    // Rows top..bottom (client coordinates, bottom excluded) become copies of row from, all
+    // within the clip; from must lie in the clip.
+    void CopyRow(int from, int top, int bottom);
 
     Color GetPixel(int x, int y) const;
 

@@ -1,6 +1,7 @@
 #include "platform/user/Desktop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -64,6 +65,7 @@ void Desktop::Destroy(Window* w) {
         c->HandleMessage(WindowMessage::Destroy, {});
     }
     if (capture_ && IsWithin(capture_, w)) capture_ = nullptr;
+    if (direct_ == w) direct_ = nullptr;
     if (dragWindow_ == w) dragWindow_ = nullptr;
     if (Window* owner = menus_.Owner(); owner && IsWithin(owner, w)) menus_.Close();
     // A modal window stays on the modal stack until its loop pops it: until then the destroyed
@@ -216,23 +218,10 @@ void Desktop::ProcessPending() {
             FreeDestroyed();
         }
         if (quit_) break;
+        TargetHostMemory(false);
+        PlaceSurfaces();
         KeepSurfaces();
-        // By index: a paint that creates a window appends to the stack, which the loop then
-        // reaches too.
-        for (std::size_t i = 0; i < zOrder_.size(); ++i) {
-            Window* w = zOrder_[i];
-            // A window without its surface is covered, and painted whole when it shows.
-            if (w->IsDestroyed() || !w->HasSurface()) continue;
-            if (w->FrameDirty()) PaintFrame(w);
-            if (w->HasInvalid()) PaintWindow(w);
-            for (const auto& c : w->Children()) {
-                if (c->FrameDirty() && !c->IsDestroyed()) {
-                    c->SetFrameDirty(false);
-                    DeviceContext dc = c->GetDC();
-                    c->PaintControl(dc);
-                }
-            }
-        }
+        PaintInvalid();
         FreeDestroyed();
         // A window that the paints uncovered is painted before the screen is composed.
         if (!HasPending() && !KeepSurfaces()) break;
@@ -244,7 +233,6 @@ void Desktop::ProcessPending() {
     }
     if (composeEverything_ && !damage_.Empty()) damage_.Add(framebuffer_.Bounds());
     if (!damage_.Empty() && !quit_) {
-        TargetHostMemory(false);
         Compose();
         if (host_) {
             if (Window* front = FrontWindow()) {
@@ -257,6 +245,56 @@ void Desktop::ProcessPending() {
         }
         damage_.Clear();
     }
+}
+
+void Desktop::PaintInvalid() {
+    // By index: a paint that creates a window appends to the stack, which the loop then
+    // reaches too.
+    for (std::size_t i = 0; i < zOrder_.size(); ++i) {
+        Window* w = zOrder_[i];
+        // A window without its surface is covered, and painted whole when it shows.
+        if (w->IsDestroyed() || !w->HasSurface()) continue;
+        if (w->FrameDirty()) PaintFrame(w);
+        if (w->HasInvalid()) PaintWindow(w);
+        for (const auto& c : w->Children()) {
+            if (c->FrameDirty() && !c->IsDestroyed()) {
+                c->SetFrameDirty(false);
+                DeviceContext dc = c->GetDC();
+                c->PaintControl(dc);
+            }
+        }
+    }
+}
+
+// The window in front draws straight into the screen's pixels while it covers the whole
+// screen and nothing shows above it (no menu being tracked, no icon): the screen then shows its
+// pixels as they are, and composing copies nothing. Otherwise every window draws into a surface of
+// its own, which is composed.
+Window* Desktop::DirectCandidate() const {
+    if (composeEverything_ || menus_.Tracking()) return nullptr;
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        Window* w = *it;
+        if (w->IsDestroyed()) continue;
+        return !w->IsMinimized() && w->WindowRect() == framebuffer_.Bounds() ? w : nullptr;
+    }
+    return nullptr;
+}
+
+void Desktop::PlaceSurfaces() {
+    Window* want = DirectCandidate();
+    if (want == direct_) return;
+    // While it drew into the screen, the screen held what it shows.
+    if (direct_) direct_->KeepOwnSurface();
+    direct_ = want;
+    if (!want) return;
+    if (want->HasSurface()) {
+        framebuffer_.Blit(want->BackingSurface(), framebuffer_.Bounds(), 0, 0);
+    } else {
+        want->SetFrameDirty(true);
+        want->InvalidateAll(true);
+        damage_.Add(framebuffer_.Bounds());
+    }
+    want->DrawInto(framebuffer_.Row(0), framebuffer_.Stride());
 }
 
 // Windows that paint themselves whole (kReleaseWhenCovered) let their surface go while a window
@@ -371,15 +409,26 @@ void Desktop::TargetHostMemory(bool forced) {
     std::uint32_t* memory =
         host_ ? host_->FrameMemory(kScreenWidth, kScreenHeight, stride) : nullptr;
     if (memory == hostMemory_ && !forced) return;
-    hostMemory_ = memory;
-    framebuffer_ = memory ? Surface::Over(memory, kScreenWidth, kScreenHeight, stride)
+    // Memory of the desktop's own still holds what the window drawing into it shows; the
+    // host's may be gone, and that window is then painted again.
+    const bool kept = direct_ && !hostMemory_;
+    Surface next = memory ? Surface::Over(memory, kScreenWidth, kScreenHeight, stride)
                           : Surface(kScreenWidth, kScreenHeight, look::kDesktop);
+    if (kept) next.Blit(framebuffer_, framebuffer_.Bounds(), 0, 0);
+    hostMemory_ = memory;
+    framebuffer_ = std::move(next);
     damage_.Add(framebuffer_.Bounds());
+    if (!direct_) return;
+    direct_->DrawInto(framebuffer_.Row(0), framebuffer_.Stride());
+    if (kept) return;
+    direct_->SetFrameDirty(true);
+    direct_->InvalidateAll(true);
 }
 
 void Desktop::Recompose() {
     if (!host_) return;
     TargetHostMemory(true);
+    PaintInvalid();
     const Rect whole = framebuffer_.Bounds();
     ComposeRect(whole);
     host_->Present(framebuffer_, {&whole, 1});
@@ -418,8 +467,9 @@ void Desktop::ComposeRect(Rect r) {
             continue;
         }
         const Rect part = r.Intersect(w->WindowRect());
-        // A window without its surface is covered there by one above.
-        if (part.Empty() || !w->HasSurface()) continue;
+        // A window without its surface is covered there by one above; the one that draws
+        // into the screen is there already.
+        if (part.Empty() || !w->HasSurface() || w == direct_) continue;
         const Rect wr = w->WindowRect();
         framebuffer_.Blit(w->BackingSurface(), part.Offset(-wr.left, -wr.top), part.left, part.top);
     }

@@ -83,7 +83,9 @@ public:
 
     // Marks a part of the screen as changed: it is composed again and presented.
     void AddDamage(Rect screenRect) { damage_.Add(screenRect); }
-    // The screen is composed and presented whole on every present, not the damage alone.
+    // The plain way, against which the shorter ones are checked: every window draws into a
+    // surface of its own, and the screen is composed from them and presented whole on every
+    // present, not the damage alone.
     void SetComposeEverything(bool everything) { composeEverything_ = everything; }
 
 private:
@@ -102,6 +104,11 @@ private:
     // Composes into the memory the host shows from when it offers some, and the whole screen
     // again when that memory changed; forced, even when the host gives the same address.
     void TargetHostMemory(bool forced);
+    void PaintInvalid();
+    Window* DirectCandidate() const;
+    // Lets the window in front draw straight into the screen when it may (DirectCandidate),
+    // and gives the one that did a surface of its own again when it may no longer.
+    void PlaceSurfaces();
     void Recompose();
     void ComposeRect(Rect screenRect);
     bool KeepSurfaces();
@@ -140,6 +147,7 @@ private:
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
     std::uint32_t* hostMemory_ = nullptr;  // the host's memory the framebuffer lies in, if any
+    Window* direct_ = nullptr;             // the window that draws straight into the framebuffer
     KeyHook keyHook_;
     bool quit_ = false;
     DamageRegion damage_;

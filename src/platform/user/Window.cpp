@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/user/Desktop.h"
 
@@ -79,6 +80,18 @@ void Window::ReleaseSurface() {
 
 void Window::RestoreSurface() {
     surface_ = Surface::Spaced(rect_.Width(), rect_.Height(), background_);
+    surfaceReleased_ = false;
+}
+
+void Window::DrawInto(std::uint32_t* pixels, int stride) {
+    surface_ = Surface::Over(pixels, rect_.Width(), rect_.Height(), stride);
+    surfaceReleased_ = false;
+}
+
+void Window::KeepOwnSurface() {
+    Surface own = Surface::Spaced(rect_.Width(), rect_.Height(), background_);
+    own.Blit(surface_, own.Bounds(), 0, 0);
+    surface_ = std::move(own);
     surfaceReleased_ = false;
 }
 

@@ -108,6 +108,12 @@ public:
     void ReleaseSurface();
     // A new surface in the background colour; the caller has the window painted whole.
     void RestoreSurface();
+    // Top-level windows: the window draws straight into pixels it does not own (the screen's,
+    // where it covers all of it and nothing lies above it) and keeps no surface of its own;
+    // rows stride pixels apart, as many as the window is wide and high.
+    void DrawInto(std::uint32_t* pixels, int stride);
+    // Back to a surface of its own, holding what the pixels it drew into show now.
+    void KeepOwnSurface();
     Color Background() const { return background_; }
     void SetBackground(Color c) { background_ = c; }
     const Bitmap* Icon() const { return icon_; }
