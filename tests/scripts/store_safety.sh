@@ -242,16 +242,18 @@ expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/clo
 
 # --- A picture written over an older one keeps its mode; one through a link replaces the
 # file the link names, and the link stays.
-printf 'shot %s\n' "$tmp/mode.png" | "$headless" --history "$image"
+# (On a copy of the delivered image: a runner holds its store's lock, and tests run at once.)
+cp "$image" "$tmp/pictures.dat"
+printf 'shot %s\n' "$tmp/mode.png" | "$headless" --history "$tmp/pictures.dat"
 chmod 640 "$tmp/mode.png"
 ln -s "$tmp/mode.png" "$tmp/link.png"
-printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" --history "$image"
+printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" --history "$tmp/pictures.dat"
 [ "$(stat -c %a "$tmp/mode.png")" = 640 ] && [ -L "$tmp/link.png" ] || fail "a picture over an older one: $(ls -l "$tmp")"
 cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was not written"
 [ -z "$(find "$tmp" -name '.*.part')" ] || fail "a hidden part was left: $(find "$tmp" -name '.*.part')"
 
 # --- The runner: a directory as the script, an unknown option or a second script.
-expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$image" "$tmp"
+expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$tmp/pictures.dat" "$tmp"
 run "$headless" --frobnicate
 [ "$status" = 2 ] && [ "$(head -n 1 "$tmp/err")" = "sortaval-headless: unknown option '--frobnicate'" ] &&
   grep -q '^usage: sortaval-headless' "$tmp/err" || fail "unknown option: $(cat "$tmp/err")"
