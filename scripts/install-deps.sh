@@ -28,6 +28,7 @@ build_needs=(
   "cmake cmd:cmake"
   "pkg-config cmd:pkg-config"
   "libsdl2-dev pkg:sdl2"
+  "libx11-dev pkg:x11"
   "libpng-dev pkg:libpng"
   "libfreetype-dev pkg:freetype2"
   "libboost-math-dev file:/usr/include/boost/math/distributions/chi_squared.hpp"

@@ -1,5 +1,9 @@
 #include "host/SdlHost.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -17,6 +21,29 @@ namespace {
 // Video drivers that open no window a user can see.
 bool InvisibleDriver(const char* name) {
     return name && (std::string_view(name) == "offscreen" || std::string_view(name) == "dummy");
+}
+
+// SDL wakes its wait for events by sending an event to the window over a second connection
+// to the X server. One sent as the program ends can reach the server after the window is
+// gone; Xlib's default handler would then end the program with status 1 for a wake-up no one
+// waits for. Such errors are passed over; every other goes to the handler before.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFn previousXErrorHandler = nullptr;
+
+int PassOverLostWakeUps(Display* display, XErrorEvent* e) {
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+    return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
+}
+
+// Through the Xlib that SDL loaded: a program on Wayland loads none.
+void PassOverLostWakeUpsOnX11(const char* driver) {
+    if (!driver || std::string_view(driver) != "x11") return;
+    void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+    auto setHandler = reinterpret_cast<SetHandlerFn>(::dlsym(xlib, "XSetErrorHandler"));
+    if (setHandler) previousXErrorHandler = setHandler(PassOverLostWakeUps);
+    ::dlclose(xlib);
 }
 
 // Pixels laid out as the frame's, 0x00RRGGBB.
@@ -59,6 +86,7 @@ bool SdlHost::Init() {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;
     }
+    PassOverLostWakeUpsOnX11(SDL_GetCurrentVideoDriver());
     raiseEvent_ = SDL_RegisterEvents(2);
     if (raiseEvent_ != static_cast<Uint32>(-1)) closeEvent_ = raiseEvent_ + 1;
     return true;
