@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/Gfx.h"
+#include "platform/user/Look.h"
 
 namespace {
 
@@ -164,5 +165,28 @@ void BM_TextNumbers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 600);
 }
 BENCHMARK(BM_TextNumbers);
+
+}  // namespace
+
+namespace {
+
+// "Number UP" on the regression screen as a press paints it: focused, pressed, 208 x 40, into
+// a surface of the window's width (range 0: released, 1: pressed).
+void BM_PaintButton(benchmark::State& state) {
+    plat::Surface surface(640, 480);
+    plat::DeviceContext dc(surface, {216, 434}, plat::Rect::FromSize(216, 434, 208, 40));
+    plat::look::ButtonState button;
+    button.width = 208;
+    button.height = 40;
+    button.text = "Number UP";
+    button.pressed = state.range(0) != 0;
+    button.focused = true;
+    for (auto _ : state) {
+        plat::look::PaintButton(dc, button);
+        benchmark::DoNotOptimize(surface.Data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PaintButton)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -58,6 +62,43 @@ void Widen(const std::uint32_t* src, std::uint32_t* dst, int count) {
     for (int x = 0; x < count; ++x)
         for (int k = 0; k < F; ++k) dst[x * F + k] = src[x];
 }
+
+// Each pixel twice, into two rows at once. Streamed (with SSE2), groups of four pixels go out
+// as aligned 16-byte stores that bypass the cache: a store that misses the cache then reads
+// nothing in first, and the display server, not the program, reads the pixels next. The
+// caller fences streamed stores before the window is updated.
+void WidenTwoRows(const std::uint32_t* src, std::uint32_t* first, std::uint32_t* second, int count,
+                  bool stream) {
+    int x = 0;
+#if defined(__SSE2__)
+    const auto at = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    if (stream && at(first) % 8 == 0 && at(first) % 16 == at(second) % 16) {
+        // A pixel is 8 bytes of each row: one written apart brings the rows to 16 bytes.
+        if (at(first) % 16 != 0 && count > 0) {
+            first[0] = first[1] = second[0] = second[1] = src[0];
+            x = 1;
+        }
+        for (; x + 4 <= count; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i low = _mm_unpacklo_epi32(v, v);
+            const __m128i high = _mm_unpackhi_epi32(v, v);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x), low);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x + 4), high);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x), low);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x + 4), high);
+        }
+    }
+#else
+    (void)stream;
+#endif
+    for (; x < count; ++x)
+        first[2 * x] = first[2 * x + 1] = second[2 * x] = second[2 * x + 1] = src[x];
+}
+
+// Widened rectangles up to this many bytes are streamed. A small one (a button) is written
+// faster so; a large one (a chart) is faster through the cache, where the display server
+// finds it when it copies the update.
+constexpr std::size_t kStreamedBytes = 512 * 1024;
 
 }  // namespace
 
@@ -242,6 +283,7 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
     const int f = shownScale_;
     const bool direct = Direct(target);
     const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
+    const bool stream = bytes * f * static_cast<std::size_t>(r.Height()) <= kStreamedBytes;
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint32_t* src = frame.Row(y) + r.left;
         auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
@@ -251,7 +293,9 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
         if (direct && f == 1) {
             std::memcpy(row, src, bytes);
         } else if (direct && f == 2) {
-            Widen<2>(src, row, r.Width());
+            WidenTwoRows(src, row, reinterpret_cast<std::uint32_t*>(dst + target->pitch), r.Width(),
+                         stream);
+            continue;
         } else if (direct && f == 3) {
             Widen<3>(src, row, r.Width());
         } else if (direct && f == 4) {
@@ -268,6 +312,9 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
         for (int k = 1; k < f; ++k)
             std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 int SdlHost::DisplayOf(std::optional<WindowSettings::Position> position) const {

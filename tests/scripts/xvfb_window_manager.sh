@@ -117,6 +117,21 @@ for at in 0,0 5,500 1295,999 640,10; do
   [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
     [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] || fail "not black at $at"
 done
+# A button pressed there updates its own rectangle alone, widened on its own: still the
+# doubled picture. The pointer then leaves the button, which lets it go without a click.
+printf 'button "Frequency Analyses"\nkey Escape\npress 128 320\nshot %s\nmove 600 100\nrelease 600 100\n' \
+  "$tmp/pressed.png" | "$build/sortaval-headless" --history "$tmp/copy.dat"
+xdotool mousemove $((X + 10 + 2 * 128)) $((Y + 20 + 2 * 320)) mousedown 1
+sleep 0.5
+xwd -root -silent >"$tmp/screen.xwd"
+convert "$tmp/screen.xwd" -crop 1280x960+10+20 +repage "$tmp/full.png"
+convert "$tmp/pressed.png" -scale 200% "$tmp/pressed2.png"
+diff=$(compare -metric AE "$tmp/full.png" "$tmp/pressed2.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "a pressed button on the full screen differs from the doubled picture in $diff pixels"
+xdotool mousemove $((X + 10 + 2 * 600)) $((Y + 20 + 2 * 100))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.2
 xdotool key --window "$wid" F11
 for _ in $(seq 50); do
   eval "$(xdotool getwindowgeometry --shell "$wid")"

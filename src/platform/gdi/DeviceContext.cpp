@@ -170,6 +170,16 @@ void DeviceContext::Line(int x0, int y0, int x1, int y1) {
     FillSurface(runLeft - lo, runTop - lo, runRight - lo + w, runBottom - lo + w, pixel);
 }
 
+void DeviceContext::DottedFrame(Rect r, Color c) {
+    if (r.Empty()) return;
+    const std::uint32_t pixel = Surface::ToPixel(c);
+    const Rect s = r.Offset(origin_);
+    DottedLine(s.left, s.top, s.right, s.top, pixel);
+    DottedLine(s.left, s.bottom - 1, s.right, s.bottom - 1, pixel);
+    DottedLine(s.left, s.top, s.left, s.bottom, pixel);
+    DottedLine(s.right - 1, s.top, s.right - 1, s.bottom, pixel);
+}
+
 void DeviceContext::DottedLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
     if (y0 == y1) {
         if (y0 < clip_.top || y0 >= clip_.bottom) return;

@@ -60,6 +60,9 @@ public:
     // inside filled with the brush; the right and bottom edges lie outside the fill.
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(Rect r, Color c);
+    // Every other pixel of the rectangle's outline, starting at its top-left corner on each
+    // side: the top and bottom rows from the left, the left and right columns from the top.
+    void DottedFrame(Rect r, Color c);
     // Writes count characters of text with its top-left at (x, y); each character cell is
     // filled with the background colour behind the glyph (opaque mode).
     void TextOut(int x, int y, std::string_view text, int count);

@@ -121,6 +121,12 @@ Window* Desktop::FrontWindow() const {
 void Desktop::Activate(Window* w) {
     if (!w) return;
     w = w->TopLevel();
+    // Already active and in front, owning nothing shown: nothing moves (a click in the front
+    // window, the usual case, does no more).
+    if (active_ == w && !zOrder_.empty() && zOrder_.back() == w &&
+        std::all_of(w->Owned().begin(), w->Owned().end(),
+                    [](const auto& o) { return o->IsDestroyed(); }))
+        return;
     // The window and the windows it owns come to the front, owned ones above their owner.
     // The lists are members so that a click, which activates, allocates nothing once they
     // have grown.

@@ -21,18 +21,6 @@ void VLine(DeviceContext& dc, int x, int y0, int y1, Color c) {
     dc.FillRect({x, y0, x + 1, y1}, c);
 }
 
-// Dotted outline: every other pixel, starting at the corners on the left and top.
-void DottedRect(DeviceContext& dc, Rect r, Color c) {
-    for (int x = r.left; x < r.right; x += 2) {
-        dc.FillRect({x, r.top, x + 1, r.top + 1}, c);
-        dc.FillRect({x, r.bottom - 1, x + 1, r.bottom}, c);
-    }
-    for (int y = r.top; y < r.bottom; y += 2) {
-        dc.FillRect({r.left, y, r.left + 1, y + 1}, c);
-        dc.FillRect({r.right - 1, y, r.right, y + 1}, c);
-    }
-}
-
 int FrameWidth(bool dialogFrame) {
     return dialogFrame ? kDialogFrame : kBorder;
 }
@@ -168,6 +156,9 @@ Rect MenuBarItemRect(Rect client, const std::vector<MenuItem>& bar, int index) {
 }
 
 int MenuBarItemAt(Rect client, const std::vector<MenuItem>& bar, Point p) {
+    // Off the bar's row no item is hit: the items' widths need not be measured.
+    const int top = client.top - kMenuBarHeight - 1;
+    if (p.y < top || p.y >= top + kMenuBarHeight) return -1;
     for (int i = 0; i < static_cast<int>(bar.size()); ++i)
         if (MenuBarItemRect(client, bar, i).Contains(p)) return i;
     return -1;
@@ -266,7 +257,7 @@ void PaintButton(DeviceContext& dc, const ButtonState& b) {
     // The text sits in the focus rectangle, three pixels in from its sides.
     const Rect text = FocusRect(b);
     DrawText(dc, text.left + 3, text.top, b.text, b.enabled ? kText : kGreyText, kFace);
-    if (b.focused) DottedRect(dc, text, kBlack);
+    if (b.focused) dc.DottedFrame(text, kBlack);
 }
 
 Rect IconSlot(int index) {
