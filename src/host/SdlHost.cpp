@@ -63,41 +63,36 @@ void Widen(const std::uint32_t* src, std::uint32_t* dst, int count) {
         for (int k = 0; k < F; ++k) dst[x * F + k] = src[x];
 }
 
-// Each pixel twice, into two rows at once. Streamed (with SSE2), groups of four pixels go out
-// as aligned 16-byte stores that bypass the cache: a store that misses the cache then reads
-// nothing in first, and the display server, not the program, reads the pixels next. The
-// caller fences streamed stores before the window is updated.
-void WidenTwoRows(const std::uint32_t* src, std::uint32_t* first, std::uint32_t* second, int count,
-                  bool stream) {
-    int x = 0;
 #if defined(__SSE2__)
-    const auto at = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p); };
-    if (stream && at(first) % 8 == 0 && at(first) % 16 == at(second) % 16) {
-        // A pixel is 8 bytes of each row: one written apart brings the rows to 16 bytes.
-        if (at(first) % 16 != 0 && count > 0) {
-            first[0] = first[1] = second[0] = second[1] = src[0];
-            x = 1;
-        }
-        for (; x + 4 <= count; x += 4) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-            const __m128i low = _mm_unpacklo_epi32(v, v);
-            const __m128i high = _mm_unpackhi_epi32(v, v);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x + 4), high);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x + 4), high);
-        }
+// Each pixel twice, into two rows at once, groups of four pixels as aligned 16-byte stores
+// that bypass the cache: a store that misses the cache then reads nothing in first, and the
+// display server, not the program, reads the pixels next. The rows must lie 8 bytes aligned
+// and alike modulo 16. The caller fences the stores before the window is updated.
+void StreamWidenedTwice(const std::uint32_t* src, std::uint32_t* first, std::uint32_t* second,
+                        int count) {
+    int x = 0;
+    // A pixel is 8 bytes of each row: one written apart brings the rows to 16 bytes.
+    if (reinterpret_cast<std::uintptr_t>(first) % 16 != 0 && count > 0) {
+        first[0] = first[1] = second[0] = second[1] = src[0];
+        x = 1;
     }
-#else
-    (void)stream;
-#endif
+    for (; x + 4 <= count; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i low = _mm_unpacklo_epi32(v, v);
+        const __m128i high = _mm_unpackhi_epi32(v, v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x), low);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(first + 2 * x + 4), high);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x), low);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(second + 2 * x + 4), high);
+    }
     for (; x < count; ++x)
         first[2 * x] = first[2 * x + 1] = second[2 * x] = second[2 * x + 1] = src[x];
 }
+#endif
 
-// Widened rectangles up to this many bytes are streamed. A small one (a button) is written
-// faster so; a large one (a chart) is faster through the cache, where the display server
-// finds it when it copies the update.
+// Widened rectangles at scale 2 up to this many bytes are streamed. A small one (a button) is
+// written faster so; a large one (a chart) is faster through the cache, where the display
+// server finds it when it copies the update.
 constexpr std::size_t kStreamedBytes = 512 * 1024;
 
 }  // namespace
@@ -283,7 +278,14 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
     const int f = shownScale_;
     const bool direct = Direct(target);
     const std::size_t bytes = static_cast<std::size_t>(r.Width()) * f * 4;
-    const bool stream = bytes * f * static_cast<std::size_t>(r.Height()) <= kStreamedBytes;
+    bool stream = false;
+#if defined(__SSE2__)
+    const auto firstRow = reinterpret_cast<std::uintptr_t>(target->pixels) +
+                          static_cast<std::uintptr_t>(offset_.y + r.top * f) * target->pitch +
+                          static_cast<std::uintptr_t>(offset_.x + r.left * f) * 4;
+    stream = direct && f == 2 && firstRow % 8 == 0 && target->pitch % 16 == 0 &&
+             bytes * f * static_cast<std::size_t>(r.Height()) <= kStreamedBytes;
+#endif
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint32_t* src = frame.Row(y) + r.left;
         auto* dst = reinterpret_cast<std::uint8_t*>(target->pixels) +
@@ -292,10 +294,14 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
         auto* row = reinterpret_cast<std::uint32_t*>(dst);
         if (direct && f == 1) {
             std::memcpy(row, src, bytes);
-        } else if (direct && f == 2) {
-            WidenTwoRows(src, row, reinterpret_cast<std::uint32_t*>(dst + target->pitch), r.Width(),
-                         stream);
+        } else if (stream) {
+#if defined(__SSE2__)
+            StreamWidenedTwice(src, row, reinterpret_cast<std::uint32_t*>(dst + target->pitch),
+                               r.Width());
+#endif
             continue;
+        } else if (direct && f == 2) {
+            Widen<2>(src, row, r.Width());
         } else if (direct && f == 3) {
             Widen<3>(src, row, r.Width());
         } else if (direct && f == 4) {
@@ -313,7 +319,7 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
             std::memcpy(dst + static_cast<std::size_t>(k) * target->pitch, dst, bytes);
     }
 #if defined(__SSE2__)
-    _mm_sfence();
+    if (stream) _mm_sfence();
 #endif
 }
 
