@@ -219,6 +219,12 @@ for target in "$user" "$tmp/user-link" "$tmp/other.dat" "$tmp/other.dat.bak" "$t
   refused "$target is a history store; export writes a table to a new file" export "$tmp/self.dat" "$target"
   [ "$(sha256sum <"$target")" = "$before" ] || fail "export changed the store $target"
 done
+# Nor over a store's lock file: a writer holding the old one would not stop a second.
+before=$(sha256sum <"$tmp/other.dat")
+: >"$tmp/other.dat.lock"
+refused "$tmp/other.dat.lock is the lock file of a history store; export writes a table to a new file" \
+  export "$tmp/self.dat" "$tmp/other.dat.lock"
+[ ! -s "$tmp/other.dat.lock" ] || fail "export wrote over a lock file"
 rm -rf "$XDG_DATA_HOME" "$tmp/user-link"
 # A table is written over a table.
 printf 'old table\n' >"$tmp/table.csv"

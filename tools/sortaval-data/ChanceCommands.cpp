@@ -20,6 +20,7 @@
 #include "history/HistoryStore.h"
 #include "history/ResultsDate.h"
 #include "history/ResultsFile.h"
+#include "history/StoreGuard.h"
 #include "platform/gdi/Png.h"
 #include "stats/Distributions.h"
 #include "stats/TicketCheck.h"
@@ -110,8 +111,8 @@ int DrawOnDate(const std::string& date, DateOrder order, int drawCount, std::str
 }
 
 bool WritePlot(const plat::Surface& picture, const std::string& path, std::ostream& err) {
-    std::string error;
-    if (plat::WritePng(picture, path, error)) return true;
+    std::string error = RefuseStoreTarget(path, "a picture is written to a new file");
+    if (error.empty() && plat::WritePng(picture, path, error)) return true;
     Fail(err, error);
     return false;
 }

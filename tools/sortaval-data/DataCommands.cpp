@@ -20,6 +20,7 @@
 #include "history/DeliveredHistory.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
+#include "history/StoreGuard.h"
 #include "history/ResultsFile.h"
 #include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
@@ -300,19 +301,6 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
 
 namespace {
 
-// A file an export must not write over: one that loads as a store image, one with a lock
-// file beside it (a store some writer has used, whole or not), or the user's own store.
-bool IsAStore(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-    for (const std::filesystem::path& name : {file, ec ? file : resolved})
-        if (KindOf(LockFileOf(name)) != FileKind::Missing) return true;
-    std::string error;
-    const std::optional<std::filesystem::path> user = UserStorePath(error);
-    if (user && (std::filesystem::equivalent(*user, file, ec) || *user == file)) return true;
-    return KindOf(file) == FileKind::Regular && HistoryStore::Load(file, error).has_value();
-}
-
 std::string Table(const DrawHistory& history) {
     std::string table = "index,date,n1,n2,n3,n4,n5,n6\n";
     for (int i = 0; i < history.DrawCount(); ++i) {
@@ -344,8 +332,9 @@ int Export(const std::filesystem::path& image, const std::filesystem::path& csv,
     std::error_code ec;
     if (std::filesystem::equivalent(image, csv, ec))
         return Fail(err, csv.string() + " is the image itself; write the table to another file.");
-    if (IsAStore(csv))
-        return Fail(err, csv.string() + " is a history store; export writes a table to a new file");
+    if (const std::string refused = RefuseStoreTarget(csv, "export writes a table to a new file");
+        !refused.empty())
+        return Fail(err, refused);
     const bool written = plat::WriteWholeFile(
         csv.string(),
         [&](std::FILE* file) {
