@@ -87,28 +87,6 @@ std::optional<DrawHistory> LoadHistory(const std::filesystem::path& image, std::
     return history;
 }
 
-// The index of the draw on date, or -1 with problem set. Day or month first as for a column
-// of one date, unless the order is given.
-int DrawOnDate(const std::string& date, DateOrder order, int drawCount, std::string& problem) {
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(date, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, date);
-        order = column.Decided();
-    }
-    const std::optional<CalendarDate> parsed = ParseResultsDate(date, order, problem);
-    if (!parsed) return -1;
-    const int index = DrawIndexOfResultsDate(*parsed, problem);
-    if (index < 0) return -1;
-    if (index >= drawCount) {
-        problem = "the date " + IsoDateOfDraw(index) + " is after the store's latest draw, " +
-                  IsoDateOfDraw(drawCount - 1);
-        return -1;
-    }
-    return index;
-}
-
 bool WritePlot(const plat::Surface& picture, const std::string& path, std::ostream& err) {
     std::string error;
     if (plat::WritePng(picture, path, error)) return true;
@@ -381,8 +359,8 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
         std::string problem;
-        last = DrawOnDate(options.at, OrderOf(options.dayFirst, options.monthFirst),
-                          history->DrawCount(), problem);
+        last = DrawIndexOfGivenDate(options.at, OrderOf(options.dayFirst, options.monthFirst),
+                                    history->DrawCount(), problem);
         if (last >= 0 && last < kRingSlots - 1)
             problem =
                 "the tests need at least the 208 draws up to the date; the earliest date is " +
@@ -408,8 +386,8 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     int from = stats::kFirstTestedDraw;
     if (!options.from.empty()) {
         std::string problem;
-        from = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
-                          history->DrawCount(), problem);
+        from = DrawIndexOfGivenDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                                    history->DrawCount(), problem);
         if (from >= 0 && from < stats::kFirstTestedDraw)
             problem = "the ratings need the 208 draws before a tested draw; the earliest date is " +
                       IsoDateOfDraw(stats::kFirstTestedDraw) + " (draw 208)";
@@ -451,12 +429,12 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
     int first = 0, last = history->DrawCount() - 1;
     std::string problem;
     if (!options.from.empty() &&
-        (first = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
-                            history->DrawCount(), problem)) < 0)
+        (first = DrawIndexOfGivenDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                                      history->DrawCount(), problem)) < 0)
         return Fail(err, "--from " + options.from + ": " + problem);
     if (!options.to.empty() &&
-        (last = DrawOnDate(options.to, OrderOf(options.dayFirst, options.monthFirst),
-                           history->DrawCount(), problem)) < 0)
+        (last = DrawIndexOfGivenDate(options.to, OrderOf(options.dayFirst, options.monthFirst),
+                                     history->DrawCount(), problem)) < 0)
         return Fail(err, "--to " + options.to + ": " + problem);
     if (first > last)
         return Fail(err,

@@ -138,23 +138,8 @@ void WriteJson(const std::vector<NumberFigures>& figures, int lastIndex, std::os
 
 // The index of the draw that --at names, or -1 with problem set.
 int AtIndex(const std::string& at, DateOrder order, int drawCount, std::string& problem) {
-    // Day or month first as for a column of one date.
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(at, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, at);
-        order = column.Decided();
-    }
-    const std::optional<CalendarDate> date = ParseResultsDate(at, order, problem);
-    if (!date) return -1;
-    const int index = DrawIndexOfResultsDate(*date, problem);
+    const int index = DrawIndexOfGivenDate(at, order, drawCount, problem);
     if (index < 0) return -1;
-    if (index >= drawCount) {
-        problem = "the date " + IsoDateOfDraw(index) + " is after the store's latest draw, " +
-                  IsoDateOfDraw(drawCount - 1);
-        return -1;
-    }
     if (index < kRingSlots - 1) {
         problem = "the figures need the 208 draws up to the date; the earliest date is " +
                   IsoDateOfDraw(kRingSlots - 1);
