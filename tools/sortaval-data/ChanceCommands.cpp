@@ -4,13 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "ChancePictures.h"
@@ -325,32 +321,6 @@ std::string TicketsJson(const std::vector<stats::TicketResult>& results) {
     return o.str();
 }
 
-std::optional<std::string> ReadText(const std::string& file, std::ostream& err) {
-    std::string text;
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return text;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Fail(err, "cannot open " + file + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxTicketsFileSize) {
-            Fail(err, file + ": the file has more than 16 MB, far more than a list of tickets");
-            return std::nullopt;
-        }
-    }
-    if (in.bad()) {
-        Fail(err, "cannot read " + file + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
 int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
@@ -414,9 +384,10 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
 int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<stats::Ticket> tickets = options.tickets;
     if (!options.file.empty()) {
-        const std::optional<std::string> text = ReadText(options.file, err);
+        const std::optional<InputText> text =
+            ReadInput(options.file, kMaxTicketsFileSize, "a list of tickets", err);
         if (!text) return 1;
-        stats::TicketsFile file = stats::ReadTickets(*text);
+        stats::TicketsFile file = stats::ReadTickets(text->View());
         if (!file.problems.empty()) {
             err << FormatProblems(options.file == "-" ? "standard input" : options.file,
                                   file.problems);

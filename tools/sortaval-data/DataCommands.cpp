@@ -42,57 +42,46 @@ std::string FileName(const std::string& file) {
     return file == "-" ? "standard input" : file;
 }
 
-// The bytes of an input, in memory that grows with realloc: a large block grows in place (it
-// is mapped on its own), so an input costs its size and no copy of it.
-class InputText {
-public:
-    InputText() = default;
-    InputText(const InputText&) = delete;
-    InputText& operator=(const InputText&) = delete;
-    InputText(InputText&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), size_(other.size_),
-          capacity_(other.capacity_) {}
-    ~InputText() { std::free(data_); }
+}  // namespace
 
-    std::string_view View() const { return {data_ == nullptr ? "" : data_, size_}; }
+InputText::InputText(InputText&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(other.size_), capacity_(other.capacity_) {}
 
-    // Reads fd to its end, or until more than limit bytes; false with errno on a read error.
-    bool Read(int fd, std::size_t limit, bool& tooLarge) {
-        constexpr std::size_t kChunk = 1 << 16;
-        tooLarge = false;
-        for (;;) {
-            if (capacity_ - size_ < kChunk) {
-                const std::size_t grown =
-                    std::min(std::max(2 * capacity_, size_ + kChunk), limit + kChunk);
-                char* data = static_cast<char*>(std::realloc(data_, grown));
-                if (data == nullptr) {
-                    errno = ENOMEM;
-                    return false;
-                }
-                data_ = data;
-                capacity_ = grown;
-            }
-            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
-            if (n < 0) {
-                if (errno == EINTR) continue;
+InputText::~InputText() {
+    std::free(data_);
+}
+
+bool InputText::Read(int fd, std::size_t limit, bool& tooLarge) {
+    constexpr std::size_t kChunk = 1 << 16;
+    tooLarge = false;
+    for (;;) {
+        if (capacity_ - size_ < kChunk) {
+            const std::size_t grown =
+                std::min(std::max(2 * capacity_, size_ + kChunk), limit + kChunk);
+            char* data = static_cast<char*>(std::realloc(data_, grown));
+            if (data == nullptr) {
+                errno = ENOMEM;
                 return false;
             }
-            if (n == 0) return true;
-            size_ += static_cast<std::size_t>(n);
-            if (size_ > limit) {
-                tooLarge = true;
-                return true;
-            }
+            data_ = data;
+            capacity_ = grown;
+        }
+        const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        size_ += static_cast<std::size_t>(n);
+        if (size_ > limit) {
+            tooLarge = true;
+            return true;
         }
     }
+}
 
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& err) {
+std::optional<InputText> ReadInput(const std::string& file, std::size_t limit,
+                                   std::string_view farMoreThan, std::ostream& err) {
     const bool standardInput = file == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -101,7 +90,7 @@ std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& 
     }
     InputText text;
     bool tooLarge = false;
-    const bool read = text.Read(fd, kMaxResultsFileSize, tooLarge);
+    const bool read = text.Read(fd, limit, tooLarge);
     const int cause = errno;
     if (!standardInput) ::close(fd);
     if (!read) {
@@ -110,18 +99,21 @@ std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& 
     }
     if (tooLarge) {
         Fail(err, FileName(file) + ": " + (standardInput ? "the input" : "the file") +
-                      " has more than " + std::to_string(kMaxResultsFileSize >> 20) +
-                      " MB, far more than the results of " + std::to_string(kMaxDrawCount) +
-                      " draws");
+                      " has more than " + std::to_string(limit >> 20) + " MB, far more than " +
+                      std::string(farMoreThan));
         return std::nullopt;
     }
     return text;
 }
 
+namespace {
+
 // The file read into draws; on problems they are written to err and nothing is returned.
 std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
                                             std::ostream& err) {
-    const std::optional<InputText> text = ReadResultsText(file, err);
+    const std::optional<InputText> text =
+        ReadInput(file, kMaxResultsFileSize,
+                  "the results of " + std::to_string(kMaxDrawCount) + " draws", err);
     if (!text) return std::nullopt;
     ResultsTable table = ReadResults(text->View(), {order});
     for (const std::string& note : table.notes) err << note << "\n";
