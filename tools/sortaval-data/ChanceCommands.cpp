@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ChancePictures.h"
+#include "CommandWords.h"
 #include "DataCommands.h"
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
@@ -456,34 +457,16 @@ struct Arguments {
 std::optional<Arguments> Parse(std::string_view command, const std::vector<std::string>& words,
                                std::ostream& err) {
     Arguments a;
-    bool optionsEnded = false;
-    auto problem = [&](const std::string& text) -> std::optional<Arguments> {
+    auto problem = [&](const std::string& text) {
         err << "sortaval-data: " << command << ": " << text << "\n";
-        return std::nullopt;
+        return false;
     };
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string word = words[i];
-        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
-            a.positional.push_back(word);
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const std::size_t eq = word.find('=');
-            eq != std::string::npos && word.starts_with("--")) {
-            value = word.substr(eq + 1);
-            word.resize(eq);
-        }
-        auto takeValue = [&]() -> bool {
-            if (value) return true;
-            if (i + 1 >= words.size()) return false;
-            value = words[++i];
-            return true;
-        };
-        const bool isChance = command == "chance", isBacktest = command == "backtest",
-                   isTickets = command == "tickets";
-        if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--help" || word == "-h") {
+    const bool isChance = command == "chance", isBacktest = command == "backtest",
+               isTickets = command == "tickets";
+    const bool read = ScanWords(words, a.positional, [&](Option& o) {
+        const std::string& word = o.name;
+        const std::optional<std::string>& value = o.value;
+        if (word == "--help" || word == "-h") {
             a.help = true;
         } else if ((word == "--day-first" && a.monthFirst) ||
                    (word == "--month-first" && a.dayFirst)) {
@@ -492,42 +475,43 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             a.dayFirst = true;
         } else if (word == "--month-first" && !value) {
             a.monthFirst = true;
-        } else if (word == "--at" && isChance && takeValue() && !value->empty()) {
+        } else if (word == "--at" && isChance && o.take() && !value->empty()) {
             a.at = *value;
-        } else if (word == "--from" && (isBacktest || isTickets) && takeValue() &&
-                   !value->empty()) {
+        } else if (word == "--from" && (isBacktest || isTickets) && o.take() && !value->empty()) {
             a.from = *value;
-        } else if (word == "--to" && isTickets && takeValue() && !value->empty()) {
+        } else if (word == "--to" && isTickets && o.take() && !value->empty()) {
             a.to = *value;
-        } else if (word == "--file" && isTickets && takeValue() && !value->empty()) {
+        } else if (word == "--file" && isTickets && o.take() && !value->empty()) {
             a.file = *value;
-        } else if (word == "--plot" && (isChance || isBacktest) && takeValue() && !value->empty()) {
+        } else if (word == "--plot" && (isChance || isBacktest) && o.take() && !value->empty()) {
             a.plot = *value;
-        } else if (word == "--simulations" && isChance && takeValue()) {
+        } else if (word == "--simulations" && isChance && o.take()) {
             if (!WholeNumber(*value, a.simulations) || a.simulations < 1 ||
                 a.simulations > kMaxSimulations)
                 return problem("--simulations " + *value +
                                ": give a number of simulated histories, 1 to " +
                                std::to_string(kMaxSimulations));
-        } else if (word == "--seed" && (isChance || isBacktest) && takeValue()) {
+        } else if (word == "--seed" && (isChance || isBacktest) && o.take()) {
             if (!WholeNumber(*value, a.seed))
                 return problem("--seed " + *value + ": give a whole number 0 or more");
-        } else if (word == "--rule" && isBacktest && takeValue()) {
+        } else if (word == "--rule" && isBacktest && o.take()) {
             const std::optional<stats::Rule> rule = stats::RuleNamed(*value);
             if (!rule)
                 return problem("--rule " + *value +
                                ": the rules are overdue, hot, cold, due, trend and random");
             if (std::find(a.rules.begin(), a.rules.end(), *rule) == a.rules.end())
                 a.rules.push_back(*rule);
-        } else if (word == "--format" && takeValue() &&
+        } else if (word == "--format" && o.take() &&
                    (*value == "text" || *value == "csv" || *value == "json")) {
             a.format = *value == "json"  ? OutputFormat::json
                        : *value == "csv" ? OutputFormat::csv
                                          : OutputFormat::text;
         } else {
-            return problem("unknown or incomplete option " + words[i]);
+            return problem("unknown or incomplete option " + o.given);
         }
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return a;
 }
 
