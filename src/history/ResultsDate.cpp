@@ -482,4 +482,8 @@ std::string IsoDateOfDraw(int index) {
     return IsoDate(date.year, date.month, date.day);
 }
 
+std::string DayOfDraw(int index) {
+    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
+}
+
 }  // namespace sortaval

@@ -112,5 +112,7 @@ private:
 // 1997-02-19.
 std::string IsoDate(int year, int month, int day);
 std::string IsoDateOfDraw(int index);
+// Saturday 1990-01-27.
+std::string DayOfDraw(int index);
 
 }  // namespace sortaval

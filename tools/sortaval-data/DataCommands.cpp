@@ -124,10 +124,6 @@ std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder o
     return table;
 }
 
-std::string DrawName(int index) {
-    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
-}
-
 std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -177,7 +173,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
         err << FormatProblems(
             name, {{draws.front().line, draws.front().column,
                     "the file starts with draw " + std::to_string(draws.front().index) + " of " +
-                        DrawName(draws.front().index) +
+                        DayOfDraw(draws.front().index) +
                         "; a whole history starts with draw 0 of Saturday 1990-01-27 (to add "
                         "draws to a store, use append)"}});
         return 1;
@@ -243,7 +239,7 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         const DrawRecord& known = store->Archive(d.index);
         if (known != d.numbers)
             problems.push_back({d.line, d.column,
-                                "draw " + std::to_string(d.index) + " of " + DrawName(d.index) +
+                                "draw " + std::to_string(d.index) + " of " + DayOfDraw(d.index) +
                                     " is " + NumbersText(known) + " in the store but " +
                                     NumbersText(d.numbers) + " in this file"});
     }
@@ -251,11 +247,11 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         const int missing = firstNew->index - storeCount;
         problems.push_back(
             {firstNew->line, firstNew->column,
-             (missing == 1 ? "the draw of " + DrawName(storeCount) + " is missing"
+             (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
                            : Count(missing, "draw", "draws") + " are missing, " +
-                                 DrawName(storeCount) + " to " + DrawName(firstNew->index - 1)) +
-                 ": the store ends with " + DrawName(storeCount - 1) +
-                 " and the first new draw in this file is " + DrawName(firstNew->index)});
+                                 DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
+                 ": the store ends with " + DayOfDraw(storeCount - 1) +
+                 " and the first new draw in this file is " + DayOfDraw(firstNew->index)});
     }
     if (!problems.empty()) {
         err << FormatProblems(name, problems);
