@@ -48,16 +48,12 @@ std::string PValue(double p) {
 std::string JsonP(const std::optional<double>& p) {
     return p ? PValue(*p) : "null";
 }
-std::string Numbers(const DrawRecord& numbers, const char* separator) {
+// Numbers (a draw, a ticket, hits) apart by separator.
+template <typename Numbers>
+std::string Joined(const Numbers& numbers, const char* separator) {
     std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(numbers[i]));
-    return text;
-}
-std::string Numbers(const std::vector<std::uint8_t>& numbers, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(numbers[i]));
+    for (const auto n : numbers)
+        text.append(text.empty() ? "" : separator).append(std::to_string(n));
     return text;
 }
 std::string Quoted(const std::string& text) {
@@ -209,13 +205,6 @@ std::string BacktestText(const stats::BacktestResult& b) {
     return o.str();
 }
 
-std::string JoinedHits(const stats::RuleResult& r, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < r.hits.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(r.hits[i]));
-    return text;
-}
-
 std::string BacktestCsv(const stats::BacktestResult& b) {
     std::ostringstream o;
     o << "rule,from,draws_tested,expected_hits,mean_hits,ci_low,ci_high,z,p";
@@ -229,7 +218,7 @@ std::string BacktestCsv(const stats::BacktestResult& b) {
           << PValue(r.p);
         for (const int t : r.tickets) o << ',' << t;
         for (const double e : r.expectedTickets) o << ',' << Decimals(e, 4);
-        o << ',' << JoinedHits(r, " ") << "\n";
+        o << ',' << Joined(r.hits, " ") << "\n";
     }
     return o.str();
 }
@@ -240,7 +229,7 @@ std::string BacktestJson(const stats::BacktestResult& b) {
       << ", \"expected_hits\": " << Decimals(stats::kExpectedMatches, 4) << ", \"rules\": [\n";
     for (std::size_t i = 0; i < b.rules.size(); ++i) {
         const stats::RuleResult& r = b.rules[i];
-        o << "  {\"rule\": \"" << stats::NameOf(r.rule) << "\", \"hits\": [" << JoinedHits(r, ", ")
+        o << "  {\"rule\": \"" << stats::NameOf(r.rule) << "\", \"hits\": [" << Joined(r.hits, ", ")
           << "], \"mean_hits\": " << Decimals(r.meanHits, 4)
           << ", \"ci_low\": " << Decimals(r.ciLow, 4) << ", \"ci_high\": " << Decimals(r.ciHigh, 4)
           << ", \"z\": " << Decimals(r.z, 4) << ", \"p\": " << PValue(r.p) << ", \"tickets\": {";
@@ -261,7 +250,7 @@ std::string TicketsText(const std::vector<stats::TicketResult>& results, int fir
     std::ostringstream o;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const stats::TicketResult& r = results[i];
-        o << (i == 0 ? "" : "\n") << "ticket " << Numbers(r.numbers, " ") << ": " << r.draws
+        o << (i == 0 ? "" : "\n") << "ticket " << Joined(r.numbers, " ") << ": " << r.draws
           << " draws, " << IsoDateOfDraw(first) << " to " << IsoDateOfDraw(first + r.draws - 1)
           << "\n";
         char line[160];
@@ -275,7 +264,7 @@ std::string TicketsText(const std::vector<stats::TicketResult>& results, int fir
         o << line;
         for (const stats::TicketWin& w : r.wins)
             o << "  draw " << w.index << " of " << IsoDateOfDraw(w.index) << ": "
-              << Numbers(w.numbers, " ") << ", matched " << Numbers(w.matched, " ") << "\n";
+              << Joined(w.numbers, " ") << ", matched " << Joined(w.matched, " ") << "\n";
     }
     return o.str();
 }
@@ -285,14 +274,14 @@ std::string TicketsCsv(const std::vector<stats::TicketResult>& results) {
     o << "numbers,draws,matches_3,matches_4,matches_5,matches_6,expected_3,expected_4,expected_5,"
          "expected_6,wins\n";
     for (const stats::TicketResult& r : results) {
-        o << Numbers(r.numbers, " ") << ',' << r.draws;
+        o << Joined(r.numbers, " ") << ',' << r.draws;
         for (std::size_t k = 3; k <= 6; ++k) o << ',' << r.matches[k];
         for (std::size_t k = 3; k <= 6; ++k) o << ',' << Decimals(r.expected[k], 6);
         o << ',';
         // Each win as index date numbers / matched, the wins apart by semicolons.
         for (std::size_t i = 0; i < r.wins.size(); ++i)
             o << (i == 0 ? "" : ";") << r.wins[i].index << ' ' << IsoDateOfDraw(r.wins[i].index)
-              << ' ' << Numbers(r.wins[i].numbers, " ") << " / " << Numbers(r.wins[i].matched, " ");
+              << ' ' << Joined(r.wins[i].numbers, " ") << " / " << Joined(r.wins[i].matched, " ");
         o << "\n";
     }
     return o.str();
@@ -303,7 +292,7 @@ std::string TicketsJson(const std::vector<stats::TicketResult>& results) {
     o << "{\"tickets\": [\n";
     for (std::size_t i = 0; i < results.size(); ++i) {
         const stats::TicketResult& r = results[i];
-        o << "  {\"numbers\": [" << Numbers(r.numbers, ", ") << "], \"draws\": " << r.draws
+        o << "  {\"numbers\": [" << Joined(r.numbers, ", ") << "], \"draws\": " << r.draws
           << ", \"matches\": {";
         for (std::size_t k = 3; k <= 6; ++k)
             o << (k == 3 ? "" : ", ") << '"' << k << "\": " << r.matches[k];
@@ -314,8 +303,8 @@ std::string TicketsJson(const std::vector<stats::TicketResult>& results) {
         for (std::size_t w = 0; w < r.wins.size(); ++w)
             o << (w == 0 ? "" : ", ") << "{\"index\": " << r.wins[w].index << ", \"date\": \""
               << IsoDateOfDraw(r.wins[w].index) << "\", \"numbers\": ["
-              << Numbers(r.wins[w].numbers, ", ") << "], \"matched\": ["
-              << Numbers(r.wins[w].matched, ", ") << "]}";
+              << Joined(r.wins[w].numbers, ", ") << "], \"matched\": ["
+              << Joined(r.wins[w].matched, ", ") << "]}";
         o << (i + 1 < results.size() ? "]},\n" : "]}\n");
     }
     o << "]}\n";
