@@ -29,11 +29,6 @@ constexpr int kMaxSimulations = 100000;
 // A tickets file is read whole; far more than any list of tickets needs.
 constexpr std::size_t kMaxTicketsFileSize = 16u << 20;
 
-int Fail(std::ostream& err, const std::string& message) {
-    err << "sortaval-data: " << message << "\n";
-    return 1;
-}
-
 std::string Decimals(double v, int k) {
     char text[40];
     std::snprintf(text, sizeof text, "%.*f", k, v);
@@ -379,8 +374,7 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
         if (!text) return 1;
         stats::TicketsFile file = stats::ReadTickets(text->View());
         if (!file.problems.empty()) {
-            err << FormatProblems(options.file == "-" ? "standard input" : options.file,
-                                  file.problems);
+            err << FormatProblems(FileName(options.file), file.problems);
             return 1;
         }
         tickets.insert(tickets.end(), file.tickets.begin(), file.tickets.end());

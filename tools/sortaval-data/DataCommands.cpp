@@ -33,6 +33,8 @@ namespace {
 // Far more than a results file of a full store needs, so a wrong file is not read whole.
 constexpr std::size_t kMaxResultsFileSize = 64u << 20;
 
+}  // namespace
+
 int Fail(std::ostream& err, const std::string& message) {
     err << "sortaval-data: " << message << "\n";
     return 1;
@@ -41,8 +43,6 @@ int Fail(std::ostream& err, const std::string& message) {
 std::string FileName(const std::string& file) {
     return file == "-" ? "standard input" : file;
 }
-
-}  // namespace
 
 InputText::InputText(InputText&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(other.size_), capacity_(other.capacity_) {}

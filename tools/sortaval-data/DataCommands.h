@@ -18,6 +18,11 @@ inline DateOrder OrderOf(bool dayFirst, bool monthFirst) {
     return monthFirst ? DateOrder::monthFirst : DateOrder::fromColumn;
 }
 
+// Writes "sortaval-data: MESSAGE" to err and returns 1, the exit code of a refusal.
+int Fail(std::ostream& err, const std::string& message);
+// A file as messages name it: "standard input" for "-".
+std::string FileName(const std::string& file);
+
 // The bytes of an input, in memory that grows with realloc: a large block grows in place (it
 // is mapped on its own), so an input costs its size and no copy of it.
 class InputText {

@@ -153,18 +153,12 @@ int AtIndex(const std::string& at, DateOrder order, int drawCount, std::string& 
 int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<DrawHistory> history = HistoryStore::Load(options.image, error);
-    if (!history) {
-        err << "sortaval-data: " << error << "\n";
-        return 1;
-    }
+    if (!history) return Fail(err, error);
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
         last = AtIndex(options.at, OrderOf(options.dayFirst, options.monthFirst),
                        history->DrawCount(), error);
-        if (last < 0) {
-            err << "sortaval-data: --at " << options.at << ": " << error << "\n";
-            return 1;
-        }
+        if (last < 0) return Fail(err, "--at " + options.at + ": " + error);
         if (last + 1 < history->DrawCount()) {
             const std::vector<DrawRecord> upTo(history->Draws().begin(),
                                                history->Draws().begin() + last + 1);
@@ -177,10 +171,7 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     else
         WriteCsv(figures, last, out);
     out.flush();
-    if (!out) {
-        err << "sortaval-data: cannot write the report to standard output\n";
-        return 1;
-    }
+    if (!out) return Fail(err, "cannot write the report to standard output");
     return 0;
 }
 
