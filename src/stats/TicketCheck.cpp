@@ -16,15 +16,17 @@ TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws
     r.draws = last - first + 1;
     for (int i = first; i <= last; ++i) {
         const DrawRecord& d = draws[static_cast<std::size_t>(i)];
-        TicketWin win;
+        std::size_t matches = 0;
+        for (const std::uint8_t n : ticket)
+            matches += std::binary_search(d.begin(), d.end(), n) ? 1 : 0;
+        ++r.matches[matches];
+        // Most draws match fewer than three: only a win keeps its numbers.
+        if (matches < 3) continue;
+        TicketWin& win = r.wins.emplace_back();
+        win.index = i;
+        win.numbers = d;
         for (const std::uint8_t n : ticket)
             if (std::binary_search(d.begin(), d.end(), n)) win.matched.push_back(n);
-        ++r.matches[win.matched.size()];
-        if (win.matched.size() >= 3) {
-            win.index = i;
-            win.numbers = d;
-            r.wins.push_back(std::move(win));
-        }
     }
     for (std::size_t k = 0; k < 7; ++k) r.expected[k] = r.draws * MatchLaw()[k];
     return r;

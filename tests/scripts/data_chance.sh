@@ -147,6 +147,9 @@ printf '1 2 3 4 5 6\n# a comment\n7 8 9 10 11 45\n12 13 14 15 16 17\n' >"$tmp/ba
 expect 1 "$tmp/bad-tickets.txt:3:13: 45 is not a number of 1..44" "$tool" tickets "$image" --file "$tmp/bad-tickets.txt"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "tickets file: more than the problem: $(cat "$tmp/err")"
 expect 1 "cannot open $tmp/none.txt" "$tool" tickets "$image" --file "$tmp/none.txt"
+# Standard input is bounded as a file is: an endless one is refused, not read until memory ends.
+expect 1 "standard input: the input has more than 16 MB, far more than a list of tickets" \
+  "$tool" tickets "$image" --file - </dev/zero
 while IFS='|' read -r words message; do
   # shellcheck disable=SC2086
   expect 2 "sortaval-data: tickets: $message" "$tool" tickets "$image" $words

@@ -243,7 +243,9 @@ version=$(sed -nE 's/^project\(sortaval VERSION ([0-9.]+).*/\1/p' "$source/CMake
 [ "$("$tool" --version)" = "sortaval-data $version" ] || fail "version: $("$tool" --version)"
 # An unknown command or option is named, then the usage follows.
 for args in "frobnicate x|unknown command 'frobnicate'" "--frobnicate|unknown option '--frobnicate'" \
-  "check h.dat --bogus|check: unknown or incomplete option --bogus"; do
+  "check h.dat --bogus|check: unknown or incomplete option --bogus" \
+  "report h.dat --format xml|report: unknown or incomplete option --format xml" \
+  "chance h.dat --format=xml|chance: unknown or incomplete option --format=xml"; do
   if "$tool" ${args%%|*} >/dev/null 2>"$tmp/err"; then fail "accepted: ${args%%|*}"; fi
   [ "$(sed -n 1p "$tmp/err")" = "sortaval-data: ${args#*|}" ] || fail "'${args%%|*}': $(cat "$tmp/err")"
   grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "no usage after '${args%%|*}'"
