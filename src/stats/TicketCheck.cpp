@@ -32,6 +32,22 @@ TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws
     return r;
 }
 
+namespace {
+
+// A word as a message quotes it: its first characters only, control characters as '?'.
+std::string Quoted(const std::string& word) {
+    constexpr std::size_t kShown = 12;
+    std::string shown;
+    for (std::size_t i = 0; i < word.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        shown += c < 0x20 || c == 0x7F ? '?' : word[i];
+    }
+    if (word.size() > kShown) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+}  // namespace
+
 std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::string& problem,
                                std::size_t* faultyWord) {
     auto fail = [&](std::size_t word, std::string text) -> std::optional<Ticket> {
@@ -45,7 +61,7 @@ std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::strin
         int n = 0;
         const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
         if (w.empty() || ec != std::errc() || end != w.data() + w.size())
-            return fail(i, "\"" + w + "\" is not a number of 1..44");
+            return fail(i, Quoted(w) + " is not a number of 1..44");
         if (n < 1 || n > 44) return fail(i, std::to_string(n) + " is not a number of 1..44");
         for (std::size_t k = 0; k < i; ++k)
             if (t[k] == n) return fail(i, std::to_string(n) + " is in the ticket twice");
@@ -60,6 +76,8 @@ std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::strin
 
 TicketsFile ReadTickets(std::string_view text) {
     TicketsFile file;
+    // A text editor's byte-order mark is no part of the first ticket.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int line = 0;
     while (!text.empty()) {
         ++line;

@@ -174,8 +174,8 @@ std::string ChanceJson(const stats::ChanceResult& r, const std::string& latest) 
 
 std::string BacktestText(const stats::BacktestResult& b) {
     std::ostringstream o;
-    o << "backtest of " << b.tested << " draws, draw " << b.from << " of " << IsoDateOfDraw(b.from)
-      << " to " << IsoDateOfDraw(b.from + b.tested - 1)
+    o << "backtest of " << b.tested << (b.tested == 1 ? " draw" : " draws") << ", draw " << b.from
+      << " of " << IsoDateOfDraw(b.from) << " to " << IsoDateOfDraw(b.from + b.tested - 1)
       << ": six numbers a rule from the ratings as of the draw before; a fair ticket hits "
       << Decimals(stats::kExpectedMatches, 4) << "\n\n";
     char line[240];
