@@ -60,6 +60,7 @@ TEST(TicketCheck, TicketsFileIsReadWithItsProblemsPlaced) {
              // A binary file's line is quoted in part, without its control characters.
              Case{"1 2 3 4 5 \x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F\x10\x11\x12\n", 1, 11,
                   "\"????????????...\" is not a number of 1..44"},
+             Case{"1 2 3 4 5 abcdefghijkl\n", 1, 11, "\"abcdefghijkl\" is not a number of 1..44"},
              Case{"# nothing\n\n", 0, 0, "the file holds no ticket"},
          }) {
         const TicketsFile f = ReadTickets(c.text);

@@ -43,6 +43,10 @@ grep -q '^    numbers of the draw before: mean 0.8668, fair 0.8182$' <<<"$text" 
 json=$("$tool" backtest "$image" --format json)
 grep -q '^{"from": 208, "draws_tested": 491, "expected_hits": 0.8182, "rules": \[$' <<<"$json" || fail "backtest head: $json"
 [ "$(grep -c '"rule": ' <<<"$json")" = 6 ] || fail "backtest rules"
+for from in 1997-02-19:"1 draw" 1997-02-15:"2 draws"; do
+  "$tool" backtest "$image" --from "${from%%:*}" | head -n 1 | grep -q "^backtest of ${from#*:}, " ||
+    fail "backtest --from ${from%%:*}: $("$tool" backtest "$image" --from "${from%%:*}" | head -n 1)"
+done
 grep -q '"mean_hits": 0.8269, "ci_low": 0.7570, "ci_high": 0.8968, "z": 0.2440, "p": 0.8072, ' <<<"$(grep '"rule": "hot"' <<<"$json")" ||
   fail "backtest json figures: $json"
 hits=$(grep '"rule": "overdue"' <<<"$json" | sed 's/.*"hits": \[\([^]]*\)\].*/\1/' | tr -d ' ' | tr ',' '\n' | wc -l)

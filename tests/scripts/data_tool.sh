@@ -225,6 +225,9 @@ before=$(sha256sum <"$tmp/other.dat")
 refused "$tmp/other.dat.lock is the lock file of a history store; export writes a table to a new file" \
   export "$tmp/self.dat" "$tmp/other.dat.lock"
 [ ! -s "$tmp/other.dat.lock" ] || fail "export wrote over a lock file"
+# A file named like a lock with no store beside it is no lock.
+: >"$tmp/draws-by-hand.lock"
+"$tool" export "$tmp/self.dat" "$tmp/draws-by-hand.lock" 2>"$tmp/err" && [ -s "$tmp/draws-by-hand.lock" ] || fail "export refused draws-by-hand.lock: $(cat "$tmp/err")"
 rm -rf "$XDG_DATA_HOME" "$tmp/user-link"
 # A table is written over a table.
 printf 'old table\n' >"$tmp/table.csv"
