@@ -34,8 +34,9 @@ TEST(TicketCheck, FindsEveryDrawWithThreeOrMoreMatches) {
 }
 
 TEST(TicketCheck, TicketsFileIsReadWithItsProblemsPlaced) {
-    const TicketsFile good =
-        ReadTickets("# my tickets\n6 5 4 3 2 1\n7,8,9,10,11,12\r\n\n13; 14;15 16 17 18 # Sunday\n");
+    // As an editor may save it: a byte-order mark first, a line end of CR LF.
+    const TicketsFile good = ReadTickets(
+        "\xEF\xBB\xBF# my tickets\n6 5 4 3 2 1\n7,8,9,10,11,12\r\n\n13; 14;15 16 17 18 # Sunday\n");
     ASSERT_TRUE(good.problems.empty());
     ASSERT_EQ(good.tickets.size(), 3u);
     EXPECT_EQ(good.tickets[0], (Ticket{1, 2, 3, 4, 5, 6}));
@@ -53,6 +54,13 @@ TEST(TicketCheck, TicketsFileIsReadWithItsProblemsPlaced) {
              Case{"1 2 3 4 5 6 7\n", 1, 13, "a ticket is six numbers; this one has 7"},
              Case{"1, 2, 2, 4, 5, 6\n", 1, 7, "2 is in the ticket twice"},
              Case{"1 2 three 4 5 6\n", 1, 5, "\"three\" is not a number of 1..44"},
+             Case{"\xEF\xBB\xBF"
+                  "1 2 3 4 5 x\n",
+                  1, 11, "\"x\" is not a number of 1..44"},
+             // A binary file's line is quoted in part, without its control characters.
+             Case{"1 2 3 4 5 \x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F\x10\x11\x12\n", 1, 11,
+                  "\"????????????...\" is not a number of 1..44"},
+             Case{"1 2 3 4 5 abcdefghijkl\n", 1, 11, "\"abcdefghijkl\" is not a number of 1..44"},
              Case{"# nothing\n\n", 0, 0, "the file holds no ticket"},
          }) {
         const TicketsFile f = ReadTickets(c.text);

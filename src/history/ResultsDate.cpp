@@ -388,6 +388,27 @@ int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {
     return -1;
 }
 
+int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
+                         std::string& problem) {
+    if (order == DateOrder::fromColumn) {
+        DateForm form;
+        ParseResultsDate(text, DateOrder::fromColumn, problem, &form);
+        DateColumnOrder column;
+        column.Add(form, 1, text);
+        order = column.Decided();
+    }
+    const std::optional<CalendarDate> date = ParseResultsDate(text, order, problem);
+    if (!date) return -1;
+    const int index = DrawIndexOfResultsDate(*date, problem);
+    if (index < 0) return -1;
+    if (index >= drawCount) {
+        problem = "the date " + IsoDateOfDraw(index) + " is after the store's latest draw, " +
+                  IsoDateOfDraw(drawCount - 1);
+        return -1;
+    }
+    return index;
+}
+
 namespace {
 
 bool IsDrawDay(const CalendarDate& date) {
@@ -459,6 +480,10 @@ std::string IsoDate(int year, int month, int day) {
 std::string IsoDateOfDraw(int index) {
     const DrawDate date = DateOfDraw(index);
     return IsoDate(date.year, date.month, date.day);
+}
+
+std::string DayOfDraw(int index) {
+    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
 }
 
 }  // namespace sortaval

@@ -71,6 +71,12 @@ bool LooksLikeDate(std::string_view text);
 // The draw index of a date, or -1 with problem set when no draw of a store is held that day.
 int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
 
+// The index of a date given on its own, as a command's option is, among a store's first
+// drawCount draws, or -1 with problem set. Without a given order, day or month first is read
+// as in a column of this one date, so that an option reads a date as a file's column would.
+int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
+                         std::string& problem);
+
 // The order of a column of dates: a first field above 12 in any row means day first, a second
 // above 12 month first, dotted dates are day first; when every date could be either, the
 // reading under which every date is a draw day; when both are, month first, with a note.
@@ -106,5 +112,7 @@ private:
 // 1997-02-19.
 std::string IsoDate(int year, int month, int day);
 std::string IsoDateOfDraw(int index);
+// Saturday 1990-01-27.
+std::string DayOfDraw(int index);
 
 }  // namespace sortaval

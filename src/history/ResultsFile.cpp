@@ -205,10 +205,6 @@ struct LineReader {
     }
 };
 
-std::string DrawName(int index) {
-    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
-}
-
 // What the rows said of one draw, kept by its index: the store's draws bound the memory, not
 // the file's lines.
 struct DrawSlot {
@@ -425,7 +421,7 @@ void Reading::ReadRow(const Line& line) {
         slot.numbers = record;
     } else if (slot.numbers != record) {
         AddProblem(table_, {line.number, column,
-                            "draw " + std::to_string(index) + " of " + DrawName(index) +
+                            "draw " + std::to_string(index) + " of " + DayOfDraw(index) +
                                 " is given twice with different numbers: " +
                                 NumbersText(slot.numbers) + " on line " +
                                 std::to_string(slot.line) + ", " + NumbersText(record) + " here"});
@@ -446,9 +442,9 @@ void Reading::Finish() {
         if (!undated_ && before >= 0 && after > before + 1) {
             const int missing = after - before - 1;
             std::string text = missing == 1
-                                   ? "the draw of " + DrawName(before + 1) + " is missing"
+                                   ? "the draw of " + DayOfDraw(before + 1) + " is missing"
                                    : std::to_string(missing) + " draws are missing, " +
-                                         DrawName(before + 1) + " to " + DrawName(after - 1);
+                                         DayOfDraw(before + 1) + " to " + DayOfDraw(after - 1);
             text += " (between " + IsoDateOfDraw(before) + " on line " +
                     std::to_string(slots_[static_cast<std::size_t>(before)].namedLine) + " and " +
                     IsoDateOfDraw(after) + " here)";

@@ -245,22 +245,17 @@ bool FindByContent(const ColumnContent& content, const std::vector<std::string>&
                    Layout& layout) {
     const int columns = static_cast<int>(content.dates.size());
     auto count = [](const std::vector<int>& v, int i) { return v[static_cast<std::size_t>(i)]; };
-    if (layout.date < 0) {
-        int best = -1;
+    // The first of the columns not used yet that most rows fill with what v counts, or -1.
+    auto best = [&](const std::vector<int>& v) {
+        int found = -1;
         for (int i = 0; i < columns; ++i)
-            if (!layout.Uses(i) && content.Most(count(content.dates, i)) &&
-                (best < 0 || count(content.dates, i) > count(content.dates, best)))
-                best = i;
-        layout.date = best;
-    }
-    if (!layout.HasNumbers()) {
-        int best = -1;
-        for (int i = 0; i < columns; ++i)
-            if (!layout.Uses(i) && content.Most(count(content.sixes, i)) &&
-                (best < 0 || count(content.sixes, i) > count(content.sixes, best)))
-                best = i;
-        layout.numbers = best;
-    }
+            if (!layout.Uses(i) && content.Most(count(v, i)) &&
+                (found < 0 || count(v, i) > count(v, found)))
+                found = i;
+        return found;
+    };
+    if (layout.date < 0) layout.date = best(content.dates);
+    if (!layout.HasNumbers()) layout.numbers = best(content.sixes);
     if (!layout.HasNumbers()) {
         std::vector<int> candidates;
         for (int i = 0; i < columns; ++i)

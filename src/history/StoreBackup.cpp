@@ -9,8 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "history/Calendar.h"
 #include "history/HistoryStore.h"
+#include "history/ResultsDate.h"
+#include "history/ResultsFile.h"
 #include "history/StoreLocation.h"
 
 namespace sortaval {
@@ -19,37 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string IsoDay(int index) {
-    const DrawDate d = DateOfDraw(index);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
-std::string Numbers(const DrawRecord& record) {
-    std::string text;
-    for (const std::uint8_t n : record) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(n);
-    }
-    return text;
-}
-
 // "draw 699 of Saturday 1997-02-22 is", or "draws 699 to 702, 1997-02-22 to 1997-03-05, are".
 std::string Span(int first, int last) {
     if (first == last) return "draw " + std::to_string(first) + " of " + DayOfDraw(first) + " is";
-    return "draws " + std::to_string(first) + " to " + std::to_string(last) + ", " + IsoDay(first) +
-           " to " + IsoDay(last) + ", are";
+    return "draws " + std::to_string(first) + " to " + std::to_string(last) + ", " +
+           IsoDateOfDraw(first) + " to " + IsoDateOfDraw(last) + ", are";
 }
 
 }  // namespace
 
 fs::path BackupFileOf(const fs::path& store) {
     return store.string() + ".bak";
-}
-
-std::string DayOfDraw(int index) {
-    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDay(index);
 }
 
 std::vector<std::string> DrawDifferences(const DrawHistory& store, const DrawHistory& backup,
@@ -65,8 +46,9 @@ std::vector<std::string> DrawDifferences(const DrawHistory& store, const DrawHis
     const int common = std::min(store.DrawCount(), backup.DrawCount());
     for (int i = 0; i < common; ++i) {
         if (store.Archive(i) == backup.Archive(i)) continue;
-        add("draw " + std::to_string(i) + " of " + DayOfDraw(i) + ": " + Numbers(store.Archive(i)) +
-            " in the store, " + Numbers(backup.Archive(i)) + " in the backup");
+        add("draw " + std::to_string(i) + " of " + DayOfDraw(i) + ": " +
+            NumbersText(store.Archive(i)) + " in the store, " + NumbersText(backup.Archive(i)) +
+            " in the backup");
     }
     if (store.DrawCount() > common) add(Span(common, store.DrawCount() - 1) + " in the store only");
     if (backup.DrawCount() > common)
@@ -83,7 +65,7 @@ std::string BackupAdvice(const fs::path& store, const fs::path& shown) {
     if (!backup) return {};
     const int count = backup->DrawCount();
     return "The backup " + BackupFileOf(shown).string() + " holds " + std::to_string(count) +
-           " draws, " + IsoDay(0) + " to " + IsoDay(count - 1) +
+           " draws, " + IsoDateOfDraw(0) + " to " + IsoDateOfDraw(count - 1) +
            ". To put it back, run: sortaval-data restore " + shown.string();
 }
 

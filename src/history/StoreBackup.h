@@ -11,9 +11,6 @@ namespace sortaval {
 // <store>.bak, the image before the latest save (see HistoryStore::Save).
 std::filesystem::path BackupFileOf(const std::filesystem::path& store);
 
-// "Saturday 1990-01-27".
-std::string DayOfDraw(int index);
-
 // The draws in which store and backup differ, one line each ("draw 12 of Saturday
 // 1990-04-21: 3 8 20 30 40 41 in the store, 3 9 20 30 40 41 in the backup"), the draws only
 // one of them holds in one line, at most limit lines and then "and N more draws differ".

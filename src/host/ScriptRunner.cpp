@@ -8,6 +8,7 @@
 #include "app/AnalyzerApplication.h"
 #include "shell/AnalyzerState.h"
 #include "history/DeliveredHistory.h"
+#include "history/StoreGuard.h"
 #include "history/StoreLocation.h"
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
@@ -250,8 +251,9 @@ bool ScriptHost::Execute(const std::string& line) {
     }
     if (cmd == "shot") {
         if (w.size() != 2) return Fail("usage: shot FILE.png");
-        std::string error;
-        if (!plat::WritePng(desktop_.Framebuffer(), w[1], error)) return Fail(error);
+        std::string error = RefuseStoreTarget(w[1], "a picture is written to a new file");
+        if (!error.empty() || !plat::WritePng(desktop_.Framebuffer(), w[1], error))
+            return Fail(error);
         return true;
     }
     if (cmd == "state") {

@@ -16,19 +16,37 @@ TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws
     r.draws = last - first + 1;
     for (int i = first; i <= last; ++i) {
         const DrawRecord& d = draws[static_cast<std::size_t>(i)];
-        TicketWin win;
+        std::size_t matches = 0;
+        for (const std::uint8_t n : ticket)
+            matches += std::binary_search(d.begin(), d.end(), n) ? 1 : 0;
+        ++r.matches[matches];
+        // Most draws match fewer than three: only a win keeps its numbers.
+        if (matches < 3) continue;
+        TicketWin& win = r.wins.emplace_back();
+        win.index = i;
+        win.numbers = d;
         for (const std::uint8_t n : ticket)
             if (std::binary_search(d.begin(), d.end(), n)) win.matched.push_back(n);
-        ++r.matches[win.matched.size()];
-        if (win.matched.size() >= 3) {
-            win.index = i;
-            win.numbers = d;
-            r.wins.push_back(std::move(win));
-        }
     }
     for (std::size_t k = 0; k < 7; ++k) r.expected[k] = r.draws * MatchLaw()[k];
     return r;
 }
+
+namespace {
+
+// A word as a message quotes it: its first characters only, control characters as '?'.
+std::string Quoted(const std::string& word) {
+    constexpr std::size_t kShown = 12;
+    std::string shown;
+    for (std::size_t i = 0; i < word.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        shown += c < 0x20 || c == 0x7F ? '?' : word[i];
+    }
+    if (word.size() > kShown) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+}  // namespace
 
 std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::string& problem,
                                std::size_t* faultyWord) {
@@ -43,7 +61,7 @@ std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::strin
         int n = 0;
         const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
         if (w.empty() || ec != std::errc() || end != w.data() + w.size())
-            return fail(i, "\"" + w + "\" is not a number of 1..44");
+            return fail(i, Quoted(w) + " is not a number of 1..44");
         if (n < 1 || n > 44) return fail(i, std::to_string(n) + " is not a number of 1..44");
         for (std::size_t k = 0; k < i; ++k)
             if (t[k] == n) return fail(i, std::to_string(n) + " is in the ticket twice");
@@ -58,6 +76,8 @@ std::optional<Ticket> TicketOf(const std::vector<std::string>& words, std::strin
 
 TicketsFile ReadTickets(std::string_view text) {
     TicketsFile file;
+    // A text editor's byte-order mark is no part of the first ticket.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int line = 0;
     while (!text.empty()) {
         ++line;

@@ -43,6 +43,10 @@ grep -q '^    numbers of the draw before: mean 0.8668, fair 0.8182$' <<<"$text" 
 json=$("$tool" backtest "$image" --format json)
 grep -q '^{"from": 208, "draws_tested": 491, "expected_hits": 0.8182, "rules": \[$' <<<"$json" || fail "backtest head: $json"
 [ "$(grep -c '"rule": ' <<<"$json")" = 6 ] || fail "backtest rules"
+for from in 1997-02-19:"1 draw" 1997-02-15:"2 draws"; do
+  "$tool" backtest "$image" --from "${from%%:*}" | head -n 1 | grep -q "^backtest of ${from#*:}, " ||
+    fail "backtest --from ${from%%:*}: $("$tool" backtest "$image" --from "${from%%:*}" | head -n 1)"
+done
 grep -q '"mean_hits": 0.8269, "ci_low": 0.7570, "ci_high": 0.8968, "z": 0.2440, "p": 0.8072, ' <<<"$(grep '"rule": "hot"' <<<"$json")" ||
   fail "backtest json figures: $json"
 hits=$(grep '"rule": "overdue"' <<<"$json" | sed 's/.*"hits": \[\([^]]*\)\].*/\1/' | tr -d ' ' | tr ',' '\n' | wc -l)
@@ -147,6 +151,9 @@ printf '1 2 3 4 5 6\n# a comment\n7 8 9 10 11 45\n12 13 14 15 16 17\n' >"$tmp/ba
 expect 1 "$tmp/bad-tickets.txt:3:13: 45 is not a number of 1..44" "$tool" tickets "$image" --file "$tmp/bad-tickets.txt"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "tickets file: more than the problem: $(cat "$tmp/err")"
 expect 1 "cannot open $tmp/none.txt" "$tool" tickets "$image" --file "$tmp/none.txt"
+# Standard input is bounded as a file is: an endless one is refused, not read until memory ends.
+expect 1 "standard input: the input has more than 16 MB, far more than a list of tickets" \
+  "$tool" tickets "$image" --file - </dev/zero
 while IFS='|' read -r words message; do
   # shellcheck disable=SC2086
   expect 2 "sortaval-data: tickets: $message" "$tool" tickets "$image" $words

@@ -219,6 +219,15 @@ for target in "$user" "$tmp/user-link" "$tmp/other.dat" "$tmp/other.dat.bak" "$t
   refused "$target is a history store; export writes a table to a new file" export "$tmp/self.dat" "$target"
   [ "$(sha256sum <"$target")" = "$before" ] || fail "export changed the store $target"
 done
+# Nor over a store's lock file: a writer holding the old one would not stop a second.
+before=$(sha256sum <"$tmp/other.dat")
+: >"$tmp/other.dat.lock"
+refused "$tmp/other.dat.lock is the lock file of a history store; export writes a table to a new file" \
+  export "$tmp/self.dat" "$tmp/other.dat.lock"
+[ ! -s "$tmp/other.dat.lock" ] || fail "export wrote over a lock file"
+# A file named like a lock with no store beside it is no lock.
+: >"$tmp/draws-by-hand.lock"
+"$tool" export "$tmp/self.dat" "$tmp/draws-by-hand.lock" 2>"$tmp/err" && [ -s "$tmp/draws-by-hand.lock" ] || fail "export refused draws-by-hand.lock: $(cat "$tmp/err")"
 rm -rf "$XDG_DATA_HOME" "$tmp/user-link"
 # A table is written over a table.
 printf 'old table\n' >"$tmp/table.csv"
@@ -237,7 +246,9 @@ version=$(sed -nE 's/^project\(sortaval VERSION ([0-9.]+).*/\1/p' "$source/CMake
 [ "$("$tool" --version)" = "sortaval-data $version" ] || fail "version: $("$tool" --version)"
 # An unknown command or option is named, then the usage follows.
 for args in "frobnicate x|unknown command 'frobnicate'" "--frobnicate|unknown option '--frobnicate'" \
-  "check h.dat --bogus|check: unknown or incomplete option --bogus"; do
+  "check h.dat --bogus|check: unknown or incomplete option --bogus" \
+  "report h.dat --format xml|report: unknown or incomplete option --format xml" \
+  "chance h.dat --format=xml|chance: unknown or incomplete option --format=xml"; do
   if "$tool" ${args%%|*} >/dev/null 2>"$tmp/err"; then fail "accepted: ${args%%|*}"; fi
   [ "$(sed -n 1p "$tmp/err")" = "sortaval-data: ${args#*|}" ] || fail "'${args%%|*}': $(cat "$tmp/err")"
   grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "no usage after '${args%%|*}'"

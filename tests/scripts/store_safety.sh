@@ -252,6 +252,24 @@ printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" -
 cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was not written"
 [ -z "$(find "$tmp" -name '.*.part')" ] || fail "a hidden part was left: $(find "$tmp" -name '.*.part')"
 
+# --- A picture never replaces a store or a store's lock: not the runner's own store, not an
+# image the data tool reads, not the user's store.
+cp "$image" "$tmp/kept.dat"
+: >"$tmp/kept.dat.lock"
+for target in "$tmp/pictures.dat" "$tmp/kept.dat.lock"; do
+  before=$(sha256sum <"$target")
+  what="a history store"
+  case $target in *.lock) what="the lock file of a history store" ;; esac
+  expect 1 "line 1: $target is $what; a picture is written to a new file" \
+    bash -c 'printf "shot %s\n" "$1" | "$0" --history "$2"' "$headless" "$target" "$tmp/pictures.dat"
+  expect 1 "sortaval-data: $target is $what; a picture is written to a new file" \
+    "$tool" chance "$tmp/pictures.dat" --simulations 10 --plot "$target"
+  [ "$(sha256sum <"$target")" = "$before" ] || fail "a picture replaced $target"
+done
+expect 1 "sortaval-data: $tmp/kept.dat is a history store; a picture is written to a new file" \
+  "$tool" backtest "$tmp/kept.dat" --plot "$tmp/kept.dat"
+cmp -s "$tmp/kept.dat" "$image" || fail "backtest --plot replaced the image it read"
+
 # --- The runner: a directory as the script, an unknown option or a second script.
 expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$tmp/pictures.dat" "$tmp"
 run "$headless" --frobnicate

@@ -4,22 +4,20 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "ChancePictures.h"
+#include "CommandWords.h"
 #include "DataCommands.h"
 #include "history/Calendar.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
 #include "history/ResultsDate.h"
 #include "history/ResultsFile.h"
+#include "history/StoreGuard.h"
 #include "platform/gdi/Png.h"
 #include "stats/Distributions.h"
 #include "stats/TicketCheck.h"
@@ -31,11 +29,6 @@ namespace {
 constexpr int kMaxSimulations = 100000;
 // A tickets file is read whole; far more than any list of tickets needs.
 constexpr std::size_t kMaxTicketsFileSize = 16u << 20;
-
-int Fail(std::ostream& err, const std::string& message) {
-    err << "sortaval-data: " << message << "\n";
-    return 1;
-}
 
 std::string Decimals(double v, int k) {
     char text[40];
@@ -51,16 +44,12 @@ std::string PValue(double p) {
 std::string JsonP(const std::optional<double>& p) {
     return p ? PValue(*p) : "null";
 }
-std::string Numbers(const DrawRecord& numbers, const char* separator) {
+// Numbers (a draw, a ticket, hits) apart by separator.
+template <typename Numbers>
+std::string Joined(const Numbers& numbers, const char* separator) {
     std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(numbers[i]));
-    return text;
-}
-std::string Numbers(const std::vector<std::uint8_t>& numbers, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(numbers[i]));
+    for (const auto n : numbers)
+        text.append(text.empty() ? "" : separator).append(std::to_string(n));
     return text;
 }
 std::string Quoted(const std::string& text) {
@@ -87,31 +76,9 @@ std::optional<DrawHistory> LoadHistory(const std::filesystem::path& image, std::
     return history;
 }
 
-// The index of the draw on date, or -1 with problem set. Day or month first as for a column
-// of one date, unless the order is given.
-int DrawOnDate(const std::string& date, DateOrder order, int drawCount, std::string& problem) {
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(date, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, date);
-        order = column.Decided();
-    }
-    const std::optional<CalendarDate> parsed = ParseResultsDate(date, order, problem);
-    if (!parsed) return -1;
-    const int index = DrawIndexOfResultsDate(*parsed, problem);
-    if (index < 0) return -1;
-    if (index >= drawCount) {
-        problem = "the date " + IsoDateOfDraw(index) + " is after the store's latest draw, " +
-                  IsoDateOfDraw(drawCount - 1);
-        return -1;
-    }
-    return index;
-}
-
 bool WritePlot(const plat::Surface& picture, const std::string& path, std::ostream& err) {
-    std::string error;
-    if (plat::WritePng(picture, path, error)) return true;
+    std::string error = RefuseStoreTarget(path, "a picture is written to a new file");
+    if (error.empty() && plat::WritePng(picture, path, error)) return true;
     Fail(err, error);
     return false;
 }
@@ -207,8 +174,8 @@ std::string ChanceJson(const stats::ChanceResult& r, const std::string& latest) 
 
 std::string BacktestText(const stats::BacktestResult& b) {
     std::ostringstream o;
-    o << "backtest of " << b.tested << " draws, draw " << b.from << " of " << IsoDateOfDraw(b.from)
-      << " to " << IsoDateOfDraw(b.from + b.tested - 1)
+    o << "backtest of " << b.tested << (b.tested == 1 ? " draw" : " draws") << ", draw " << b.from
+      << " of " << IsoDateOfDraw(b.from) << " to " << IsoDateOfDraw(b.from + b.tested - 1)
       << ": six numbers a rule from the ratings as of the draw before; a fair ticket hits "
       << Decimals(stats::kExpectedMatches, 4) << "\n\n";
     char line[240];
@@ -234,13 +201,6 @@ std::string BacktestText(const stats::BacktestResult& b) {
     return o.str();
 }
 
-std::string JoinedHits(const stats::RuleResult& r, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < r.hits.size(); ++i)
-        text.append(i == 0 ? "" : separator).append(std::to_string(r.hits[i]));
-    return text;
-}
-
 std::string BacktestCsv(const stats::BacktestResult& b) {
     std::ostringstream o;
     o << "rule,from,draws_tested,expected_hits,mean_hits,ci_low,ci_high,z,p";
@@ -254,7 +214,7 @@ std::string BacktestCsv(const stats::BacktestResult& b) {
           << PValue(r.p);
         for (const int t : r.tickets) o << ',' << t;
         for (const double e : r.expectedTickets) o << ',' << Decimals(e, 4);
-        o << ',' << JoinedHits(r, " ") << "\n";
+        o << ',' << Joined(r.hits, " ") << "\n";
     }
     return o.str();
 }
@@ -265,7 +225,7 @@ std::string BacktestJson(const stats::BacktestResult& b) {
       << ", \"expected_hits\": " << Decimals(stats::kExpectedMatches, 4) << ", \"rules\": [\n";
     for (std::size_t i = 0; i < b.rules.size(); ++i) {
         const stats::RuleResult& r = b.rules[i];
-        o << "  {\"rule\": \"" << stats::NameOf(r.rule) << "\", \"hits\": [" << JoinedHits(r, ", ")
+        o << "  {\"rule\": \"" << stats::NameOf(r.rule) << "\", \"hits\": [" << Joined(r.hits, ", ")
           << "], \"mean_hits\": " << Decimals(r.meanHits, 4)
           << ", \"ci_low\": " << Decimals(r.ciLow, 4) << ", \"ci_high\": " << Decimals(r.ciHigh, 4)
           << ", \"z\": " << Decimals(r.z, 4) << ", \"p\": " << PValue(r.p) << ", \"tickets\": {";
@@ -286,7 +246,7 @@ std::string TicketsText(const std::vector<stats::TicketResult>& results, int fir
     std::ostringstream o;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const stats::TicketResult& r = results[i];
-        o << (i == 0 ? "" : "\n") << "ticket " << Numbers(r.numbers, " ") << ": " << r.draws
+        o << (i == 0 ? "" : "\n") << "ticket " << Joined(r.numbers, " ") << ": " << r.draws
           << " draws, " << IsoDateOfDraw(first) << " to " << IsoDateOfDraw(first + r.draws - 1)
           << "\n";
         char line[160];
@@ -300,7 +260,7 @@ std::string TicketsText(const std::vector<stats::TicketResult>& results, int fir
         o << line;
         for (const stats::TicketWin& w : r.wins)
             o << "  draw " << w.index << " of " << IsoDateOfDraw(w.index) << ": "
-              << Numbers(w.numbers, " ") << ", matched " << Numbers(w.matched, " ") << "\n";
+              << Joined(w.numbers, " ") << ", matched " << Joined(w.matched, " ") << "\n";
     }
     return o.str();
 }
@@ -310,14 +270,14 @@ std::string TicketsCsv(const std::vector<stats::TicketResult>& results) {
     o << "numbers,draws,matches_3,matches_4,matches_5,matches_6,expected_3,expected_4,expected_5,"
          "expected_6,wins\n";
     for (const stats::TicketResult& r : results) {
-        o << Numbers(r.numbers, " ") << ',' << r.draws;
+        o << Joined(r.numbers, " ") << ',' << r.draws;
         for (std::size_t k = 3; k <= 6; ++k) o << ',' << r.matches[k];
         for (std::size_t k = 3; k <= 6; ++k) o << ',' << Decimals(r.expected[k], 6);
         o << ',';
         // Each win as index date numbers / matched, the wins apart by semicolons.
         for (std::size_t i = 0; i < r.wins.size(); ++i)
             o << (i == 0 ? "" : ";") << r.wins[i].index << ' ' << IsoDateOfDraw(r.wins[i].index)
-              << ' ' << Numbers(r.wins[i].numbers, " ") << " / " << Numbers(r.wins[i].matched, " ");
+              << ' ' << Joined(r.wins[i].numbers, " ") << " / " << Joined(r.wins[i].matched, " ");
         o << "\n";
     }
     return o.str();
@@ -328,7 +288,7 @@ std::string TicketsJson(const std::vector<stats::TicketResult>& results) {
     o << "{\"tickets\": [\n";
     for (std::size_t i = 0; i < results.size(); ++i) {
         const stats::TicketResult& r = results[i];
-        o << "  {\"numbers\": [" << Numbers(r.numbers, ", ") << "], \"draws\": " << r.draws
+        o << "  {\"numbers\": [" << Joined(r.numbers, ", ") << "], \"draws\": " << r.draws
           << ", \"matches\": {";
         for (std::size_t k = 3; k <= 6; ++k)
             o << (k == 3 ? "" : ", ") << '"' << k << "\": " << r.matches[k];
@@ -339,38 +299,12 @@ std::string TicketsJson(const std::vector<stats::TicketResult>& results) {
         for (std::size_t w = 0; w < r.wins.size(); ++w)
             o << (w == 0 ? "" : ", ") << "{\"index\": " << r.wins[w].index << ", \"date\": \""
               << IsoDateOfDraw(r.wins[w].index) << "\", \"numbers\": ["
-              << Numbers(r.wins[w].numbers, ", ") << "], \"matched\": ["
-              << Numbers(r.wins[w].matched, ", ") << "]}";
+              << Joined(r.wins[w].numbers, ", ") << "], \"matched\": ["
+              << Joined(r.wins[w].matched, ", ") << "]}";
         o << (i + 1 < results.size() ? "]},\n" : "]}\n");
     }
     o << "]}\n";
     return o.str();
-}
-
-std::optional<std::string> ReadText(const std::string& file, std::ostream& err) {
-    std::string text;
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return text;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Fail(err, "cannot open " + file + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxTicketsFileSize) {
-            Fail(err, file + ": the file has more than 16 MB, far more than a list of tickets");
-            return std::nullopt;
-        }
-    }
-    if (in.bad()) {
-        Fail(err, "cannot read " + file + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    return text;
 }
 
 }  // namespace
@@ -381,8 +315,8 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
         std::string problem;
-        last = DrawOnDate(options.at, OrderOf(options.dayFirst, options.monthFirst),
-                          history->DrawCount(), problem);
+        last = DrawIndexOfGivenDate(options.at, OrderOf(options.dayFirst, options.monthFirst),
+                                    history->DrawCount(), problem);
         if (last >= 0 && last < kRingSlots - 1)
             problem =
                 "the tests need at least the 208 draws up to the date; the earliest date is " +
@@ -408,8 +342,8 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     int from = stats::kFirstTestedDraw;
     if (!options.from.empty()) {
         std::string problem;
-        from = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
-                          history->DrawCount(), problem);
+        from = DrawIndexOfGivenDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                                    history->DrawCount(), problem);
         if (from >= 0 && from < stats::kFirstTestedDraw)
             problem = "the ratings need the 208 draws before a tested draw; the earliest date is " +
                       IsoDateOfDraw(stats::kFirstTestedDraw) + " (draw 208)";
@@ -436,12 +370,12 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
 int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<stats::Ticket> tickets = options.tickets;
     if (!options.file.empty()) {
-        const std::optional<std::string> text = ReadText(options.file, err);
+        const std::optional<InputText> text =
+            ReadInput(options.file, kMaxTicketsFileSize, "a list of tickets", err);
         if (!text) return 1;
-        stats::TicketsFile file = stats::ReadTickets(*text);
+        stats::TicketsFile file = stats::ReadTickets(text->View());
         if (!file.problems.empty()) {
-            err << FormatProblems(options.file == "-" ? "standard input" : options.file,
-                                  file.problems);
+            err << FormatProblems(FileName(options.file), file.problems);
             return 1;
         }
         tickets.insert(tickets.end(), file.tickets.begin(), file.tickets.end());
@@ -451,12 +385,12 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
     int first = 0, last = history->DrawCount() - 1;
     std::string problem;
     if (!options.from.empty() &&
-        (first = DrawOnDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
-                            history->DrawCount(), problem)) < 0)
+        (first = DrawIndexOfGivenDate(options.from, OrderOf(options.dayFirst, options.monthFirst),
+                                      history->DrawCount(), problem)) < 0)
         return Fail(err, "--from " + options.from + ": " + problem);
     if (!options.to.empty() &&
-        (last = DrawOnDate(options.to, OrderOf(options.dayFirst, options.monthFirst),
-                           history->DrawCount(), problem)) < 0)
+        (last = DrawIndexOfGivenDate(options.to, OrderOf(options.dayFirst, options.monthFirst),
+                                     history->DrawCount(), problem)) < 0)
         return Fail(err, "--to " + options.to + ": " + problem);
     if (first > last)
         return Fail(err,
@@ -507,34 +441,16 @@ struct Arguments {
 std::optional<Arguments> Parse(std::string_view command, const std::vector<std::string>& words,
                                std::ostream& err) {
     Arguments a;
-    bool optionsEnded = false;
-    auto problem = [&](const std::string& text) -> std::optional<Arguments> {
+    auto problem = [&](const std::string& text) {
         err << "sortaval-data: " << command << ": " << text << "\n";
-        return std::nullopt;
+        return false;
     };
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string word = words[i];
-        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
-            a.positional.push_back(word);
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const std::size_t eq = word.find('=');
-            eq != std::string::npos && word.starts_with("--")) {
-            value = word.substr(eq + 1);
-            word.resize(eq);
-        }
-        auto takeValue = [&]() -> bool {
-            if (value) return true;
-            if (i + 1 >= words.size()) return false;
-            value = words[++i];
-            return true;
-        };
-        const bool isChance = command == "chance", isBacktest = command == "backtest",
-                   isTickets = command == "tickets";
-        if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--help" || word == "-h") {
+    const bool isChance = command == "chance", isBacktest = command == "backtest",
+               isTickets = command == "tickets";
+    const bool read = ScanWords(words, a.positional, [&](Option& o) {
+        const std::string& word = o.name;
+        const std::optional<std::string>& value = o.value;
+        if (word == "--help" || word == "-h") {
             a.help = true;
         } else if ((word == "--day-first" && a.monthFirst) ||
                    (word == "--month-first" && a.dayFirst)) {
@@ -543,42 +459,43 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             a.dayFirst = true;
         } else if (word == "--month-first" && !value) {
             a.monthFirst = true;
-        } else if (word == "--at" && isChance && takeValue() && !value->empty()) {
+        } else if (word == "--at" && isChance && o.take() && !value->empty()) {
             a.at = *value;
-        } else if (word == "--from" && (isBacktest || isTickets) && takeValue() &&
-                   !value->empty()) {
+        } else if (word == "--from" && (isBacktest || isTickets) && o.take() && !value->empty()) {
             a.from = *value;
-        } else if (word == "--to" && isTickets && takeValue() && !value->empty()) {
+        } else if (word == "--to" && isTickets && o.take() && !value->empty()) {
             a.to = *value;
-        } else if (word == "--file" && isTickets && takeValue() && !value->empty()) {
+        } else if (word == "--file" && isTickets && o.take() && !value->empty()) {
             a.file = *value;
-        } else if (word == "--plot" && (isChance || isBacktest) && takeValue() && !value->empty()) {
+        } else if (word == "--plot" && (isChance || isBacktest) && o.take() && !value->empty()) {
             a.plot = *value;
-        } else if (word == "--simulations" && isChance && takeValue()) {
+        } else if (word == "--simulations" && isChance && o.take()) {
             if (!WholeNumber(*value, a.simulations) || a.simulations < 1 ||
                 a.simulations > kMaxSimulations)
                 return problem("--simulations " + *value +
                                ": give a number of simulated histories, 1 to " +
                                std::to_string(kMaxSimulations));
-        } else if (word == "--seed" && (isChance || isBacktest) && takeValue()) {
+        } else if (word == "--seed" && (isChance || isBacktest) && o.take()) {
             if (!WholeNumber(*value, a.seed))
                 return problem("--seed " + *value + ": give a whole number 0 or more");
-        } else if (word == "--rule" && isBacktest && takeValue()) {
+        } else if (word == "--rule" && isBacktest && o.take()) {
             const std::optional<stats::Rule> rule = stats::RuleNamed(*value);
             if (!rule)
                 return problem("--rule " + *value +
                                ": the rules are overdue, hot, cold, due, trend and random");
             if (std::find(a.rules.begin(), a.rules.end(), *rule) == a.rules.end())
                 a.rules.push_back(*rule);
-        } else if (word == "--format" && takeValue() &&
+        } else if (word == "--format" && o.take() &&
                    (*value == "text" || *value == "csv" || *value == "json")) {
             a.format = *value == "json"  ? OutputFormat::json
                        : *value == "csv" ? OutputFormat::csv
                                          : OutputFormat::text;
         } else {
-            return problem("unknown or incomplete option " + words[i]);
+            return problem("unknown or incomplete option " + o.given);
         }
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return a;
 }
 

@@ -20,6 +20,7 @@
 #include "history/DeliveredHistory.h"
 #include "history/DrawHistory.h"
 #include "history/HistoryStore.h"
+#include "history/StoreGuard.h"
 #include "history/ResultsFile.h"
 #include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
@@ -33,6 +34,8 @@ namespace {
 // Far more than a results file of a full store needs, so a wrong file is not read whole.
 constexpr std::size_t kMaxResultsFileSize = 64u << 20;
 
+}  // namespace
+
 int Fail(std::ostream& err, const std::string& message) {
     err << "sortaval-data: " << message << "\n";
     return 1;
@@ -42,57 +45,44 @@ std::string FileName(const std::string& file) {
     return file == "-" ? "standard input" : file;
 }
 
-// The bytes of an input, in memory that grows with realloc: a large block grows in place (it
-// is mapped on its own), so an input costs its size and no copy of it.
-class InputText {
-public:
-    InputText() = default;
-    InputText(const InputText&) = delete;
-    InputText& operator=(const InputText&) = delete;
-    InputText(InputText&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), size_(other.size_),
-          capacity_(other.capacity_) {}
-    ~InputText() { std::free(data_); }
+InputText::InputText(InputText&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(other.size_), capacity_(other.capacity_) {}
 
-    std::string_view View() const { return {data_ == nullptr ? "" : data_, size_}; }
+InputText::~InputText() {
+    std::free(data_);
+}
 
-    // Reads fd to its end, or until more than limit bytes; false with errno on a read error.
-    bool Read(int fd, std::size_t limit, bool& tooLarge) {
-        constexpr std::size_t kChunk = 1 << 16;
-        tooLarge = false;
-        for (;;) {
-            if (capacity_ - size_ < kChunk) {
-                const std::size_t grown =
-                    std::min(std::max(2 * capacity_, size_ + kChunk), limit + kChunk);
-                char* data = static_cast<char*>(std::realloc(data_, grown));
-                if (data == nullptr) {
-                    errno = ENOMEM;
-                    return false;
-                }
-                data_ = data;
-                capacity_ = grown;
-            }
-            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
-            if (n < 0) {
-                if (errno == EINTR) continue;
+bool InputText::Read(int fd, std::size_t limit, bool& tooLarge) {
+    constexpr std::size_t kChunk = 1 << 16;
+    tooLarge = false;
+    for (;;) {
+        if (capacity_ - size_ < kChunk) {
+            const std::size_t grown =
+                std::min(std::max(2 * capacity_, size_ + kChunk), limit + kChunk);
+            char* data = static_cast<char*>(std::realloc(data_, grown));
+            if (data == nullptr) {
+                errno = ENOMEM;
                 return false;
             }
-            if (n == 0) return true;
-            size_ += static_cast<std::size_t>(n);
-            if (size_ > limit) {
-                tooLarge = true;
-                return true;
-            }
+            data_ = data;
+            capacity_ = grown;
+        }
+        const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        size_ += static_cast<std::size_t>(n);
+        if (size_ > limit) {
+            tooLarge = true;
+            return true;
         }
     }
+}
 
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& err) {
+std::optional<InputText> ReadInput(const std::string& file, std::size_t limit,
+                                   std::string_view farMoreThan, std::ostream& err) {
     const bool standardInput = file == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -101,7 +91,7 @@ std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& 
     }
     InputText text;
     bool tooLarge = false;
-    const bool read = text.Read(fd, kMaxResultsFileSize, tooLarge);
+    const bool read = text.Read(fd, limit, tooLarge);
     const int cause = errno;
     if (!standardInput) ::close(fd);
     if (!read) {
@@ -110,18 +100,21 @@ std::optional<InputText> ReadResultsText(const std::string& file, std::ostream& 
     }
     if (tooLarge) {
         Fail(err, FileName(file) + ": " + (standardInput ? "the input" : "the file") +
-                      " has more than " + std::to_string(kMaxResultsFileSize >> 20) +
-                      " MB, far more than the results of " + std::to_string(kMaxDrawCount) +
-                      " draws");
+                      " has more than " + std::to_string(limit >> 20) + " MB, far more than " +
+                      std::string(farMoreThan));
         return std::nullopt;
     }
     return text;
 }
 
+namespace {
+
 // The file read into draws; on problems they are written to err and nothing is returned.
 std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
                                             std::ostream& err) {
-    const std::optional<InputText> text = ReadResultsText(file, err);
+    const std::optional<InputText> text =
+        ReadInput(file, kMaxResultsFileSize,
+                  "the results of " + std::to_string(kMaxDrawCount) + " draws", err);
     if (!text) return std::nullopt;
     ResultsTable table = ReadResults(text->View(), {order});
     for (const std::string& note : table.notes) err << note << "\n";
@@ -130,10 +123,6 @@ std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder o
         return std::nullopt;
     }
     return table;
-}
-
-std::string DrawName(int index) {
-    return std::string(WeekdayNames[DateOfDraw(index).weekday]) + " " + IsoDateOfDraw(index);
 }
 
 std::string Count(int n, const char* one, const char* many) {
@@ -185,7 +174,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
         err << FormatProblems(
             name, {{draws.front().line, draws.front().column,
                     "the file starts with draw " + std::to_string(draws.front().index) + " of " +
-                        DrawName(draws.front().index) +
+                        DayOfDraw(draws.front().index) +
                         "; a whole history starts with draw 0 of Saturday 1990-01-27 (to add "
                         "draws to a store, use append)"}});
         return 1;
@@ -251,7 +240,7 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         const DrawRecord& known = store->Archive(d.index);
         if (known != d.numbers)
             problems.push_back({d.line, d.column,
-                                "draw " + std::to_string(d.index) + " of " + DrawName(d.index) +
+                                "draw " + std::to_string(d.index) + " of " + DayOfDraw(d.index) +
                                     " is " + NumbersText(known) + " in the store but " +
                                     NumbersText(d.numbers) + " in this file"});
     }
@@ -259,11 +248,11 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         const int missing = firstNew->index - storeCount;
         problems.push_back(
             {firstNew->line, firstNew->column,
-             (missing == 1 ? "the draw of " + DrawName(storeCount) + " is missing"
+             (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
                            : Count(missing, "draw", "draws") + " are missing, " +
-                                 DrawName(storeCount) + " to " + DrawName(firstNew->index - 1)) +
-                 ": the store ends with " + DrawName(storeCount - 1) +
-                 " and the first new draw in this file is " + DrawName(firstNew->index)});
+                                 DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
+                 ": the store ends with " + DayOfDraw(storeCount - 1) +
+                 " and the first new draw in this file is " + DayOfDraw(firstNew->index)});
     }
     if (!problems.empty()) {
         err << FormatProblems(name, problems);
@@ -300,19 +289,6 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
 
 namespace {
 
-// A file an export must not write over: one that loads as a store image, one with a lock
-// file beside it (a store some writer has used, whole or not), or the user's own store.
-bool IsAStore(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-    for (const std::filesystem::path& name : {file, ec ? file : resolved})
-        if (KindOf(LockFileOf(name)) != FileKind::Missing) return true;
-    std::string error;
-    const std::optional<std::filesystem::path> user = UserStorePath(error);
-    if (user && (std::filesystem::equivalent(*user, file, ec) || *user == file)) return true;
-    return KindOf(file) == FileKind::Regular && HistoryStore::Load(file, error).has_value();
-}
-
 std::string Table(const DrawHistory& history) {
     std::string table = "index,date,n1,n2,n3,n4,n5,n6\n";
     for (int i = 0; i < history.DrawCount(); ++i) {
@@ -344,8 +320,9 @@ int Export(const std::filesystem::path& image, const std::filesystem::path& csv,
     std::error_code ec;
     if (std::filesystem::equivalent(image, csv, ec))
         return Fail(err, csv.string() + " is the image itself; write the table to another file.");
-    if (IsAStore(csv))
-        return Fail(err, csv.string() + " is a history store; export writes a table to a new file");
+    if (const std::string refused = RefuseStoreTarget(csv, "export writes a table to a new file");
+        !refused.empty())
+        return Fail(err, refused);
     const bool written = plat::WriteWholeFile(
         csv.string(),
         [&](std::FILE* file) {

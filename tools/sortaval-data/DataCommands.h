@@ -1,9 +1,12 @@
 #pragma once
 // The data tool's commands, apart from the command line so that benchmarks can run them.
 // Each returns the exit code: 0 done, 1 refused (with the reasons written to err).
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "history/ResultsDate.h"
 
@@ -14,6 +17,40 @@ inline DateOrder OrderOf(bool dayFirst, bool monthFirst) {
     if (dayFirst) return DateOrder::dayFirst;
     return monthFirst ? DateOrder::monthFirst : DateOrder::fromColumn;
 }
+
+// Writes "sortaval-data: MESSAGE" to err and returns 1, the exit code of a refusal.
+int Fail(std::ostream& err, const std::string& message);
+// A file as messages name it: "standard input" for "-".
+std::string FileName(const std::string& file);
+
+// The bytes of an input, in memory that grows with realloc: a large block grows in place (it
+// is mapped on its own), so an input costs its size and no copy of it.
+class InputText {
+public:
+    InputText() = default;
+    InputText(const InputText&) = delete;
+    InputText& operator=(const InputText&) = delete;
+    InputText(InputText&& other) noexcept;
+    InputText& operator=(InputText&&) = delete;
+    ~InputText();
+
+    std::string_view View() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+    // Reads fd to its end, or until more than limit bytes; false with errno on a read error.
+    bool Read(int fd, std::size_t limit, bool& tooLarge);
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The whole of file ("-" for standard input), standard input bounded as a file is, so that
+// no input grows without end. Nothing when it cannot be read or has more than limit bytes,
+// with the reason written to err; farMoreThan names what a real input of the kind is, as in
+// "far more than a list of tickets".
+std::optional<InputText> ReadInput(const std::string& file, std::size_t limit,
+                                   std::string_view farMoreThan, std::ostream& err);
 
 struct ImportOptions {
     std::string file;  // a results file, "-" for standard input

@@ -138,23 +138,8 @@ void WriteJson(const std::vector<NumberFigures>& figures, int lastIndex, std::os
 
 // The index of the draw that --at names, or -1 with problem set.
 int AtIndex(const std::string& at, DateOrder order, int drawCount, std::string& problem) {
-    // Day or month first as for a column of one date.
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(at, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, at);
-        order = column.Decided();
-    }
-    const std::optional<CalendarDate> date = ParseResultsDate(at, order, problem);
-    if (!date) return -1;
-    const int index = DrawIndexOfResultsDate(*date, problem);
+    const int index = DrawIndexOfGivenDate(at, order, drawCount, problem);
     if (index < 0) return -1;
-    if (index >= drawCount) {
-        problem = "the date " + IsoDateOfDraw(index) + " is after the store's latest draw, " +
-                  IsoDateOfDraw(drawCount - 1);
-        return -1;
-    }
     if (index < kRingSlots - 1) {
         problem = "the figures need the 208 draws up to the date; the earliest date is " +
                   IsoDateOfDraw(kRingSlots - 1);
@@ -168,18 +153,12 @@ int AtIndex(const std::string& at, DateOrder order, int drawCount, std::string& 
 int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<DrawHistory> history = HistoryStore::Load(options.image, error);
-    if (!history) {
-        err << "sortaval-data: " << error << "\n";
-        return 1;
-    }
+    if (!history) return Fail(err, error);
     int last = history->DrawCount() - 1;
     if (!options.at.empty()) {
         last = AtIndex(options.at, OrderOf(options.dayFirst, options.monthFirst),
                        history->DrawCount(), error);
-        if (last < 0) {
-            err << "sortaval-data: --at " << options.at << ": " << error << "\n";
-            return 1;
-        }
+        if (last < 0) return Fail(err, "--at " + options.at + ": " + error);
         if (last + 1 < history->DrawCount()) {
             const std::vector<DrawRecord> upTo(history->Draws().begin(),
                                                history->Draws().begin() + last + 1);
@@ -192,10 +171,7 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err) {
     else
         WriteCsv(figures, last, out);
     out.flush();
-    if (!out) {
-        err << "sortaval-data: cannot write the report to standard output\n";
-        return 1;
-    }
+    if (!out) return Fail(err, "cannot write the report to standard output");
     return 0;
 }
 

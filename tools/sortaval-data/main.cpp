@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChanceCommands.h"
+#include "CommandWords.h"
 #include "DataCommands.h"
 #include "history/StoreLocation.h"
 #include "platform/file/WholeFile.h"
@@ -149,30 +150,12 @@ struct Arguments {
 
 std::optional<Arguments> Parse(std::string_view command, const std::vector<std::string>& words) {
     Arguments a;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string word = words[i];
-        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
-            a.positional.push_back(word);
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const std::size_t eq = word.find('=');
-            eq != std::string::npos && word.starts_with("--")) {
-            value = word.substr(eq + 1);
-            word.resize(eq);
-        }
-        auto takeValue = [&]() -> bool {
-            if (value) return true;
-            if (i + 1 >= words.size()) return false;
-            value = words[++i];
-            return true;
-        };
-        const bool isImport = command == "import", isAppend = command == "append",
-                   isReport = command == "report", isRestore = command == "restore";
-        if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--help" || word == "-h") {
+    const bool isImport = command == "import", isAppend = command == "append",
+               isReport = command == "report", isRestore = command == "restore";
+    const bool read = ScanWords(words, a.positional, [&](Option& o) {
+        const std::string& word = o.name;
+        const std::optional<std::string>& value = o.value;
+        if (word == "--help" || word == "-h") {
             a.help = true;
         } else if (word == "--replace" && isImport && !value) {
             a.replace = true;
@@ -186,22 +169,24 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
         } else if (word == "--month-first" && (isImport || isAppend || isReport) && !value &&
                    !a.dayFirst) {
             a.monthFirst = true;
-        } else if (word == "--at" && isReport && takeValue() && !value->empty()) {
+        } else if (word == "--at" && isReport && o.take() && !value->empty()) {
             a.at = *value;
-        } else if (word == "--format" && isReport && takeValue() &&
+        } else if (word == "--format" && isReport && o.take() &&
                    (*value == "csv" || *value == "json")) {
             a.format = *value == "json" ? ReportFormat::json : ReportFormat::csv;
         } else if ((word == "--day-first" && a.monthFirst) ||
                    (word == "--month-first" && a.dayFirst)) {
             std::cerr << "sortaval-data: " << command
                       << ": --day-first and --month-first exclude each other\n";
-            return std::nullopt;
+            return false;
         } else {
             std::cerr << "sortaval-data: " << command << ": unknown or incomplete option "
-                      << words[i] << "\n";
-            return std::nullopt;
+                      << o.given << "\n";
+            return false;
         }
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return a;
 }
 
