@@ -108,11 +108,15 @@ for _ in $(seq 50); do
 done
 [ "$WIDTH" = 1300 ] && [ "$HEIGHT" = 1000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
 sleep 0.5
-xwd -root -silent >"$tmp/screen.xwd"
-convert "$tmp/screen.xwd" -crop 1280x960+10+20 +repage "$tmp/full.png"
-convert "$tmp/headless.png" -scale 200% "$tmp/headless2.png"
-diff=$(compare -metric AE "$tmp/full.png" "$tmp/headless2.png" null: 2>&1 || true)
-[ "$diff" = 0 ] || fail "full screen differs from the doubled picture in $diff pixels"
+# The full screen against the runner's picture PNG doubled; WHAT names it in a failure.
+full_screen_shows() {  # PNG WHAT
+  xwd -root -silent >"$tmp/screen.xwd"
+  convert "$tmp/screen.xwd" -crop 1280x960+10+20 +repage "$tmp/full.png"
+  convert "$1" -scale 200% "$tmp/doubled.png"
+  diff=$(compare -metric AE "$tmp/full.png" "$tmp/doubled.png" null: 2>&1 || true)
+  [ "$diff" = 0 ] || fail "$2 differs from the doubled picture in $diff pixels"
+}
+full_screen_shows "$tmp/headless.png" "full screen"
 for at in 0,0 5,500 1295,999 640,10; do
   [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
     [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] || fail "not black at $at"
@@ -123,11 +127,7 @@ printf 'button "Frequency Analyses"\nkey Escape\npress 128 320\nshot %s\nmove 60
   "$tmp/pressed.png" | "$build/sortaval-headless" --history "$tmp/copy.dat"
 xdotool mousemove $((X + 10 + 2 * 128)) $((Y + 20 + 2 * 320)) mousedown 1
 sleep 0.5
-xwd -root -silent >"$tmp/screen.xwd"
-convert "$tmp/screen.xwd" -crop 1280x960+10+20 +repage "$tmp/full.png"
-convert "$tmp/pressed.png" -scale 200% "$tmp/pressed2.png"
-diff=$(compare -metric AE "$tmp/full.png" "$tmp/pressed2.png" null: 2>&1 || true)
-[ "$diff" = 0 ] || fail "a pressed button on the full screen differs from the doubled picture in $diff pixels"
+full_screen_shows "$tmp/pressed.png" "a pressed button on the full screen"
 xdotool mousemove $((X + 10 + 2 * 600)) $((Y + 20 + 2 * 100))
 sleep 0.2
 xdotool mouseup 1
