@@ -9,7 +9,9 @@
 # for the press and for the release apart, each one's median and the ratio program / bare,
 # and for each how much comes before the update and how much is spent inside (medians of
 # each part); the program's resident memory; and whether its window shows what the headless
-# runner renders.
+# runner renders. At scales 2 and up the program has the X server enlarge its picture; so does
+# the bare program with BARE_SCALING=server (otherwise it fills its window's surface at the
+# full size); SORTAVAL_SERVER_SCALING=0 has the program widen the picture itself.
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]   (PRESSES=N clicks, default 60)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -17,6 +19,8 @@ shift
 scales=("$@")
 [ ${#scales[@]} -gt 0 ] || scales=(1 2 4)
 presses=${PRESSES:-60}
+bareByServer=
+[ "${BARE_SCALING:-}" = server ] && bareByServer=1
 warmup=3
 tmp=$(mktemp -d)
 pids=()
@@ -100,9 +104,12 @@ for scale in "${scales[@]}"; do
     [ -n "$pressRects" ] && [ -n "$releaseRects" ] || fail "the program presented nothing for a click"
     rm -f "$programLog"
 
+    bareArgs=()
+    [ -n "$bareByServer" ] && [ "$scale" -gt 1 ] && bareArgs=(--server)
     DISPLAY=$bareDisplay SORTAVAL_LATENCY_LOG=$bareLog \
         LD_PRELOAD=$build/libsortaval_latency_shim.so \
-        "$build/sortaval_latency_floor" "$scale" "$pressRects" "$releaseRects" 2>>"$tmp/app.log" &
+        "$build/sortaval_latency_floor" "$scale" "$pressRects" "$releaseRects" \
+        "${bareArgs[@]}" 2>>"$tmp/app.log" &
     pids+=($!)
     bareWid=$(DISPLAY=$bareDisplay timeout 10 xdotool search --sync --name '^Latency floor$' | head -n 1) ||
         fail "the bare program's window did not appear"
@@ -147,7 +154,9 @@ for scale in "${scales[@]}"; do
     bareInside=$(awk '$1 == "up" {print $3}' "$bareLog" | median)
     bareDown=$(awk '$1 == "down" {print $2}' "$bareLog" | median)
     bareUp=$(awk '$1 == "up" {print $2}' "$bareLog" | median)
-    echo "scale $scale ($screen, $presses clicks, medians):" \
+    bareHow="bare"
+    [ ${#bareArgs[@]} -gt 0 ] && bareHow="bare scaled by the X server"
+    echo "scale $scale ($screen, $presses clicks, medians, against the $bareHow):" \
          "press ${down} us / bare ${bareDown} us = $(ratio "$down" "$bareDown")" \
          "(before the window update and inside it: ${downOurs} + ${downInside} us / bare" \
          "$(awk '$1 == "down" {print $2 - $3}' "$bareLog" | median) + ${bareDownInside} us);" \

@@ -4,14 +4,19 @@
 // updated for that event with a new colour and updates those rectangles of the window, as
 // the program does. What it costs is the least any SDL2 program pays for the same change.
 // Rectangles are in window pixels, "x,y,w,h" separated by spaces, or "whole" for the whole
-// window; it runs until the window is closed.
-// Usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS
+// window; it runs until the window is closed. With --server it scales as the program does
+// on X11 (src/host/XRenderPresenter.cpp, the same code): it fills the rectangles at 1 x in the
+// frame it shares with the X server and has the server draw them enlarged into the window.
+// Usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS [--server]
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "host/XRenderPresenter.h"
 
 namespace {
 
@@ -45,11 +50,30 @@ void Fill(SDL_Surface* surface, const SDL_Rect& r, int byte) {
                     byte, static_cast<std::size_t>(r.w) * 4);
 }
 
+// The same at 1 x in the frame the X server enlarges: each rectangle (in window pixels, whole
+// multiples of the scale) filled in the frame, then drawn by the server.
+void FillAndPresent(sortaval::XRenderPresenter& server, int scale,
+                    const std::vector<SDL_Rect>& rects, int byte, bool clear, int width,
+                    int height) {
+    std::vector<plat::Rect> frameRects;
+    for (const SDL_Rect& r : rects) {
+        const plat::Rect f =
+            plat::Rect::FromSize(r.x / scale, r.y / scale, r.w / scale, r.h / scale);
+        for (int y = f.top; y < f.bottom; ++y)
+            std::memset(server.Pixels() + static_cast<long>(y) * server.Stride() + f.left, byte,
+                        static_cast<std::size_t>(f.Width()) * 4);
+        frameRects.push_back(f);
+    }
+    server.Present(frameRects, scale, {0, 0}, clear, width, height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS\n");
+    const bool byServer = argc == 5 && std::strcmp(argv[4], "--server") == 0;
+    if (argc != 4 && !byServer) {
+        std::fprintf(stderr,
+                     "usage: sortaval_latency_floor SCALE PRESS_RECTS RELEASE_RECTS [--server]\n");
         return 2;
     }
     const int scale = std::atoi(argv[1]);
@@ -63,6 +87,36 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("Latency floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          640 * scale, 480 * scale, SDL_WINDOW_SHOWN);
     if (!window) return 1;
+    const int width = 640 * scale, height = 480 * scale;
+    if (byServer) {
+        const std::unique_ptr<sortaval::XRenderPresenter> server =
+            sortaval::XRenderPresenter::Create(window, 640, 480);
+        if (!server) {
+            std::fprintf(stderr, "sortaval_latency_floor: the X server cannot scale the window\n");
+            return 1;
+        }
+        FillAndPresent(*server, scale, {{0, 0, width, height}}, 0xC0, true, width, height);
+        int colour = 0;
+        SDL_Event e;
+        while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                const plat::Rect whole{0, 0, 640, 480};
+                server->Present({&whole, 1}, scale, {0, 0}, true, width, height);
+                continue;
+            }
+            if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
+                e.button.button != SDL_BUTTON_LEFT)
+                continue;
+            const Update& u = e.type == SDL_MOUSEBUTTONDOWN ? press : release;
+            colour = (colour + 1) & 0xFF;
+            FillAndPresent(*server, scale,
+                           u.whole ? std::vector<SDL_Rect>{{0, 0, width, height}} : u.rects, colour,
+                           false, width, height);
+        }
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4) return 1;
     SDL_FillRect(surface, nullptr, 0x00C0C0C0);

@@ -4,9 +4,16 @@
 // the kind, the microseconds from the event to the return, and of those the microseconds
 // spent inside the update, and the rectangles updated, "x,y,w,h" each, or "whole"
 // ("up 733 250 3,3,634,391 280,440,80,26"). The same shim times the bare program beside it.
+// Where the X server scales the window (src/host/XRenderPresenter.cpp), the update is instead
+// the server's drawing of the rectangles, XRenderComposite each, and the XSync after them that
+// returns once the server has drawn them: timed from the first of those composites to the
+// return of that sync, the rectangles being the composites' targets in the window.
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
 #include <dlfcn.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 Clock::time_point pendingSince;
 Uint32 pendingType = 0;
+// The rectangles the X server was asked to draw since the event, and when the first was.
+std::array<SDL_Rect, 64> composited;
+int compositedCount = 0;
+Clock::time_point compositeStart;
 
 template <class F>
 F Next(const char* name) {
@@ -72,6 +83,32 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     const Clock::time_point start = Clock::now();
     const int result = real(window, rects, count);
     Presented(start, rects, count);
+    return result;
+}
+
+void XRenderComposite(Display* display, int op, Picture source, Picture mask, Picture target,
+                      int sourceX, int sourceY, int maskX, int maskY, int targetX, int targetY,
+                      unsigned width, unsigned height) {
+    static auto real = Next<void (*)(Display*, int, Picture, Picture, Picture, int, int, int, int,
+                                     int, int, unsigned, unsigned)>("XRenderComposite");
+    if (pendingType) {
+        if (compositedCount == 0) compositeStart = Clock::now();
+        if (compositedCount < static_cast<int>(composited.size()))
+            composited[compositedCount++] =
+                SDL_Rect{targetX, targetY, static_cast<int>(width), static_cast<int>(height)};
+    }
+    real(display, op, source, mask, target, sourceX, sourceY, maskX, maskY, targetX, targetY, width,
+         height);
+}
+
+// Only the program's own calls come here: SDL calls Xlib through pointers it looked up itself.
+int XSync(Display* display, Bool discard) {
+    static auto real = Next<int (*)(Display*, Bool)>("XSync");
+    const int result = real(display, discard);
+    if (compositedCount > 0) {
+        Presented(compositeStart, composited.data(), compositedCount);
+        compositedCount = 0;
+    }
     return result;
 }
 

@@ -2,8 +2,12 @@
 // preloaded, this ends the program as soon as its first update of the window surface returns,
 // after appending to the file named by STARTUP_LOG the microseconds since the wall-clock time
 // in STARTUP_T0 (seconds since the epoch with a fraction, as bash's EPOCHREALTIME gives it,
-// taken just before the program was started).
+// taken just before the program was started). Where the X server scales the window
+// (src/host/XRenderPresenter.cpp), the first update is the first XSync after the server was
+// asked to draw into the window (XRenderComposite).
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -12,6 +16,8 @@
 #include <cstdlib>
 
 namespace {
+
+bool composited = false;
 
 template <class F>
 F Next(const char* name) {
@@ -48,6 +54,24 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
         Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     real(window, rects, count);
     FirstFrame();
+}
+
+void XRenderComposite(Display* display, int op, Picture source, Picture mask, Picture target,
+                      int sourceX, int sourceY, int maskX, int maskY, int targetX, int targetY,
+                      unsigned width, unsigned height) {
+    static auto real = Next<void (*)(Display*, int, Picture, Picture, Picture, int, int, int, int,
+                                     int, int, unsigned, unsigned)>("XRenderComposite");
+    composited = true;
+    real(display, op, source, mask, target, sourceX, sourceY, maskX, maskY, targetX, targetY, width,
+         height);
+}
+
+// Only the program's own calls come here: SDL calls Xlib through pointers it looked up itself.
+int XSync(Display* display, Bool discard) {
+    static auto real = Next<int (*)(Display*, Bool)>("XSync");
+    const int result = real(display, discard);
+    if (composited) FirstFrame();
+    return result;
 }
 
 }  // extern "C"

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,15 +38,9 @@ int PassOverLostWakeUps(Display* display, XErrorEvent* e) {
     return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
 }
 
-// Through the Xlib that SDL loaded: a program on Wayland loads none.
 void PassOverLostWakeUpsOnX11(const char* driver) {
     if (!driver || std::string_view(driver) != "x11") return;
-    void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib) return;
-    using SetHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
-    auto setHandler = reinterpret_cast<SetHandlerFn>(::dlsym(xlib, "XSetErrorHandler"));
-    if (setHandler) previousXErrorHandler = setHandler(PassOverLostWakeUps);
-    ::dlclose(xlib);
+    previousXErrorHandler = XSetErrorHandler(PassOverLostWakeUps);
 }
 
 // Pixels laid out as the frame's, 0x00RRGGBB.
@@ -95,9 +88,17 @@ void StreamWidenedTwice(const std::uint32_t* src, std::uint32_t* first, std::uin
 // server finds it when it copies the update.
 constexpr std::size_t kStreamedBytes = 512 * 1024;
 
+// From this scale up the X server enlarges the picture, where it can: the program then writes
+// each pixel once, and the server, which copies every pixel into the window anyway, writes the
+// enlarged ones.
+constexpr int kServerScaleFrom = 2;
+
 }  // namespace
 
 SdlHost::~SdlHost() {
+    // The pictures of the window before the window.
+    server_.reset();
+    refusedServer_.reset();
     if (icon_) SDL_FreeSurface(icon_);
     if (window_) SDL_DestroyWindow(window_);
     if (initialised_) SDL_Quit();
@@ -161,6 +162,14 @@ bool SdlHost::WaitInput(plat::InputEvent& event) {
 std::uint32_t* SdlHost::FrameMemory(int width, int height, int& stride) {
     lent_ = nullptr;
     if (!window_) return nullptr;
+    if (ServerScales()) {
+        if (width != plat::kScreenWidth || height != plat::kScreenHeight) return nullptr;
+        // The window's own pixels are not lent: none of them can be lost.
+        lost_ = false;
+        lent_ = server_->Pixels();
+        stride = server_->Stride();
+        return lent_;
+    }
     if (lost_) {
         // The window's pixels were made again, maybe at the same address: the desktop
         // composes into its own memory once, and then the whole screen into the new pixels.
@@ -187,7 +196,12 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         return;
     }
     last_ = &frame;
-    const bool lentFrame = lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
+    const bool inServer = server_ && frame.Height() > 0 && frame.Row(0) == server_->Pixels();
+    if (ServerScales()) {
+        PresentByServer(frame, damaged, inServer);
+        return;
+    }
+    const bool lentFrame = !inServer && lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (lentFrame && (!target || target->pixels != lent_ || lost_)) {
         // The window's pixels the frame lies in went with a change of size: composed again.
@@ -237,6 +251,79 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         SDL_UpdateWindowSurface(window_);
     else if (count > 0)
         SDL_UpdateWindowSurfaceRects(window_, updates.data(), count);
+}
+
+// Whether the X server enlarges the picture at the scale it is shown at now, the layout taken
+// from the window's size. The server's part is set up when it is first wanted.
+bool SdlHost::ServerScales() {
+    if (!window_ || serverRefused_) return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    Layout(width, height);
+    if (shownScale_ < kServerScaleFrom) return false;
+    if (!server_) {
+        server_ = XRenderPresenter::Create(window_, plat::kScreenWidth, plat::kScreenHeight);
+        serverRefused_ = !server_;
+    }
+    return server_ != nullptr;
+}
+
+// The damaged rectangles drawn by the X server, enlarged, from the shared frame: a frame the
+// desktop composed elsewhere is copied into it first, at 1 x.
+void SdlHost::PresentByServer(const plat::Surface& frame, std::span<const plat::Rect> damaged,
+                              bool inServer) {
+    if (!inServer && lent_ && frame.Height() > 0 && frame.Row(0) == lent_) {
+        // The frame lies in the window's pixels of a scale before: composed again.
+        lent_ = nullptr;
+        lost_ = false;
+        if (recompose) recompose();
+        return;
+    }
+    const plat::Rect whole = frame.Bounds();
+    const bool everything = clearTarget_;
+    if (everything) damaged = {&whole, 1};
+    const int f = shownScale_;
+    const plat::Rect shown{0, 0, std::clamp((targetWidth_ - offset_.x) / f, 0, frame.Width()),
+                           std::clamp((targetHeight_ - offset_.y) / f, 0, frame.Height())};
+    std::array<plat::Rect, plat::DamageRegion::kMaxRects> rects;
+    std::size_t count = 0;
+    for (const plat::Rect& d : damaged) {
+        const plat::Rect r = d.Intersect(shown);
+        if (r.Empty()) continue;
+        if (count == rects.size()) {
+            rects[0] = shown;
+            count = 1;
+            break;
+        }
+        rects[count++] = r;
+    }
+    if (!inServer) {
+        std::uint32_t* pixels = server_->Pixels();
+        const int stride = server_->Stride();
+        for (std::size_t i = 0; i < count; ++i) {
+            const plat::Rect r =
+                rects[i].Intersect({0, 0, plat::kScreenWidth, plat::kScreenHeight});
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(pixels + static_cast<std::size_t>(y) * stride + r.left,
+                            frame.Row(y) + r.left, static_cast<std::size_t>(r.Width()) * 4);
+        }
+    }
+    if (server_->Present({rects.data(), count}, f, offset_, everything, targetWidth_,
+                         targetHeight_)) {
+        clearTarget_ = false;
+        return;
+    }
+    // The server refused: the program widens the picture itself from now on, into the window
+    // surface. The shared frame stays until the desktop composes elsewhere.
+    refusedServer_ = std::move(server_);
+    serverRefused_ = true;
+    clearTarget_ = true;
+    lent_ = nullptr;
+    if (!inServer) {
+        Present(frame, {&whole, 1});
+    } else if (recompose) {
+        recompose();
+    }
 }
 
 void SdlHost::PresentWhole() {
@@ -433,7 +520,11 @@ void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
             lost_ = true;
             PresentWhole();
             break;
-        case SDL_WINDOWEVENT_EXPOSED: PresentWhole(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The X server keeps no pixels of the window: the black around the picture too.
+            if (server_) clearTarget_ = true;
+            PresentWhole();
+            break;
         case SDL_WINDOWEVENT_MOVED:
             if (!fullScreen_) position_ = FramePosition(e.data1, e.data2);
             break;

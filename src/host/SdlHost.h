@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "host/SdlInput.h"
 #include "host/Settings.h"
+#include "host/XRenderPresenter.h"
 #include "platform/user/Desktop.h"
 
 namespace sortaval {
@@ -61,6 +63,9 @@ public:
 
 private:
     void PresentWhole();
+    bool ServerScales();
+    void PresentByServer(const plat::Surface& frame, std::span<const plat::Rect> damaged,
+                         bool inServer);
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const;
     bool CreateWindow();
     int DisplayOf(std::optional<WindowSettings::Position> position) const;
@@ -75,8 +80,12 @@ private:
     SDL_Surface* icon_ = nullptr;
     std::vector<std::uint32_t> iconPixels_;
     const plat::Surface* last_ = nullptr;
-    std::uint32_t* lent_ = nullptr;  // the window's pixels the desktop composes into
-    bool lost_ = false;              // since lent, the window's size changed
+    std::uint32_t* lent_ =
+        nullptr;  // the window's or the server's pixels the desktop composes into
+    std::unique_ptr<XRenderPresenter> server_;  // on X11, from kServerScaleFrom up
+    std::unique_ptr<XRenderPresenter> refusedServer_;
+    bool serverRefused_ = false;
+    bool lost_ = false;  // since lent, the window's size changed
     std::string title_;
     int requestedScale_ = 0;                            // 0: the largest that fits
     std::optional<WindowSettings::Position> position_;  // in a window, last shown
