@@ -29,6 +29,8 @@ build_needs=(
   "pkg-config cmd:pkg-config"
   "libsdl2-dev pkg:sdl2"
   "libx11-dev pkg:x11"
+  "libxext-dev pkg:xext"
+  "libxrender-dev pkg:xrender"
   "libpng-dev pkg:libpng"
   "libfreetype-dev pkg:freetype2"
   "libboost-math-dev file:/usr/include/boost/math/distributions/chi_squared.hpp"

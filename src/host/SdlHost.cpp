@@ -90,8 +90,9 @@ constexpr std::size_t kStreamedBytes = 512 * 1024;
 
 // From this scale up the X server enlarges the picture, where it can: the program then writes
 // each pixel once, and the server, which copies every pixel into the window anyway, writes the
-// enlarged ones.
-constexpr int kServerScaleFrom = 2;
+// enlarged ones. At scale 2 a press measured no faster so (the server's scaled drawing of the
+// button costs what widening it here saves), and the program widens.
+constexpr int kServerScaleFrom = 3;
 
 }  // namespace
 

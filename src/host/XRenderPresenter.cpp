@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,9 +60,11 @@ private:
     Display* display_;
 };
 
-bool ServerScalingWanted() {
+// SORTAVAL_SERVER_SCALING: "0", the program widens the picture itself; "put", the frame is put
+// into a pixmap of the server's at each present, as where the server shares no pixmaps.
+const char* ServerScalingSetting() {
     const char* setting = std::getenv("SORTAVAL_SERVER_SCALING");
-    return !setting || std::strcmp(setting, "0") != 0;
+    return setting ? setting : "";
 }
 
 // Whether the server lays out depth-24 pixmaps as the frame is: 32 bits a pixel in the
@@ -114,8 +117,7 @@ struct XRenderPresenter::Server {
             image->data = nullptr;
             XDestroyImage(image);
         }
-        if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1))
-            shmdt(segment.shmaddr);
+        if (segment.shmaddr) shmdt(segment.shmaddr);
     }
 
     bool SetUp(const SDL_SysWMinfo& info) {
@@ -147,12 +149,13 @@ struct XRenderPresenter::Server {
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
         segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (segment.shmid < 0) return false;
-        segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-        if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+        void* address = shmat(segment.shmid, nullptr, 0);
+        // shmat's failure is the address -1.
+        if (reinterpret_cast<std::intptr_t>(address) == -1) {
             shmctl(segment.shmid, IPC_RMID, nullptr);
-            segment.shmaddr = nullptr;
             return false;
         }
+        segment.shmaddr = static_cast<char*>(address);
         // A shared pixmap may be drawn into, so the server attaches it writable.
         segment.readOnly = False;
         attached = XShmAttach(display, &segment) != 0;
@@ -161,7 +164,8 @@ struct XRenderPresenter::Server {
         shmctl(segment.shmid, IPC_RMID, nullptr);
         if (!attached || !synced) return false;
 
-        if (sharedPixmaps && XShmPixmapFormat(display) == ZPixmap) {
+        if (sharedPixmaps && XShmPixmapFormat(display) == ZPixmap &&
+            std::strcmp(ServerScalingSetting(), "put") != 0) {
             pixmap =
                 XShmCreatePixmap(display, window, segment.shmaddr, &segment, width, height, 24);
         } else {
@@ -211,7 +215,8 @@ XRenderPresenter::~XRenderPresenter() = default;
 
 std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, int width,
                                                            int height) {
-    if (!window || width <= 0 || height <= 0 || !ServerScalingWanted()) return nullptr;
+    if (!window || width <= 0 || height <= 0 || std::strcmp(ServerScalingSetting(), "0") == 0)
+        return nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;

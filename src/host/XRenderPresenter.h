@@ -17,8 +17,10 @@ class XRenderPresenter {
 public:
     // A presenter for the window, with a shared frame of width x height pixels; nullptr when
     // the window is not an X11 one, the server lacks what it needs (the RENDER extension,
-    // shared memory, a 24-bit true-colour window), setting it up fails with an X error, or
-    // SORTAVAL_SERVER_SCALING is "0".
+    // shared memory, a 24-bit window), setting it up fails with an X error, or
+    // SORTAVAL_SERVER_SCALING is "0". Where the server shares no pixmaps, or with
+    // SORTAVAL_SERVER_SCALING "put", each present first puts the rectangles into a pixmap of
+    // the server's.
     static std::unique_ptr<XRenderPresenter> Create(SDL_Window* window, int width, int height);
     ~XRenderPresenter();
     XRenderPresenter(const XRenderPresenter&) = delete;

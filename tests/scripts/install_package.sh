@@ -105,7 +105,7 @@ dpkg-deb -f "$deb" Package Version Section Depends Description >"$tmp/control"
 grep -qx "Package: sortaval" "$tmp/control" || fail "control: $(cat "$tmp/control")"
 grep -qx "Version: $version" "$tmp/control" || fail "control version: $(cat "$tmp/control")"
 grep -qx "Section: utils" "$tmp/control" || fail "control section: $(cat "$tmp/control")"
-for lib in libsdl2 libpng libc6 libstdc++; do
+for lib in libsdl2 libx11 libxext libxrender libpng libc6 libstdc++; do
   grep "^Depends:" "$tmp/control" | grep -q "$lib" || fail "Depends lacks $lib: $(grep ^Depends "$tmp/control")"
 done
 grep -q "^Description: analyse the results" "$tmp/control" || fail "control description"

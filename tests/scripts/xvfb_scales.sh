@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The window at scales 3 and 4 under Xvfb, where the X server enlarges the picture (from a
+# pixmap it shares with the program, and also from one the frame is put into, as where the
+# server shares none), and where the program widens it itself (at scale 2, with
+# SORTAVAL_SERVER_SCALING=0, and on a server without RENDER): each shows exactly the headless
+# runner's picture enlarged by the scale, every pixel compared, at the start and with a button
+# held down (an update of the button's rectangle alone). F11 at scale 3 fills the screen with
+# the picture at scale 4, centred on black. At scale 4 the server's way keeps no window
+# surface of four times four the pixels: the program stays under 20 MB resident.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+cleanup() {
+  for pid in ${app:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
+mkdir -p "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+startX() {  # wm|nowm [XVFB OPTION...]
+  local manager=$1
+  shift
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 2600x2000x24 -nolisten tcp "$@" 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$tmp/display")"
+  # A window manager, for the full screen (openbox needs RENDER).
+  [ "$manager" = wm ] || return 0
+  openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+}
+startX wm
+
+# The runner's pictures: the start screen, and "Frequency Analyses" held down.
+echo "shot $tmp/start.png" | "$build/sortaval-headless" --history "$build/history.dat"
+printf 'press 128 320\nshot %s\n' "$tmp/pressed.png" |
+  "$build/sortaval-headless" --history "$build/history.dat"
+
+# The window against PNG enlarged SCALE times; WHAT names it in a failure.
+shows() {  # SCALE PNG WHAT
+  xwd -root -silent >"$tmp/screen.xwd"
+  convert "$tmp/screen.xwd" -crop "$((640 * $1))x$((480 * $1))+$X+$Y" +repage "$tmp/window.png"
+  convert "$2" -scale "$((100 * $1))%" "$tmp/enlarged.png"
+  diff=$(compare -metric AE "$tmp/window.png" "$tmp/enlarged.png" null: 2>&1 || true)
+  [ "$diff" = 0 ] || fail "$3 differs from the enlarged picture in $diff pixels"
+}
+
+# The window's client area on the screen: its top-left corner.
+origin() {
+  read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+}
+
+# The full screen: the picture at scale 4 at (20, 40) of 2600 x 2000, black around it.
+full_screen() {
+  xdotool key --window "$wid" F11
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" = 2600 ] && break
+    sleep 0.1
+  done
+  [ "$WIDTH" = 2600 ] && [ "$HEIGHT" = 2000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
+  sleep 0.5
+  X=20 Y=40 shows 4 "$tmp/start.png" "the full screen"
+  for at in 0,0 10,1000 2590,1000 1300,1970; do
+    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
+      [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] ||
+      fail "the full screen is not black at $at"
+  done
+  xdotool key --window "$wid" F11
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" = 1920 ] && break
+    sleep 0.1
+  done
+  [ "$WIDTH" = 1920 ] || fail "back from the full screen: ${WIDTH}x${HEIGHT}"
+  sleep 0.5
+  origin
+}
+
+check() {  # SCALE HOW [ENVIRONMENT...]
+  local scale=$1 how=$2
+  shift 2
+  env "$@" "$build/sortaval" --scale "$scale" 2>"$tmp/app.log" &
+  app=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "$how: no window"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = $((640 * scale)) ] || fail "$how: the window is ${WIDTH} wide"
+  origin
+  shows "$scale" "$tmp/start.png" "$how: the start screen"
+  [ "$scale" != 3 ] || full_screen
+  xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale)) mousedown 1
+  sleep 0.5
+  shows "$scale" "$tmp/pressed.png" "$how: the pressed button"
+  rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+  # Off the button, so that letting go opens nothing.
+  xdotool mousemove $((X + 600 * scale)) $((Y + 20 * scale)) mouseup 1
+  kill "$app"
+  wait "$app" || true
+  app=
+  [ ! -s "$tmp/app.log" ] || fail "$how: $(cat "$tmp/app.log")"
+}
+
+check 3 "scale 3"
+check 4 "scale 4"
+[ "$rss" -lt 20000 ] || fail "scale 4: resident ${rss} kB: does the program keep a window surface?"
+check 4 "scale 4 put into the server's pixmap" SORTAVAL_SERVER_SCALING=put
+check 3 "scale 3 widened by the program" SORTAVAL_SERVER_SCALING=0
+check 2 "scale 2"
+kill "$wm" "$xvfb"
+wait "$wm" "$xvfb" 2>/dev/null || true
+startX nowm -extension RENDER
+check 4 "scale 4 on a server without RENDER"
+echo "ok"
