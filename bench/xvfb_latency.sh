@@ -9,7 +9,7 @@
 # for the press and for the release apart, each one's median and the ratio program / bare,
 # and for each how much comes before the update and how much is spent inside (medians of
 # each part); the program's resident memory; and whether its window shows what the headless
-# runner renders. At scales 2 and up the program has the X server enlarge its picture; so does
+# runner renders. At scales 3 and up the program has the X server enlarge its picture; so does
 # the bare program with BARE_SCALING=server (otherwise it fills its window's surface at the
 # full size); SORTAVAL_SERVER_SCALING=0 has the program widen the picture itself.
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]   (PRESSES=N clicks, default 60)
@@ -65,6 +65,7 @@ for scale in "${scales[@]}"; do
     case $scale in
         1) screen=800x600 ;;
         2) screen=1400x1000 ;;
+        3) screen=2000x1560 ;;
         4) screen=2600x2000 ;;
         *) fail "no display size for scale $scale" ;;
     esac
@@ -105,7 +106,7 @@ for scale in "${scales[@]}"; do
     rm -f "$programLog"
 
     bareArgs=()
-    [ -n "$bareByServer" ] && [ "$scale" -gt 1 ] && bareArgs=(--server)
+    [ -n "$bareByServer" ] && [ "$scale" -gt 2 ] && bareArgs=(--server)
     DISPLAY=$bareDisplay SORTAVAL_LATENCY_LOG=$bareLog \
         LD_PRELOAD=$build/libsortaval_latency_shim.so \
         "$build/sortaval_latency_floor" "$scale" "$pressRects" "$releaseRects" \
@@ -138,7 +139,7 @@ for scale in "${scales[@]}"; do
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
     DISPLAY=$programDisplay xwd -root -silent >"$tmp/screen.xwd"
     convert "$tmp/screen.xwd" -crop "$((640 * scale))x$((480 * scale))+$programX+$programY" +repage \
-        -sample "$((100 / scale))%" "$tmp/window.png"
+        -sample 640x480 "$tmp/window.png"
     diff=$(compare -metric AE "$tmp/window.png" "$tmp/expected.png" null: 2>&1 || true)
     [ "$(awk '$1 == "down"' "$programLog" | wc -l)" -eq "$presses" ] &&
         [ "$(awk '$1 == "up"' "$programLog" | wc -l)" -eq "$presses" ] ||
