@@ -80,12 +80,14 @@ private:
     SDL_Surface* icon_ = nullptr;
     std::vector<std::uint32_t> iconPixels_;
     const plat::Surface* last_ = nullptr;
-    std::uint32_t* lent_ =
-        nullptr;  // the window's or the server's pixels the desktop composes into
-    std::unique_ptr<XRenderPresenter> server_;  // on X11, from kServerScaleFrom up
-    std::unique_ptr<XRenderPresenter> refusedServer_;
-    bool serverRefused_ = false;
+    // The pixels the desktop composes into: the window's own, or the frame the server shares.
+    std::uint32_t* lent_ = nullptr;
     bool lost_ = false;  // since lent, the window's size changed
+    // On X11, at the larger scales: the server enlarges the frame it shares. One that failed is
+    // kept until the end, as the desktop may still compose into its frame.
+    std::unique_ptr<XRenderPresenter> server_;
+    std::unique_ptr<XRenderPresenter> refusedServer_;
+    bool serverRefused_ = false;  // not to be had, or failed
     std::string title_;
     int requestedScale_ = 0;                            // 0: the largest that fits
     std::optional<WindowSettings::Position> position_;  // in a window, last shown
