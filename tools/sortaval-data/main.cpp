@@ -249,6 +249,12 @@ int Run(const std::vector<std::string>& args) {
         return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst}, out, err);
     if (name == "report")
         return Report({image, a->at, a->dayFirst, a->format, a->monthFirst}, out, err);
+    // An empty word is a slip (an unset variable), not a request for standard output.
+    if (name == "export" && images == 2 && p[1].empty()) {
+        std::cerr << "sortaval-data: export: the table's file name is empty; give a file, or - "
+                     "for standard output\n";
+        return 2;
+    }
     if (name == "export")
         return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
                       out, err);
