@@ -265,12 +265,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     // Output lost on the way is a failure; a command that failed has said why already.
-    std::string error;
-    if (!plat::CloseStandardOutput(error)) {
-        if (status == 0) std::cerr << "sortaval-data: " << error << "\n";
-        return 1;
-    }
-    return status;
+    return plat::FinishStandardOutput("sortaval-data",
+                                      Run(std::vector<std::string>(argv + 1, argv + argc)));
 }
