@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <span>
@@ -153,6 +154,79 @@ TEST(ButtonLook, FocusRectangleFramesTheTextExactly) {
         // The unfocused button shows none of it.
         plat::Button* other = button == f.okButton ? f.otherButton : f.okButton;
         EXPECT_FALSE(f.Pixel(f.OnScreen(other, {dotted.left, dotted.top})) == 0x000000);
+    }
+}
+
+// The button under the pointer gets ready, while the program waits, the look a press or a
+// release would give it, and a paint in that look copies it: after every step the screen shows
+// what a twin shows that paints every button whole. Some steps change what the look depends on
+// (the focus, the text, the default, the button's being enabled) in the same paint cycle as
+// the press or the release; at an ordinary size and an odd one.
+TEST(ButtonLook, APreparedLookShowsWhatAWholePaintShows) {
+    struct Step {
+        const char* name;
+        std::function<void(Fixture&)> act;
+    };
+    using F = Fixture;
+    using T = InputEvent::Type;
+    const Point in{5, 5};
+    auto mouse = [in](T type, plat::Button* F::*button) {
+        return [type, button, in](F& f) { f.Input(type, f.OnScreen(f.*button, in)); };
+    };
+    // A change made just before the press or the release, in the same paint cycle.
+    auto then = [](std::function<void(F&)> change, std::function<void(F&)> input) {
+        return [change, input](F& f) {
+            change(f);
+            input(f);
+        };
+    };
+    const auto tab = [](F& f) {
+        InputEvent e{T::KeyDown};
+        e.key = plat::Key::Tab;
+        f.desktop.HandleInput(e);
+    };
+    const Step steps[] = {
+        {"hover OK", mouse(T::MouseMove, &F::okButton)},
+        {"press OK", mouse(T::MouseDown, &F::okButton)},
+        {"drag off OK",
+         [](F& f) {
+             f.Input(T::MouseMove, f.OnScreen(f.okButton, {-20, 5}));
+         }},
+        {"drag back onto OK", mouse(T::MouseMove, &F::okButton)},
+        {"release OK", mouse(T::MouseUp, &F::okButton)},
+        {"press OK again", mouse(T::MouseDown, &F::okButton)},
+        {"Tab away from the held OK and release it", then(tab, mouse(T::MouseUp, &F::okButton))},
+        {"rename OK and press it",
+         then([](F& f) { f.okButton->SetText("A wide text"); }, mouse(T::MouseDown, &F::okButton))},
+        {"Tab away from the held OK", [](F& f) { f.Key(plat::Key::Tab); }},
+        {"make the held OK the default and release it",
+         then([](F& f) { f.okButton->SetStyle(f.okButton->StyleBits() | plat::kDefaultButton); },
+              mouse(T::MouseUp, &F::okButton))},
+        {"press OK once more", mouse(T::MouseDown, &F::okButton)},
+        {"disable the held OK and release it",
+         then([](F& f) { f.okButton->Enable(false); }, mouse(T::MouseUp, &F::okButton))},
+        {"press the disabled OK", mouse(T::MouseDown, &F::okButton)},
+        {"release the disabled OK", mouse(T::MouseUp, &F::okButton)},
+        {"move to Cancel", mouse(T::MouseMove, &F::otherButton)},
+        {"press Cancel", mouse(T::MouseDown, &F::otherButton)},
+        {"release Cancel", mouse(T::MouseUp, &F::otherButton)},
+    };
+    for (const Rect rect : {Rect::FromSize(40, 40, 80, 30), Rect::FromSize(40, 40, 37, 19)}) {
+        Fixture quick;
+        Fixture whole;
+        whole.desktop.SetComposeEverything(true);
+        for (Fixture* f : {&quick, &whole}) {
+            f->okButton->SetWindowRect(rect);
+            f->window->InvalidateAll();
+            f->desktop.ProcessPending();
+        }
+        for (const Step& step : steps) {
+            for (Fixture* f : {&quick, &whole}) step.act(*f);
+            const plat::Surface& a = quick.desktop.Framebuffer();
+            const plat::Surface& b = whole.desktop.Framebuffer();
+            ASSERT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480, b.Data()))
+                << step.name << ", OK " << rect.Width() << " x " << rect.Height();
+        }
     }
 }
 

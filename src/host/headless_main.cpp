@@ -35,13 +35,8 @@ int Usage() {
     return 2;
 }
 
-// Standard output flushed and closed: a program whose output was lost says so, unless a
-// failure it has reported already came of it.
 int Finish(int status) {
-    std::string error;
-    if (plat::CloseStandardOutput(error)) return status;
-    if (status == 0) std::cerr << "sortaval-headless: " << error << "\n";
-    return status == 0 ? 1 : status;
+    return plat::FinishStandardOutput("sortaval-headless", status);
 }
 
 }  // namespace

@@ -104,10 +104,7 @@ int main(int argc, char** argv) {
     if (const auto status =
             sortaval::ParseProgramOptions(argc, argv, options, std::cout, std::cerr)) {
         // The help or the version lost on the way is a failure.
-        std::string error;
-        if (*status != 0 || plat::CloseStandardOutput(error)) return *status;
-        std::cerr << "sortaval: " << error << "\n";
-        return 1;
+        return plat::FinishStandardOutput("sortaval", *status);
     }
     if (!DisplayNamed()) {
         std::cerr << "sortaval: no display to open a window on\n";

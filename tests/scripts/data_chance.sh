@@ -144,7 +144,7 @@ expect 1 "is after the store's latest draw" "$tool" backtest "$image" --from 199
 expect 2 "--simulations 0: give a number of simulated histories, 1 to 100000" \
   "$tool" chance "$image" --simulations 0 --plot "$tmp/bad.png"
 expect 2 "--simulations many" "$tool" chance "$image" --simulations many
-expect 2 "--day-first and --month-first cannot both be given" "$tool" tickets "$image" 1 2 3 4 5 6 --day-first --month-first
+expect 2 "--day-first and --month-first exclude each other" "$tool" tickets "$image" 1 2 3 4 5 6 --day-first --month-first
 expect 2 "--rule warm: the rules are overdue, hot, cold, due, trend and random" "$tool" backtest "$image" --rule warm
 expect 1 "cannot write $tmp/missing/bad.png" "$tool" chance "$image" --simulations 5 --plot "$tmp/missing/bad.png"
 printf '1 2 3 4 5 6\n# a comment\n7 8 9 10 11 45\n12 13 14 15 16 17\n' >"$tmp/bad-tickets.txt"

@@ -182,6 +182,8 @@ refused "$tmp/fifo is a named pipe, not a history file." import "$tmp/out.csv" "
 refused "$tmp/dir is a directory, not a history file." import "$tmp/out.csv" "$tmp/dir"
 refused "$dev is a device, not a history file." import "$tmp/out.csv" "$dev"
 refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/dir"
+refused "export: the table's file name is empty; give a file, or - for standard output" \
+  export "$tmp/history.dat" ""
 [ -p "$tmp/fifo" ] && [ -c "$dev" ] && [ -d "$tmp/dir" ] || fail "a refused file was replaced"
 # A table goes to a pipe or a device as it is, never replacing it: with "-", /dev/stdout, a
 # named pipe.

@@ -454,7 +454,7 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
             a.help = true;
         } else if ((word == "--day-first" && a.monthFirst) ||
                    (word == "--month-first" && a.dayFirst)) {
-            return problem("--day-first and --month-first cannot both be given");
+            return problem("--day-first and --month-first exclude each other");
         } else if (word == "--day-first" && !value) {
             a.dayFirst = true;
         } else if (word == "--month-first" && !value) {

@@ -249,6 +249,12 @@ int Run(const std::vector<std::string>& args) {
         return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst}, out, err);
     if (name == "report")
         return Report({image, a->at, a->dayFirst, a->format, a->monthFirst}, out, err);
+    // An empty word is a slip (an unset variable), not a request for standard output.
+    if (name == "export" && images == 2 && p[1].empty()) {
+        std::cerr << "sortaval-data: export: the table's file name is empty; give a file, or - "
+                     "for standard output\n";
+        return 2;
+    }
     if (name == "export")
         return Export(image, images == 2 ? std::filesystem::path(p[1]) : std::filesystem::path(),
                       out, err);
@@ -259,12 +265,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     // Output lost on the way is a failure; a command that failed has said why already.
-    std::string error;
-    if (!plat::CloseStandardOutput(error)) {
-        if (status == 0) std::cerr << "sortaval-data: " << error << "\n";
-        return 1;
-    }
-    return status;
+    return plat::FinishStandardOutput("sortaval-data",
+                                      Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

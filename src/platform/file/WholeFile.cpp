@@ -151,4 +151,11 @@ bool CloseStandardOutput(std::string& error) {
     return false;
 }
 
+int FinishStandardOutput(const char* program, int status) {
+    std::string error;
+    if (CloseStandardOutput(error)) return status;
+    if (status == 0) std::cerr << program << ": " << error << "\n";
+    return status == 0 ? 1 : status;
+}
+
 }  // namespace plat

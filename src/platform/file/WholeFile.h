@@ -19,5 +19,9 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
 // Flushes and closes standard output at the end of a program; false, with error saying why,
 // when some of what the program wrote there did not get out.
 bool CloseStandardOutput(std::string& error);
+// What a program that ends with status exits with: standard output closed as above, and a
+// failure there, said on standard error after "PROGRAM: ", fails the program unless it has
+// failed already (and said why).
+int FinishStandardOutput(const char* program, int status);
 
 }  // namespace plat

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string_view>
 
 #include "platform/user/Desktop.h"
@@ -15,7 +16,7 @@ void Button::SetPressed(bool pressed) {
     InvalidateControl();
 }
 
-void Button::PaintControl(DeviceContext& dc) {
+look::ButtonState Button::Look() const {
     look::ButtonState state;
     state.width = WindowRect().Width();
     state.height = WindowRect().Height();
@@ -24,7 +25,54 @@ void Button::PaintControl(DeviceContext& dc) {
     state.focused = GetDesktop() && GetDesktop()->Focus() == this;
     state.isDefault = IsDefault();
     state.enabled = IsEnabled();
+    return state;
+}
+
+namespace {
+bool SameLook(const look::ButtonState& a, const look::ButtonState& b, std::string_view bText) {
+    return a.width == b.width && a.height == b.height && a.pressed == b.pressed &&
+           a.focused == b.focused && a.isDefault == b.isDefault && a.enabled == b.enabled &&
+           a.text == bText;
+}
+}  // namespace
+
+void Button::PaintControl(DeviceContext& dc) {
+    const look::ButtonState state = Look();
+    const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, state.width, state.height);
+    if (prepared_.Height() == state.height && dc.Clip().Intersect(whole) == whole &&
+        SameLook(state, preparedLook_, preparedText_)) {
+        Surface& target = dc.GetSurface();
+        const std::size_t bytes = static_cast<std::size_t>(state.width) * sizeof(std::uint32_t);
+        for (int y = 0; y < state.height; ++y)
+            std::memcpy(target.Row(whole.top + y) + whole.left, prepared_.Row(y), bytes);
+        return;
+    }
     look::PaintButton(dc, state);
+}
+
+void Button::PrepareLook() {
+    look::ButtonState next = Look();
+    if (!next.enabled || next.width <= 0 || next.height <= 0) return ForgetPreparedLook();
+    // Released, a press focuses it and presses it; pressed, a release over it lets it up.
+    if (next.pressed) {
+        next.pressed = false;
+    } else {
+        next.pressed = true;
+        next.focused = true;
+    }
+    if (prepared_.Height() == next.height && SameLook(next, preparedLook_, preparedText_)) return;
+    if (prepared_.Width() != next.width || prepared_.Height() != next.height)
+        prepared_ = Surface(next.width, next.height);
+    DeviceContext dc(prepared_, {0, 0}, {0, 0, next.width, next.height});
+    look::PaintButton(dc, next);
+    preparedLook_ = next;
+    preparedLook_.text = {};
+    if (preparedText_ != next.text) preparedText_.assign(next.text);
+}
+
+void Button::ForgetPreparedLook() {
+    prepared_ = Surface();
+    preparedLook_ = {};
 }
 
 bool Button::Inside(Point local) const {

@@ -65,6 +65,7 @@ void Desktop::Destroy(Window* w) {
         c->HandleMessage(WindowMessage::Destroy, {});
     }
     if (capture_ && IsWithin(capture_, w)) capture_ = nullptr;
+    if (prepared_ && IsWithin(prepared_, w)) prepared_ = nullptr;
     if (direct_ == w) direct_ = nullptr;
     if (dragWindow_ == w) dragWindow_ = nullptr;
     if (Window* owner = menus_.Owner(); owner && IsWithin(owner, w)) menus_.Close();
@@ -251,6 +252,19 @@ void Desktop::ProcessPending() {
         }
         damage_.Clear();
     }
+    if (!quit_) PrepareUnderPointer();
+}
+
+void Desktop::PrepareUnderPointer() {
+    Window* control = capture_;
+    if (!control && !menus_.Tracking() && !composeEverything_) {
+        Window* top = TopLevelAt(pointer_);
+        if (top && Accepts(top)) control = ChildAt(top, pointer_);
+    }
+    if (composeEverything_) control = nullptr;
+    if (prepared_ && prepared_ != control) prepared_->ForgetPreparedLook();
+    prepared_ = control;
+    if (control) control->PrepareLook();
 }
 
 void Desktop::PaintInvalid() {

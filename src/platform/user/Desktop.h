@@ -121,6 +121,9 @@ private:
     bool Accepts(Window* topLevel) const;
     Window* TopLevelAt(Point p) const;
     Window* ChildAt(Window* topLevel, Point screen) const;
+    // While the program waits for input: the control under the pointer (or holding the mouse)
+    // gets ready to show what a press or a release would change.
+    void PrepareUnderPointer();
     look::FrameState FrameOf(const Window* window) const;
 
     // Mouse and keys.
@@ -156,6 +159,8 @@ private:
 
     // Mouse capture: a control holding the press, a dragged caption.
     Window* capture_ = nullptr;
+    Point pointer_{-1, -1};       // where the mouse was last
+    Window* prepared_ = nullptr;  // the control that made itself ready last
     Window* dragWindow_ = nullptr;
     Point dragOffset_{};
 

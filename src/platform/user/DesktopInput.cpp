@@ -25,6 +25,9 @@ Window* Desktop::ChildAt(Window* top, Point screen) const {
 }
 
 void Desktop::HandleInput(const InputEvent& e) {
+    if (e.type == InputEvent::Type::MouseDown || e.type == InputEvent::Type::MouseUp ||
+        e.type == InputEvent::Type::MouseMove)
+        pointer_ = e.pos;
     switch (e.type) {
         case InputEvent::Type::MouseDown: MouseDown(e.pos); break;
         case InputEvent::Type::MouseUp: MouseUp(e.pos); break;

@@ -128,6 +128,10 @@ public:
     virtual void CloseRequested();
     // Paint of a child control into its parent's surface; the default paints nothing.
     virtual void PaintControl(DeviceContext&) {}
+    // A control under the pointer, while the program waits for input: it may get ready the
+    // look that a press or a release would give it, and drop it again when the pointer goes.
+    virtual void PrepareLook() {}
+    virtual void ForgetPreparedLook() {}
     virtual bool IsPushButton() const { return false; }
 
     // Controls that track the mouse while its button is held. A control that takes the press
@@ -196,10 +200,19 @@ public:
     void MouseRelease(Point local) override;
     void Click() override;
 
+    void PrepareLook() override;
+    void ForgetPreparedLook() override;
+
 private:
     void SetPressed(bool pressed);
     bool Inside(Point local) const;
+    look::ButtonState Look() const;
     bool pressed_ = false;
+    // The look a press or a release would give the button, painted while the program waited
+    // for input: a paint in that look copies it.
+    Surface prepared_;
+    look::ButtonState preparedLook_;  // its text is preparedText_
+    std::string preparedText_;
 };
 
 // A static left-aligned text, wrapped at word boundaries to its width.
