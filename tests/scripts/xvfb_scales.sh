@@ -4,8 +4,8 @@
 # server shares none), and where the program widens it itself (at scale 2, with
 # SORTAVAL_SERVER_SCALING=0, and on a server without RENDER): each shows exactly the headless
 # runner's picture enlarged by the scale, every pixel compared, at the start and with a button
-# held down (an update of the button's rectangle alone). F11 at scale 3 fills the screen with
-# the picture at scale 4, centred on black. At scale 4 the server's way keeps no window
+# held down (an update of the button's rectangle alone). F11 at scales 3 and 1 fills the screen
+# with the picture at scale 4, centred on black, and back. At scale 4 the server's way keeps no window
 # surface of four times four the pixels: the program stays under 20 MB resident.
 set -euo pipefail
 build=$1
@@ -56,8 +56,9 @@ origin() {
   read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
 }
 
-# The full screen: the picture at scale 4 at (20, 40) of 2600 x 2000, black around it.
-full_screen() {
+# The full screen from a window at SCALE: the picture at scale 4 at (20, 40) of 2600 x 2000,
+# black around it; then the window again.
+full_screen() {  # SCALE
   xdotool key --window "$wid" F11
   for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -75,10 +76,10 @@ full_screen() {
   xdotool key --window "$wid" F11
   for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [ "$WIDTH" = 1920 ] && break
+    [ "$WIDTH" = $((640 * $1)) ] && break
     sleep 0.1
   done
-  [ "$WIDTH" = 1920 ] || fail "back from the full screen: ${WIDTH}x${HEIGHT}"
+  [ "$WIDTH" = $((640 * $1)) ] || fail "back from the full screen: ${WIDTH}x${HEIGHT}"
   sleep 0.5
   origin
 }
@@ -94,7 +95,7 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   [ "$WIDTH" = $((640 * scale)) ] || fail "$how: the window is ${WIDTH} wide"
   origin
   shows "$scale" "$tmp/start.png" "$how: the start screen"
-  [ "$scale" != 3 ] || full_screen
+  [ "$scale" != 3 ] && [ "$scale" != 1 ] || full_screen "$scale"
   xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale)) mousedown 1
   sleep 0.5
   shows "$scale" "$tmp/pressed.png" "$how: the pressed button"
@@ -108,6 +109,8 @@ check() {  # SCALE HOW [ENVIRONMENT...]
 }
 
 check 3 "scale 3"
+# From the window's own pixels, which the desktop composes into at scale 1, to the server's.
+check 1 "scale 1"
 check 4 "scale 4"
 [ "$rss" -lt 20000 ] || fail "scale 4: resident ${rss} kB: does the program keep a window surface?"
 check 4 "scale 4 put into the server's pixmap" SORTAVAL_SERVER_SCALING=put
