@@ -12,6 +12,7 @@ build=$1
 tmp=$(mktemp -d)
 cleanup() {
   for pid in ${app:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in ${app:-} ${wm:-} ${xvfb:-}; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -24,7 +25,7 @@ startX() {  # wm|nowm [XVFB OPTION...]
   local manager=$1
   shift
   rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 2600x2000x24 -nolisten tcp "$@" 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 2600x2000x24 -nolisten tcp "$@" 3>"$tmp/display" >/dev/null 2>"$tmp/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   [ -s "$tmp/display" ] || fail "Xvfb did not start"
@@ -102,8 +103,12 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
   # Off the button, so that letting go opens nothing.
   xdotool mousemove $((X + 600 * scale)) $((Y + 20 * scale)) mouseup 1
-  kill "$app"
-  wait "$app" || true
+  sleep 0.3
+  # "Exit Program", clicked where it shows at the scale, ends the program.
+  xdotool mousemove $((X + 320 * scale)) $((Y + 334 * scale)) click 1
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "$how: \"Exit Program\" did not end the program"
+  wait "$app" || fail "$how: exit status $?"
   app=
   [ ! -s "$tmp/app.log" ] || fail "$how: $(cat "$tmp/app.log")"
 }
