@@ -1,6 +1,8 @@
 // The Regression Analyzer: the fits, their texts and lines, the number commands and the paint.
 #include "analyses/RegressionAnalysis.h"
 
+#include <vector>
+
 #include "AnalysisScreenProbe.h"
 #include "HistoryFixtures.h"
 #include "screens/RegressionWindow.h"
@@ -221,6 +223,36 @@ TEST(RegressionAnalysis, NumberCommandsWrapAndRepaintOnlyTheChartArea) {
     EXPECT_TRUE(ShowsText(ClientOf(h), 205, 78, "  31.47", color::magenta));
     EXPECT_TRUE(ShowsText(ClientOf(h), 610, 3, " 7", color::yellow));
     EXPECT_EQ(h.ClientPixel(597, 262), color::magenta);
+}
+
+// Number UP and Number DOWN show, from the views the screen worked out while it waited for
+// input, what it shows when the number is chosen from the menu: through the wrap at 44 and
+// back, and both ways from one number.
+TEST(RegressionAnalysis, SteppedNumbersShowWhatChoosingThemShows) {
+    auto chart = [](AppHarness& h) {
+        std::vector<plat::Color> pixels;
+        for (int y = 3; y < 394; ++y)
+            for (int x = 3; x < 637; ++x) pixels.push_back(h.ClientPixel(x, y));
+        return pixels;
+    };
+    const int up = 1016, down = 1015;
+    const std::vector<int> steps = {up, up, down, down, down, down, up, up, down};
+    for (std::size_t count = 1; count <= steps.size(); ++count) {
+        std::vector<plat::Color> stepped;
+        int number = 0;
+        {
+            AppHarness h;
+            ASSERT_TRUE(h.Press(1001));
+            for (std::size_t k = 0; k < count; ++k) ASSERT_TRUE(h.Press(steps[k]));
+            number = State().testedNumber;
+            stepped = chart(h);
+        }
+        AppHarness chosen;
+        ASSERT_TRUE(chosen.Press(1001));
+        chosen.Command(600 + number);
+        ASSERT_EQ(State().testedNumber, number);
+        EXPECT_TRUE(stepped == chart(chosen)) << count << " steps, at " << number;
+    }
 }
 
 // The screen keeps its view between paints: it must follow the tested number and every change

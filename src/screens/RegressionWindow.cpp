@@ -103,12 +103,41 @@ public:
     }
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
-        UpdateRegressionView(view_, Recent(), State().testedNumber);
-        PaintRegression(dc, view_);
+        PaintRegression(dc, ViewOf(State().testedNumber));
+    }
+
+    // Number UP and Number DOWN find their views computed.
+    void Anticipate() override {
+        const int n = State().testedNumber;
+        for (int m : {n, Following(n, +1), Following(n, -1)}) ViewOf(m);
     }
 
 private:
-    RegressionView view_;
+    static int Following(int n, int step) {
+        return step < 0 ? (n <= 1 ? 44 : n - 1) : (n >= 44 ? 1 : n + 1);
+    }
+
+    // The view of tested number n, up to date; it replaces one that is out of date or of a
+    // number that neither Number UP nor Number DOWN shows next.
+    const RegressionView& ViewOf(int n) {
+        const RecentDraws& recent = Recent();
+        for (RegressionView& v : views_)
+            if (v.testedNumber == n && v.revision == recent.Revision()) return v;
+        const int shown = State().testedNumber;
+        RegressionView* spare = &views_[0];
+        for (RegressionView& v : views_) {
+            const int m = v.testedNumber;
+            if (v.revision != recent.Revision() ||
+                (m != shown && m != Following(shown, +1) && m != Following(shown, -1))) {
+                spare = &v;
+                break;
+            }
+        }
+        UpdateRegressionView(*spare, recent, n);
+        return *spare;
+    }
+
+    std::array<RegressionView, 3> views_;
 };
 
 }  // namespace

@@ -265,6 +265,7 @@ void Desktop::PrepareUnderPointer() {
     if (prepared_ && prepared_ != control) prepared_->ForgetPreparedLook();
     prepared_ = control;
     if (control) control->PrepareLook();
+    if (Window* front = FrontWindow(); front && !composeEverything_) front->Anticipate();
 }
 
 void Desktop::PaintInvalid() {

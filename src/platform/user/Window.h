@@ -132,6 +132,9 @@ public:
     // look that a press or a release would give it, and drop it again when the pointer goes.
     virtual void PrepareLook() {}
     virtual void ForgetPreparedLook() {}
+    // The window in front, while the program waits for input: it may work out ahead what its
+    // likeliest next input would show.
+    virtual void Anticipate() {}
     virtual bool IsPushButton() const { return false; }
 
     // Controls that track the mouse while its button is held. A control that takes the press
