@@ -6,9 +6,9 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    stopProcesses "${app:-}" "${xvfb:-}"
     rm -rf "$tmp"
 }
 trap cleanup EXIT

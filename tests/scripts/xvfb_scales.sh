@@ -10,9 +10,9 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-  for pid in ${app:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
-  for pid in ${app:-} ${wm:-} ${xvfb:-}; do wait "$pid" 2>/dev/null || true; done
+  stopProcesses "${app:-}" "${wm:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -7,8 +7,9 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-  for pid in ${app:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  stopProcesses "${app:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT

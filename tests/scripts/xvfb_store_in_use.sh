@@ -6,8 +6,9 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-  for pid in ${app:-} ${holder:-} ${idle:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  stopProcesses "${app:-}" "${holder:-}" "${idle:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT

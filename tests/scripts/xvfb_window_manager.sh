@@ -8,8 +8,9 @@
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-  for pid in ${app:-} ${logo:-} ${wm:-} ${xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  stopProcesses "${app:-}" "${logo:-}" "${wm:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -176,8 +177,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$WIDTH" = 1300 ] || fail "F11 at the next start: ${WIDTH}x${HEIGHT}"
-kill "$app"
-wait "$app" || true
+stopProcesses "$app"
 app=
 [ "$(grep '^position=' "$XDG_CONFIG_HOME/sortaval/settings")" = "$remembered" ] ||
   fail "ended on the full screen: $(cat "$XDG_CONFIG_HOME/sortaval/settings"), not $remembered"
