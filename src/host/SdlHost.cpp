@@ -6,6 +6,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <thread>
 
 #include "platform/gdi/Png.h"
 #include "resources/Resources.h"
@@ -20,6 +24,33 @@
 namespace sortaval {
 
 namespace {
+
+// Posts a quit, as SDL's own handler of these signals does, for each one that comes.
+void PostQuitOnSignals(sigset_t signals) {
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&signals, &signal) != 0) continue;
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+}
+
+// SIGINT and SIGTERM end the program as the window manager's close does. SDL's own handlers
+// post that from within the signal, which can come just as the program starts to wait for
+// input and then lie unread (once seen in a test, which then waited for ever); a thread waits
+// for them instead and posts it as any thread may. Until SDL is up they end the program
+// outright, as they do by default.
+void QuitOnSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    // Blocked in this thread before any other is made, so that every thread inherits it and
+    // the waiting thread alone takes them.
+    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
+    std::thread(PostQuitOnSignals, signals).detach();
+}
 
 // Video drivers that open no window a user can see.
 bool InvisibleDriver(const char* name) {
@@ -115,11 +146,13 @@ bool SdlHost::Init() {
     // The program reads keys, never composed text: Xlib's input method need not build the
     // locale's table of compose sequences (half a megabyte for UTF-8 locales).
     ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
     initialised_ = true;
+    QuitOnSignals();
     if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;

@@ -94,4 +94,23 @@ wait "$app" && rc=0 || rc=$?
 app=
 [ "$rc" = 0 ] || fail "the installed program ended with status $rc"
 
+# SIGTERM, as at the end of a session, closes the program as the window manager's close does:
+# at once and with status 0, as soon as its window shows and again after a click.
+for click in no yes; do
+  "$tmp/sortaval" 2>"$tmp/term.log" &
+  app=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window to end"
+  if [ "$click" = yes ]; then
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+    sleep 0.2
+  fi
+  kill -TERM "$app"
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program (after a click: $click)"
+  wait "$app" && rc=0 || rc=$?
+  app=
+  [ "$rc" = 0 ] || fail "SIGTERM ended the program with status $rc (after a click: $click)"
+done
+
 echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"
