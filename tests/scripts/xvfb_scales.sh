@@ -43,13 +43,19 @@ echo "shot $tmp/start.png" | "$build/sortaval-headless" --history "$build/histor
 printf 'press 128 320\nshot %s\n' "$tmp/pressed.png" |
   "$build/sortaval-headless" --history "$build/history.dat"
 
-# The window against PNG enlarged SCALE times; WHAT names it in a failure.
+# The window against PNG enlarged SCALE times; WHAT names it in a failure. On a loaded machine
+# the program may not have shown its first frame yet: the picture is taken again for up to
+# three seconds before that counts as a difference.
 shows() {  # SCALE PNG WHAT
-  xwd -root -silent >"$tmp/screen.xwd"
-  convert "$tmp/screen.xwd" -crop "$((640 * $1))x$((480 * $1))+$X+$Y" +repage "$tmp/window.png"
   convert "$2" -scale "$((100 * $1))%" "$tmp/enlarged.png"
-  diff=$(compare -metric AE "$tmp/window.png" "$tmp/enlarged.png" null: 2>&1 || true)
-  [ "$diff" = 0 ] || fail "$3 differs from the enlarged picture in $diff pixels"
+  for _ in $(seq 6); do
+    xwd -root -silent >"$tmp/screen.xwd"
+    convert "$tmp/screen.xwd" -crop "$((640 * $1))x$((480 * $1))+$X+$Y" +repage "$tmp/window.png"
+    diff=$(compare -metric AE "$tmp/window.png" "$tmp/enlarged.png" null: 2>&1 || true)
+    [ "$diff" = 0 ] && return 0
+    sleep 0.5
+  done
+  fail "$3 differs from the enlarged picture in $diff pixels"
 }
 
 # The window's client area on the screen: its top-left corner.
