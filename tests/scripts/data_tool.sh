@@ -184,6 +184,9 @@ refused "$dev is a device, not a history file." import "$tmp/out.csv" "$dev"
 refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/dir"
 refused "export: the table's file name is empty; give a file, or - for standard output" \
   export "$tmp/history.dat" ""
+status=0
+"$tool" export "$tmp/history.dat" "" >/dev/null 2>&1 || status=$?
+[ "$status" = 2 ] || fail "export to an empty name: status $status, not 2 (a usage error)"
 [ -p "$tmp/fifo" ] && [ -c "$dev" ] && [ -d "$tmp/dir" ] || fail "a refused file was replaced"
 # A table goes to a pipe or a device as it is, never replacing it: with "-", /dev/stdout, a
 # named pipe.
