@@ -56,6 +56,16 @@ startDisplay() {  # NAME SIZE
     printf -v "$1" ':%s' "$(cat "$tmp/$1.display")"
 }
 
+# A few clicks at the pointer, not timed, before the timed ones.
+warmUp() {  # DISPLAY
+    for _ in $(seq "$warmup"); do
+        DISPLAY=$1 xdotool mousedown 1
+        sleep 0.02
+        DISPLAY=$1 xdotool mouseup 1
+        sleep 0.02
+    done
+}
+
 # The rectangles of the last event of a kind in a shim log.
 rectsOf() {  # LOG KIND
     awk -v k="$2" '$1 == k {r = ""; for (i = 4; i <= NF; ++i) r = r (r == "" ? "" : " ") $i} END {print r}' "$1"
@@ -92,12 +102,7 @@ for scale in "${scales[@]}"; do
     sleep 0.5
     rm -f "$programLog"
     DISPLAY=$programDisplay xdotool mousemove $((X + 320 * scale)) $((Y + 453 * scale))
-    for _ in $(seq "$warmup"); do
-        DISPLAY=$programDisplay xdotool mousedown 1
-        sleep 0.02
-        DISPLAY=$programDisplay xdotool mouseup 1
-        sleep 0.02
-    done
+    warmUp "$programDisplay"
     sleep 0.2
     # The bare program updates what the program updated for the same event.
     pressRects=$(rectsOf "$programLog" down)
@@ -117,12 +122,7 @@ for scale in "${scales[@]}"; do
     sleep 1
     eval "$(DISPLAY=$bareDisplay xdotool getwindowgeometry --shell "$bareWid")"
     DISPLAY=$bareDisplay xdotool mousemove $((X + 320 * scale)) $((Y + 453 * scale))
-    for _ in $(seq "$warmup"); do
-        DISPLAY=$bareDisplay xdotool mousedown 1
-        sleep 0.02
-        DISPLAY=$bareDisplay xdotool mouseup 1
-        sleep 0.02
-    done
+    warmUp "$bareDisplay"
     sleep 0.2
     rm -f "$bareLog"
 

@@ -67,6 +67,14 @@ void FillAndPresent(sortaval::XRenderPresenter& server, int scale,
     server.Present(frameRects, scale, {0, 0}, clear, width, height);
 }
 
+// What a press or a release of the left button updates; nothing for any other event.
+const Update* ClickOf(const SDL_Event& e, const Update& press, const Update& release) {
+    if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
+        e.button.button != SDL_BUTTON_LEFT)
+        return nullptr;
+    return e.type == SDL_MOUSEBUTTONDOWN ? &press : &release;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,10 +112,9 @@ int main(int argc, char** argv) {
                 server->Present({&whole, 1}, scale, {0, 0}, true, width, height);
                 continue;
             }
-            if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
-                e.button.button != SDL_BUTTON_LEFT)
-                continue;
-            const Update& u = e.type == SDL_MOUSEBUTTONDOWN ? press : release;
+            const Update* click = ClickOf(e, press, release);
+            if (!click) continue;
+            const Update& u = *click;
             colour = (colour + 1) & 0xFF;
             FillAndPresent(*server, scale,
                            u.whole ? std::vector<SDL_Rect>{{0, 0, width, height}} : u.rects, colour,
@@ -128,10 +135,9 @@ int main(int argc, char** argv) {
             SDL_UpdateWindowSurface(window);
             continue;
         }
-        if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ||
-            e.button.button != SDL_BUTTON_LEFT)
-            continue;
-        const Update& u = e.type == SDL_MOUSEBUTTONDOWN ? press : release;
+        const Update* click = ClickOf(e, press, release);
+        if (!click) continue;
+        const Update& u = *click;
         colour = (colour + 1) & 0xFF;
         if (u.whole) {
             Fill(surface, {0, 0, surface->w, surface->h}, colour);
