@@ -45,10 +45,12 @@ printf 'press 128 320\nshot %s\n' "$tmp/pressed.png" |
 
 # The window against PNG enlarged SCALE times; WHAT names it in a failure. On a loaded machine
 # the program may not have shown its first frame yet: the picture is taken again for up to
-# three seconds before that counts as a difference.
-shows() {  # SCALE PNG WHAT
+# three seconds before that counts as a difference; with "follow", the window's place is read
+# again each time, as a window manager that started late may still move it.
+shows() {  # SCALE PNG WHAT [follow]
   convert "$2" -scale "$((100 * $1))%" "$tmp/enlarged.png"
   for _ in $(seq 6); do
+    [ "${4:-}" != follow ] || origin
     xwd -root -silent >"$tmp/screen.xwd"
     convert "$tmp/screen.xwd" -crop "$((640 * $1))x$((480 * $1))+$X+$Y" +repage "$tmp/window.png"
     diff=$(compare -metric AE "$tmp/window.png" "$tmp/enlarged.png" null: 2>&1 || true)
@@ -101,7 +103,7 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [ "$WIDTH" = $((640 * scale)) ] || fail "$how: the window is ${WIDTH} wide"
   origin
-  shows "$scale" "$tmp/start.png" "$how: the start screen"
+  shows "$scale" "$tmp/start.png" "$how: the start screen" follow
   [ "$scale" != 3 ] && [ "$scale" != 1 ] || full_screen "$scale"
   xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale)) mousedown 1
   sleep 0.5
