@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -663,6 +664,102 @@ TEST(DamageComposition, AWindowThatCoversTheScreenDrawsIntoItAndShowsTheSame) {
     EXPECT_GT(drawnIntoTheScreen, 300);
     EXPECT_GT(intoLentMemory, 150);
     EXPECT_LT(drawnIntoTheScreen, 1400);
+}
+
+// While the program waits, the button under the pointer puts the look a press would give it
+// into the screen's memory ahead of the press: the screen must show it only when the press
+// comes. Everything that shows, reads or draws into that memory before then (an input that is
+// not the press, the host showing the frame on its own, a drawing outside the paint cycle, the
+// window going) finds what the screen shows, as in a twin that composes every present whole.
+TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
+    LendingHost lender;
+    WholeScene ahead(&lender);
+    WholeScene plain;
+    plain.desktop.SetComposeEverything(true);
+    plain.desktop.ProcessPending();
+    const plat::Window* title = ahead.whole->ChildWithId(1);
+    const Rect button = Rect::FromSize(title->ClientOrigin().x, title->ClientOrigin().y,
+                                       title->WindowRect().Width(), title->WindowRect().Height());
+    const Point over = button.TopLeft() + Point{5, 5};
+    // The lent memory itself, read past the desktop (which would settle it first).
+    auto memoryShows = [&]() {
+        const int stride = 640 + 24;
+        const std::uint32_t* memory = lender.lent;
+        for (int y = button.top; y < button.bottom; ++y)
+            if (!std::equal(memory + y * stride + button.left, memory + y * stride + button.right,
+                            lender.shown.Row(y) + button.left))
+                return false;
+        return true;
+    };
+    auto same = [&](const char* step) {
+        const plat::Surface& a = lender.shown;
+        const plat::Surface& b = plain.host.shown;
+        EXPECT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480, b.Data())) << step;
+        const plat::Surface& frame = ahead.desktop.Framebuffer();
+        for (int y = 0; y < 480; ++y)
+            ASSERT_TRUE(std::equal(frame.Row(y), frame.Row(y) + 640, b.Row(y))) << step;
+    };
+    auto both = [&](const std::function<void(WholeScene&)>& act) {
+        for (WholeScene* scene : {&ahead, &plain}) act(*scene);
+    };
+    auto hover = [&](const char* step) {
+        both([&](WholeScene& s) { s.Input({InputEvent::Type::MouseMove, over}); });
+        EXPECT_FALSE(memoryShows()) << step << ": the pressed look is not there ahead";
+        ASSERT_EQ(ahead.whole->BackingSurface().Row(0), lender.lent) << step;
+    };
+
+    hover("hover");
+    same("hover");
+    EXPECT_TRUE(memoryShows()) << "reading the screen settles it";
+    hover("hover again");
+    // An expose: the host shows the whole frame on its own.
+    lender.settle();
+    lender.Present(*lender.lastFrame, std::array{Rect{0, 0, 640, 480}});
+    both([](WholeScene& s) { s.desktop.ProcessPending(); });
+    same("the host shows the whole frame");
+
+    hover("hover before a drawing");
+    const Point client = ahead.whole->ClientOrigin();
+    both([&](WholeScene& s) {
+        s.whole->GetDC().FillRect(
+            Rect::FromSize(button.left - 5, button.top + 10, 20, 30).Offset(-client.x, -client.y),
+            0x123456);
+        s.desktop.ProcessPending();
+    });
+    same("a drawing outside the paint cycle over half the button");
+
+    hover("hover before the press");
+    lender.damage.clear();
+    both([&](WholeScene& s) { s.Input({InputEvent::Type::MouseDown, over}); });
+    same("press");
+    EXPECT_EQ(lender.damage, std::vector<Rect>{button}) << "the press only presents the button";
+    both([&](WholeScene& s) { s.Input({InputEvent::Type::MouseUp, over}); });
+    same("release");
+
+    hover("hover before a key");
+    both([](WholeScene& s) {
+        InputEvent e{InputEvent::Type::KeyDown};
+        e.key = plat::Key::Tab;
+        s.Input(e);
+    });
+    same("Tab");
+
+    // A box's button: the box goes in the midst of an input, and is freed at its end, before
+    // the next paint cycle.
+    both([](WholeScene& s) {
+        s.ToggleBox();
+        s.box->AddChild(
+            std::make_unique<plat::Button>(s.box, 1, "Box", Rect::FromSize(10, 10, 60, 24)));
+        s.desktop.ProcessPending();
+    });
+    const Point onBox = ahead.box->ChildWithId(1)->ClientOrigin() + Point{5, 5};
+    both([&](WholeScene& s) {
+        s.Input({InputEvent::Type::MouseMove, onBox});
+        s.desktop.Destroy(s.box);
+        s.box = nullptr;
+        s.Input({InputEvent::Type::MouseMove, {600, 470}});
+    });
+    same("the box goes");
 }
 
 }  // namespace

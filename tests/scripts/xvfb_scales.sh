@@ -4,7 +4,8 @@
 # server shares none), and where the program widens it itself (at scale 2, with
 # SORTAVAL_SERVER_SCALING=0, and on a server without RENDER): each shows exactly the headless
 # runner's picture enlarged by the scale, every pixel compared, at the start and with a button
-# held down (an update of the button's rectangle alone). F11 at scales 3 and 1 fills the screen
+# held down (an update of the button's rectangle alone), and uncovered again with the pointer on
+# a button. F11 at scales 3 and 1 fills the screen
 # with the picture at scale 4, centred on black, and back. At scale 4 the server's way keeps no window
 # surface of four times four the pixels: the program stays under 20 MB resident.
 set -euo pipefail
@@ -12,7 +13,7 @@ build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
 cleanup() {
-  stopProcesses "${app:-}" "${wm:-}" "${xvfb:-}"
+  stopProcesses "${logo:-}" "${app:-}" "${wm:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -104,6 +105,18 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   [ "$WIDTH" = $((640 * scale)) ] || fail "$how: the window is ${WIDTH} wide"
   origin
   shows "$scale" "$tmp/start.png" "$how: the start screen" follow
+  # The pointer over a button, which gets its pressed look ready where nothing shows it yet,
+  # and the window covered and uncovered: the expose shows the start screen as it was.
+  xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale))
+  sleep 0.3
+  xlogo -geometry "$((640 * scale))x$((480 * scale))+$X+$Y" 2>/dev/null &
+  logo=$!
+  timeout 5 xdotool search --sync --class xlogo >/dev/null || fail "$how: no window to cover it"
+  sleep 0.3
+  stopProcesses "$logo"
+  logo=
+  sleep 0.3
+  shows "$scale" "$tmp/start.png" "$how: the start screen uncovered with the pointer on a button"
   [ "$scale" != 3 ] && [ "$scale" != 1 ] || full_screen "$scale"
   xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale)) mousedown 1
   sleep 0.5

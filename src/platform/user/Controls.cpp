@@ -71,8 +71,57 @@ void Button::PrepareLook() {
 }
 
 void Button::ForgetPreparedLook() {
+    PutBackCovered();
     prepared_ = Surface();
     preparedLook_ = {};
+}
+
+namespace {
+void CopyRows(Surface& to, Point toAt, const Surface& from, Point fromAt, int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to.Row(toAt.y + y) + toAt.x, from.Row(fromAt.y + y) + fromAt.x, bytes);
+}
+}  // namespace
+
+// The press or the release that brings the prepared look then has nothing to paint: only the
+// present remains.
+bool Button::ShowAhead() {
+    PutBackCovered();
+    const look::ButtonState now = Look();
+    if (prepared_.Height() != now.height || prepared_.Width() != now.width || now.height <= 0 ||
+        !TopLevel()->HasSurface())
+        return false;
+    DeviceContext dc = DrawingContext();
+    const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, now.width, now.height);
+    Surface& target = dc.GetSurface();
+    if (dc.Clip().Intersect(whole) != whole || target.Bounds().Intersect(whole) != whole)
+        return false;
+    if (covered_.Width() != now.width || covered_.Height() != now.height)
+        covered_ = Surface(now.width, now.height);
+    CopyRows(covered_, {0, 0}, target, whole.TopLeft(), now.width, now.height);
+    CopyRows(target, whole.TopLeft(), prepared_, {0, 0}, now.width, now.height);
+    aheadIn_ = &target;
+    aheadAt_ = whole;
+    return true;
+}
+
+bool Button::SettleAhead() {
+    if (!aheadIn_) return false;
+    const look::ButtonState now = Look();
+    if (aheadAt_.Width() == now.width && aheadAt_.Height() == now.height &&
+        SameLook(now, preparedLook_, preparedText_)) {
+        aheadIn_ = nullptr;
+        return true;
+    }
+    PutBackCovered();
+    return false;
+}
+
+void Button::PutBackCovered() {
+    if (!aheadIn_) return;
+    CopyRows(*aheadIn_, aheadAt_.TopLeft(), covered_, {0, 0}, aheadAt_.Width(), aheadAt_.Height());
+    aheadIn_ = nullptr;
 }
 
 bool Button::Inside(Point local) const {

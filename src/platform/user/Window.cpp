@@ -123,6 +123,15 @@ void Window::Invalidate(Rect clientRect, bool erase) {
 }
 
 DeviceContext Window::GetDC() {
+    // A look put into the surface ahead of its input is settled before anything else draws.
+    if (desktop_) desktop_->Settle();
+    DeviceContext dc = DrawingContext();
+    // What is drawn through it shows on the screen at the next present.
+    if (desktop_) desktop_->AddDamage(dc.Clip().Offset(TopLevel()->rect_.TopLeft()));
+    return dc;
+}
+
+DeviceContext Window::DrawingContext() {
     Window* top = TopLevel();
     Rect client = top->ClientRectInSurface();
     Point origin = client.TopLeft();
@@ -132,8 +141,6 @@ DeviceContext Window::GetDC() {
         origin = origin + off;
         clip = Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height()).Intersect(client);
     }
-    // What is drawn through it shows on the screen at the next present.
-    if (desktop_) desktop_->AddDamage(clip.Offset(top->rect_.TopLeft()));
     return DeviceContext(top->surface_, origin, clip);
 }
 

@@ -99,6 +99,8 @@ public:
     bool HasInvalid() const { return !invalid_.Empty(); }
     // A device context on the client area outside a paint cycle.
     DeviceContext GetDC();
+    // The same, for drawing that the next present must not show as it is: no damage is noted.
+    DeviceContext DrawingContext();
 
     Desktop* GetDesktop() const { return desktop_; }
     Surface& BackingSurface();
@@ -132,6 +134,13 @@ public:
     // look that a press or a release would give it, and drop it again when the pointer goes.
     virtual void PrepareLook() {}
     virtual void ForgetPreparedLook() {}
+    // A control whose prepared look is ready may put it into the surface it draws in, ahead of
+    // the input that brings it: nothing shows the surface before the desktop settles it. The
+    // control keeps what the look covers; true when it put it there.
+    virtual bool ShowAhead() { return false; }
+    // The look put there ahead stays when it is the control's look by now (true); otherwise
+    // the control puts back what it covered, pixel for pixel.
+    virtual bool SettleAhead() { return false; }
     // The window in front, while the program waits for input: it may work out ahead what its
     // likeliest next input would show.
     virtual void Anticipate() {}
@@ -205,17 +214,25 @@ public:
 
     void PrepareLook() override;
     void ForgetPreparedLook() override;
+    bool ShowAhead() override;
+    bool SettleAhead() override;
 
 private:
     void SetPressed(bool pressed);
     bool Inside(Point local) const;
     look::ButtonState Look() const;
+    void PutBackCovered();
     bool pressed_ = false;
     // The look a press or a release would give the button, painted while the program waited
     // for input: a paint in that look copies it.
     Surface prepared_;
     look::ButtonState preparedLook_;  // its text is preparedText_
     std::string preparedText_;
+    // While the prepared look stands in the surface ahead of its input: where, and what it
+    // covers there.
+    Surface* aheadIn_ = nullptr;
+    Rect aheadAt_{};
+    Surface covered_;
 };
 
 // A static left-aligned text, wrapped at word boundaries to its width.
