@@ -557,7 +557,7 @@ void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             // The X server keeps no pixels of the window: the black around the picture too.
-            if (server_) clearTarget_ = true;
+            clearTarget_ = true;
             PresentWhole();
             break;
         case SDL_WINDOWEVENT_MOVED:

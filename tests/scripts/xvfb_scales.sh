@@ -3,11 +3,11 @@
 # pixmap it shares with the program, and also from one the frame is put into, as where the
 # server shares none), and where the program widens it itself (at scale 2, with
 # SORTAVAL_SERVER_SCALING=0, and on a server without RENDER): each shows exactly the headless
-# runner's picture enlarged by the scale, every pixel compared, at the start and with a button
-# held down (an update of the button's rectangle alone), and uncovered again with the pointer on
-# a button. F11 at scales 3 and 1 fills the screen
-# with the picture at scale 4, centred on black, and back. At scale 4 the server's way keeps no window
-# surface of four times four the pixels: the program stays under 20 MB resident.
+# runner's picture enlarged by the scale, every pixel compared, at the start, uncovered again
+# with the pointer on a button, and with a button held down (an update of the button's
+# rectangle alone). F11 at scales 3 and 1 fills the screen with the picture at scale 4, centred
+# on black, also once covered and uncovered, and back. At scale 4 the server's way keeps no
+# window surface of four times four the pixels: the program stays under 20 MB resident.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -66,8 +66,28 @@ origin() {
   read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
 }
 
+# The window covered by another the size of WIDTHxHEIGHT+X+Y, which then goes: an expose.
+cover() {  # GEOMETRY WHAT
+  xlogo -geometry "$1" 2>/dev/null &
+  logo=$!
+  timeout 5 xdotool search --sync --class xlogo >/dev/null || fail "$2: no window to cover it"
+  sleep 0.3
+  stopProcesses "$logo"
+  logo=
+  sleep 0.3
+}
+
+# The last picture of the screen is black around the full screen's picture.
+black_around() {  # WHAT
+  for at in 0,0 10,1000 2590,1000 1300,1970; do
+    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
+      [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] ||
+      fail "$1 is not black at $at"
+  done
+}
+
 # The full screen from a window at SCALE: the picture at scale 4 at (20, 40) of 2600 x 2000,
-# black around it; then the window again.
+# black around it, also once it was covered and uncovered; then the window again.
 full_screen() {  # SCALE
   xdotool key --window "$wid" F11
   for _ in $(seq 50); do
@@ -78,11 +98,10 @@ full_screen() {  # SCALE
   [ "$WIDTH" = 2600 ] && [ "$HEIGHT" = 2000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
   sleep 0.5
   X=20 Y=40 shows 4 "$tmp/start.png" "the full screen"
-  for at in 0,0 10,1000 2590,1000 1300,1970; do
-    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "black" ] ||
-      [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] ||
-      fail "the full screen is not black at $at"
-  done
+  black_around "the full screen"
+  cover 2600x2000+0+0 "the full screen"
+  X=20 Y=40 shows 4 "$tmp/start.png" "the full screen uncovered"
+  black_around "the full screen uncovered"
   xdotool key --window "$wid" F11
   for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -109,13 +128,7 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   # and the window covered and uncovered: the expose shows the start screen as it was.
   xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale))
   sleep 0.3
-  xlogo -geometry "$((640 * scale))x$((480 * scale))+$X+$Y" 2>/dev/null &
-  logo=$!
-  timeout 5 xdotool search --sync --class xlogo >/dev/null || fail "$how: no window to cover it"
-  sleep 0.3
-  stopProcesses "$logo"
-  logo=
-  sleep 0.3
+  cover "$((640 * scale))x$((480 * scale))+$X+$Y" "$how"
   shows "$scale" "$tmp/start.png" "$how: the start screen uncovered with the pointer on a button"
   [ "$scale" != 3 ] && [ "$scale" != 1 ] || full_screen "$scale"
   xdotool mousemove $((X + 128 * scale)) $((Y + 320 * scale)) mousedown 1
