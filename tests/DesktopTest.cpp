@@ -736,6 +736,23 @@ TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
     both([&](WholeScene& s) { s.Input({InputEvent::Type::MouseUp, over}); });
     same("release");
 
+    // Moved by the program in the midst of the press: the look goes where the button is now.
+    hover("hover before the button moves");
+    both([&](WholeScene& s) {
+        plat::Window* moving = s.whole->ChildWithId(1);
+        s.desktop.HandleInput({InputEvent::Type::MouseDown, over});
+        moving->SetWindowRect(moving->WindowRect().Offset(0, 30));
+        s.desktop.ProcessPending();
+    });
+    same("the button moves while pressed");
+    both([&](WholeScene& s) {
+        s.Input({InputEvent::Type::MouseUp, over});
+        plat::Window* moved = s.whole->ChildWithId(1);
+        moved->SetWindowRect(moved->WindowRect().Offset(0, -30));
+        s.whole->InvalidateAll();
+        s.desktop.ProcessPending();
+    });
+
     hover("hover before a key");
     both([](WholeScene& s) {
         InputEvent e{InputEvent::Type::KeyDown};

@@ -88,29 +88,25 @@ void CopyRows(Surface& to, Point toAt, const Surface& from, Point fromAt, int wi
 // present remains.
 bool Button::ShowAhead() {
     PutBackCovered();
-    const look::ButtonState now = Look();
-    if (prepared_.Height() != now.height || prepared_.Width() != now.width || now.height <= 0 ||
-        !TopLevel()->HasSurface())
-        return false;
+    // Prepared just now, the look has the button's size; none is prepared for an empty one.
+    const int width = prepared_.Width(), height = prepared_.Height();
+    if (height == 0 || !TopLevel()->HasSurface()) return false;
     DeviceContext dc = DrawingContext();
-    const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, now.width, now.height);
+    const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, width, height);
     Surface& target = dc.GetSurface();
     if (dc.Clip().Intersect(whole) != whole || target.Bounds().Intersect(whole) != whole)
         return false;
-    if (covered_.Width() != now.width || covered_.Height() != now.height)
-        covered_ = Surface(now.width, now.height);
-    CopyRows(covered_, {0, 0}, target, whole.TopLeft(), now.width, now.height);
-    CopyRows(target, whole.TopLeft(), prepared_, {0, 0}, now.width, now.height);
+    if (covered_.Width() != width || covered_.Height() != height) covered_ = Surface(width, height);
+    CopyRows(covered_, {0, 0}, target, whole.TopLeft(), width, height);
+    CopyRows(target, whole.TopLeft(), prepared_, {0, 0}, width, height);
     aheadIn_ = &target;
     aheadAt_ = whole;
     return true;
 }
 
-bool Button::SettleAhead() {
+bool Button::SettleAhead(bool keep) {
     if (!aheadIn_) return false;
-    const look::ButtonState now = Look();
-    if (aheadAt_.Width() == now.width && aheadAt_.Height() == now.height &&
-        SameLook(now, preparedLook_, preparedText_)) {
+    if (keep && SameLook(Look(), preparedLook_, preparedText_)) {
         aheadIn_ = nullptr;
         return true;
     }

@@ -275,9 +275,9 @@ void Desktop::PrepareUnderPointer() {
     if (Window* front = FrontWindow(); front && !composeEverything_) front->Anticipate();
 }
 
-void Desktop::Settle() {
+void Desktop::Settle(bool keep) {
     Window* control = std::exchange(ahead_, nullptr);
-    if (!control || !control->SettleAhead()) return;
+    if (!control || !control->SettleAhead(keep)) return;
     // The control shows its look already: what remains is to present it.
     control->SetFrameDirty(false);
     Window* top = control->TopLevel();

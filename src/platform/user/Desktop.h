@@ -37,8 +37,9 @@ public:
     // A control under the pointer may put the look that a press or a release gives it into its
     // surface while the program waits, where nothing shows it yet; the next paint cycle, or
     // anything that shows, reads or draws into the surface first, settles it: the look stays
-    // when the control has it by now (and is only presented), or what it covered comes back.
-    void Settle();
+    // when the control has it by now (and is only presented), or what it covered comes back;
+    // with keep false, that always comes back (where the control is to move).
+    void Settle(bool keep = true);
 
     // Window lifetime. Create shows a top-level window (owned by its parent, stacked above
     // it) or a child, and queues its first paint.

@@ -122,6 +122,11 @@ void Window::Invalidate(Rect clientRect, bool erase) {
     eraseInvalid_ = eraseInvalid_ || erase;
 }
 
+void Window::SetWindowRect(Rect r) {
+    if (desktop_) desktop_->Settle(false);
+    rect_ = r;
+}
+
 DeviceContext Window::GetDC() {
     // A look put into the surface ahead of its input is settled before anything else draws.
     if (desktop_) desktop_->Settle();

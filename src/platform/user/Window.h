@@ -62,7 +62,8 @@ public:
     bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
     int Id() const { return id_; }
     Rect WindowRect() const { return rect_; }
-    void SetWindowRect(Rect r) { rect_ = r; }
+    // A look put ahead where the window was is put back first.
+    void SetWindowRect(Rect r);
     bool IsTopLevel() const { return !(style_ & kChild); }
     bool IsEnabled() const { return enabled_; }
     void Enable(bool enabled) { enabled_ = enabled; }
@@ -138,9 +139,9 @@ public:
     // the input that brings it: nothing shows the surface before the desktop settles it. The
     // control keeps what the look covers; true when it put it there.
     virtual bool ShowAhead() { return false; }
-    // The look put there ahead stays when it is the control's look by now (true); otherwise
-    // the control puts back what it covered, pixel for pixel.
-    virtual bool SettleAhead() { return false; }
+    // The look put there ahead stays when it may be kept and is the control's look by now
+    // (true); otherwise the control puts back what it covered, pixel for pixel.
+    virtual bool SettleAhead(bool /*keep*/) { return false; }
     // The window in front, while the program waits for input: it may work out ahead what its
     // likeliest next input would show.
     virtual void Anticipate() {}
@@ -215,7 +216,7 @@ public:
     void PrepareLook() override;
     void ForgetPreparedLook() override;
     bool ShowAhead() override;
-    bool SettleAhead() override;
+    bool SettleAhead(bool keep) override;
 
 private:
     void SetPressed(bool pressed);
