@@ -753,6 +753,24 @@ TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
         s.desktop.ProcessPending();
     });
 
+    // Wider, and another button partly over the menu bar, outside the client area: each
+    // pressed and released where it is.
+    both([&](WholeScene& s) {
+        plat::Window* growing = s.whole->ChildWithId(1);
+        growing->SetWindowRect(Rect::FromSize(10, 50, 90, 24));
+        s.whole->AddChild(std::make_unique<plat::Button>(s.whole.get(), 3, "Over",
+                                                         Rect::FromSize(200, -10, 60, 24)));
+        s.whole->InvalidateAll();
+        s.desktop.ProcessPending();
+    });
+    const plat::Window* overBar = ahead.whole->ChildWithId(3);
+    for (const Point at : {over, overBar->ClientOrigin() + Point{30, 15}}) {
+        for (const InputEvent::Type type :
+             {InputEvent::Type::MouseMove, InputEvent::Type::MouseDown, InputEvent::Type::MouseUp})
+            both([&](WholeScene& s) { s.Input({type, at}); });
+        same(at == over ? "the wider button" : "the button over the menu bar");
+    }
+
     hover("hover before a key");
     both([](WholeScene& s) {
         InputEvent e{InputEvent::Type::KeyDown};
