@@ -753,23 +753,30 @@ TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
         s.desktop.ProcessPending();
     });
 
-    // Wider, and another button partly over the menu bar, outside the client area: each
-    // pressed and released where it is.
+    // Wider, then taller, and another button partly over the menu bar, outside the client
+    // area: each pressed and released where it is.
+    auto click = [&](Point at, const char* step) {
+        for (const InputEvent::Type type :
+             {InputEvent::Type::MouseMove, InputEvent::Type::MouseDown, InputEvent::Type::MouseUp})
+            both([&](WholeScene& s) { s.Input({type, at}); });
+        same(step);
+    };
+    for (const Rect size : {Rect::FromSize(10, 50, 90, 24), Rect::FromSize(10, 50, 90, 30)}) {
+        both([&](WholeScene& s) {
+            s.whole->ChildWithId(1)->SetWindowRect(size);
+            s.whole->InvalidateAll();
+            s.desktop.ProcessPending();
+        });
+        click(over, "the button of another size");
+    }
     both([&](WholeScene& s) {
-        plat::Window* growing = s.whole->ChildWithId(1);
-        growing->SetWindowRect(Rect::FromSize(10, 50, 90, 24));
         s.whole->AddChild(std::make_unique<plat::Button>(s.whole.get(), 3, "Over",
                                                          Rect::FromSize(200, -10, 60, 24)));
         s.whole->InvalidateAll();
         s.desktop.ProcessPending();
     });
-    const plat::Window* overBar = ahead.whole->ChildWithId(3);
-    for (const Point at : {over, overBar->ClientOrigin() + Point{30, 15}}) {
-        for (const InputEvent::Type type :
-             {InputEvent::Type::MouseMove, InputEvent::Type::MouseDown, InputEvent::Type::MouseUp})
-            both([&](WholeScene& s) { s.Input({type, at}); });
-        same(at == over ? "the wider button" : "the button over the menu bar");
-    }
+    click(ahead.whole->ChildWithId(3)->ClientOrigin() + Point{30, 15},
+          "the button over the menu bar");
 
     hover("hover before a key");
     both([](WholeScene& s) {
