@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string_view>
 
 #include "platform/user/Desktop.h"
@@ -41,10 +40,7 @@ void Button::PaintControl(DeviceContext& dc) {
     const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, state.width, state.height);
     if (prepared_.Height() == state.height && dc.Clip().Intersect(whole) == whole &&
         SameLook(state, preparedLook_, preparedText_)) {
-        Surface& target = dc.GetSurface();
-        const std::size_t bytes = static_cast<std::size_t>(state.width) * sizeof(std::uint32_t);
-        for (int y = 0; y < state.height; ++y)
-            std::memcpy(target.Row(whole.top + y) + whole.left, prepared_.Row(y), bytes);
+        dc.GetSurface().Blit(prepared_, prepared_.Bounds(), whole.left, whole.top);
         return;
     }
     look::PaintButton(dc, state);
@@ -76,14 +72,6 @@ void Button::ForgetPreparedLook() {
     preparedLook_ = {};
 }
 
-namespace {
-void CopyRows(Surface& to, Point toAt, const Surface& from, Point fromAt, int width, int height) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(to.Row(toAt.y + y) + toAt.x, from.Row(fromAt.y + y) + fromAt.x, bytes);
-}
-}  // namespace
-
 // The press or the release that brings the prepared look then has nothing to paint: only the
 // present remains.
 bool Button::ShowAhead() {
@@ -97,8 +85,8 @@ bool Button::ShowAhead() {
     if (dc.Clip().Intersect(whole) != whole || target.Bounds().Intersect(whole) != whole)
         return false;
     if (covered_.Width() != width || covered_.Height() != height) covered_ = Surface(width, height);
-    CopyRows(covered_, {0, 0}, target, whole.TopLeft(), width, height);
-    CopyRows(target, whole.TopLeft(), prepared_, {0, 0}, width, height);
+    covered_.Blit(target, whole, 0, 0);
+    target.Blit(prepared_, prepared_.Bounds(), whole.left, whole.top);
     aheadIn_ = &target;
     aheadAt_ = whole;
     return true;
@@ -116,7 +104,7 @@ bool Button::SettleAhead(bool keep) {
 
 void Button::PutBackCovered() {
     if (!aheadIn_) return;
-    CopyRows(*aheadIn_, aheadAt_.TopLeft(), covered_, {0, 0}, aheadAt_.Width(), aheadAt_.Height());
+    aheadIn_->Blit(covered_, covered_.Bounds(), aheadAt_.left, aheadAt_.top);
     aheadIn_ = nullptr;
 }
 
