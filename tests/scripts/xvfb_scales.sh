@@ -12,6 +12,7 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
+. "$(dirname "$0")/lib/wm.sh"
 cleanup() {
   stopProcesses "${logo:-}" "${app:-}" "${wm:-}" "${xvfb:-}"
   rm -rf "$tmp"
@@ -33,9 +34,7 @@ startX() {  # wm|nowm [XVFB OPTION...]
   export DISPLAY=":$(cat "$tmp/display")"
   # A window manager, for the full screen (openbox needs RENDER).
   [ "$manager" = wm ] || return 0
-  openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  startWindowManager "$tmp/wm.log"
 }
 startX wm
 

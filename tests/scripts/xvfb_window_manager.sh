@@ -9,6 +9,7 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
+. "$(dirname "$0")/lib/wm.sh"
 cleanup() {
   stopProcesses "${app:-}" "${logo:-}" "${wm:-}" "${xvfb:-}"
   rm -rf "$tmp"
@@ -25,9 +26,7 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$tmp/display")"
-openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+startWindowManager "$tmp/wm.log"
 
 "$tmp/sortaval" --scale 1 2>"$tmp/app.log" &
 app=$!
