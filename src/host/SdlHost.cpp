@@ -1,5 +1,7 @@
 #include "host/SdlHost.h"
 
+#include <SDL_syswm.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #if defined(__SSE2__)
@@ -72,6 +74,19 @@ int PassOverLostWakeUps(Display* display, XErrorEvent* e) {
 void PassOverLostWakeUpsOnX11(const char* driver) {
     if (!driver || std::string_view(driver) != "x11") return;
     previousXErrorHandler = XSetErrorHandler(PassOverLostWakeUps);
+}
+
+// On X11 the window is mapped here rather than by SDL, which then waits for the server's word
+// that it is mapped, with no end: a window manager that never answers the map request would
+// hold the program there for good, deaf even to SIGTERM. The window shows when it is mapped,
+// and the expose that comes with that paints it. False where the window is not on X11.
+bool MapWithoutWaiting(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XMapRaised(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+    return true;
 }
 
 // Pixels laid out as the frame's, 0x00RRGGBB.
@@ -506,11 +521,12 @@ bool SdlHost::CreateWindow() {
         position_.reset();
     }
     window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), x, y, width, height,
-                               SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_HIDDEN);
     if (!window_) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
+    if (!MapWithoutWaiting(window_)) SDL_ShowWindow(window_);
     const plat::Bitmap& icon = IconVA();
     iconPixels_.resize(icon.pixels.size());
     for (std::size_t i = 0; i < icon.pixels.size(); ++i)
@@ -543,7 +559,8 @@ void SdlHost::Raise() {
     if (!window_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
-    if (!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+    if ((!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) && !MapWithoutWaiting(window_))
+        SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     input_.PointerMayBeStale();
 }

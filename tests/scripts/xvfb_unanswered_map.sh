@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Under a window manager that never answers the window's map request (it takes the root
+# window's redirection and maps nothing), the program does not wait for the map for ever: it
+# runs, with its window unmapped. Once the window is mapped (here by hand, the window manager
+# gone) it shows the start screen; SIGTERM ends it with status 0 at either point.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+. "$(dirname "$0")/lib/stop.sh"
+cleanup() {
+    stopProcesses "${app:-}" "${holder:-}" "${xvfb:-}"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
+mkdir -p "$XDG_DATA_HOME/sortaval"
+cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+echo "shot $tmp/start.png" | "$build/sortaval-headless" --history "$build/history.dat"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+# Starts the program under the holder; its window's id goes into wid.
+start() {
+    "$build/sortaval_test_holdmaps" >"$tmp/holder.out" &
+    holder=$!
+    for _ in $(seq 50); do grep -q holding "$tmp/holder.out" && break; sleep 0.1; done
+    grep -q holding "$tmp/holder.out" || fail "the holder did not start"
+    "$build/sortaval" --scale 1 2>"$tmp/app.log" &
+    app=$!
+    wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window made"
+    sleep 1
+    xwininfo -id "$wid" | grep -q IsUnMapped || fail "the window was mapped without the window manager"
+}
+
+# SIGTERM ends the program within five seconds, with status 0.
+ends() {  # WHAT
+    kill -TERM "$app"
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "$1: SIGTERM did not end the program"
+    wait "$app" || fail "$1: exit status $?"
+    app=
+    [ ! -s "$tmp/app.log" ] || fail "$1: $(cat "$tmp/app.log")"
+}
+
+start
+ends "the window unmapped"
+stopProcesses "$holder"
+holder=
+
+start
+stopProcesses "$holder"
+holder=
+xdotool windowmap --sync "$wid"
+sleep 0.5
+read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+for _ in $(seq 6); do
+    xwd -root -silent >"$tmp/screen.xwd"
+    convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/window.png"
+    diff=$(compare -metric AE "$tmp/window.png" "$tmp/start.png" null: 2>&1 || true)
+    [ "$diff" = 0 ] && break
+    sleep 0.5
+done
+[ "$diff" = 0 ] || fail "mapped late, the window differs from the start screen in $diff pixels"
+ends "the window mapped late"
+echo "ok"
