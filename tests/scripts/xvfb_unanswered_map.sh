@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Under a window manager that never answers the window's map request (it takes the root
 # window's redirection and maps nothing), the program does not wait for the map for ever: it
-# runs, with its window unmapped. Once the window is mapped (here by hand, the window manager
-# gone) it shows the start screen; SIGTERM ends it with status 0 at either point.
+# runs with its window unmapped, also when a second start asks it to raise the window. Once
+# the window is mapped (here by hand, the window manager gone) it shows the start screen;
+# SIGTERM ends it with status 0 at either point.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -48,7 +49,10 @@ ends() {  # WHAT
 }
 
 start
-ends "the window unmapped"
+# A second start asks the first to bring its window up: that too waits for no map.
+timeout 10 "$build/sortaval" --scale 1 2>"$tmp/second.log" || fail "the second start: status $?"
+sleep 0.5
+ends "the window unmapped, raised by a second start"
 stopProcesses "$holder"
 holder=
 
