@@ -37,6 +37,14 @@ build_needs=(
   "xfonts-75dpi file:/usr/share/fonts/X11/75dpi/helvB12-ISO8859-1.pcf.gz"
   "dpkg-dev cmd:dpkg-shlibdeps"
   "file cmd:file"
+  "libzip-dev pkg:libzip"
+  "libexpat1-dev pkg:expat"
+  "nlohmann-json3-dev file:/usr/include/nlohmann/json.hpp"
+  "libatk1.0-dev pkg:atk"
+  "libatk-bridge2.0-dev pkg:atk-bridge-2.0"
+  "libegl-mesa0 file:/usr/share/glvnd/egl_vendor.d/50_mesa.json"
+  "libgl1-mesa-dri file:/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
+  "libdecor-0-plugin-1-cairo file:/usr/lib/x86_64-linux-gnu/libdecor/plugins-1/libdecor-cairo.so"
 )
 test_needs=(
   "libgtest-dev pkg:gtest"
@@ -55,6 +63,13 @@ test_needs=(
   "appstream cmd:appstreamcli"
   "man-db cmd:man"
   "lintian cmd:lintian"
+  "weston cmd:weston"
+  "xwayland cmd:Xwayland"
+  "at-spi2-core file:/usr/libexec/at-spi2-registryd"
+  "python3-pyatspi file:/usr/lib/python3/dist-packages/pyatspi/__init__.py"
+  "dbus cmd:dbus-run-session"
+  "strace cmd:strace"
+  "python3 cmd:python3"
 )
 needs=("${build_needs[@]}")
 [ "$mode" = test ] && needs+=("${test_needs[@]}")
