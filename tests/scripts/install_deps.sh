@@ -23,11 +23,11 @@ listed() { sed -n 's/^  //p' "$tmp/err" | tr '\n' ' '; }
 
 deps run
 [ "$status" = 1 ] || fail "run without libraries: status $status"
-[ "$(listed)" = "libsdl2-dev libx11-dev libxext-dev libxrender-dev libpng-dev libfreetype-dev " ] || fail "run lists: $(listed)"
+[ "$(listed)" = "libsdl2-dev libx11-dev libxext-dev libxrender-dev libpng-dev libfreetype-dev libzip-dev libexpat1-dev libatk1.0-dev libatk-bridge2.0-dev " ] || fail "run lists: $(listed)"
 deps test
 [ "$status" = 1 ] || fail "test without libraries: status $status"
 for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream \
-    clang-tidy clang-format lintian; do
+    clang-tidy clang-format lintian weston xwayland strace; do
   grep -qx "  $p" "$tmp/err" || fail "test does not list $p: $(listed)"
 done
 grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, which it cannot check"
@@ -35,7 +35,7 @@ grep -q "libclang-rt" "$tmp/err" && fail "test lists the sanitizer runtime, whic
 # With every tool and library there, nothing is missing.
 rm "$tmp/bin/pkg-config"
 for tool in pkg-config Xvfb xdotool xwd xwininfo openbox convert clang++ run-clang-tidy clang-format \
-    desktop-file-validate appstreamcli man lintian; do
+    desktop-file-validate appstreamcli man lintian weston Xwayland dbus-run-session strace python3; do
   ln -sf "$(command -v "$tool")" "$tmp/bin/$tool"
 done
 deps test
