@@ -377,7 +377,6 @@ void SdlHost::PresentByServer(const plat::Surface& frame, std::span<const plat::
 
 void SdlHost::PresentWhole() {
     if (!last_) return;
-    if (settle) settle();
     const plat::Rect whole = last_->Bounds();
     Present(*last_, {&whole, 1});
 }

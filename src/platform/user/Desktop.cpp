@@ -33,7 +33,6 @@ void Desktop::SetHost(Host* host) {
     host_ = host;
     if (!host_) return;
     host_->recompose = [this] { Recompose(); };
-    host_->settle = [this] { Settle(); };
 }
 
 void Desktop::Create(Window* w) {
@@ -57,7 +56,6 @@ void Desktop::Create(Window* w) {
 
 void Desktop::Destroy(Window* w) {
     if (!w || w->IsDestroyed()) return;
-    if (ahead_ && IsWithin(ahead_, w)) Settle();
     std::vector<Window*> owned;
     for (const auto& o : w->Owned()) owned.push_back(o.get());
     for (Window* o : owned) Destroy(o);
@@ -216,7 +214,6 @@ void Desktop::Dispatch(const Message& m) {
 }
 
 void Desktop::ProcessPending() {
-    Settle();
     for (;;) {
         while (HasPending() && !quit_) {
             const Message m = queue_[queueHead_++];
@@ -268,23 +265,8 @@ void Desktop::PrepareUnderPointer() {
     if (composeEverything_) control = nullptr;
     if (prepared_ && prepared_ != control) prepared_->ForgetPreparedLook();
     prepared_ = control;
-    if (control) {
-        control->PrepareLook();
-        if (control->ShowAhead()) ahead_ = control;
-    }
+    if (control) control->PrepareLook();
     if (Window* front = FrontWindow(); front && !composeEverything_) front->Anticipate();
-}
-
-void Desktop::Settle(bool keep) {
-    Window* control = std::exchange(ahead_, nullptr);
-    if (!control || !control->SettleAhead(keep)) return;
-    // The control shows its look already: what remains is to present it.
-    control->SetFrameDirty(false);
-    Window* top = control->TopLevel();
-    const Point origin = control->ClientOrigin();
-    damage_.Add(Rect::FromSize(origin.x, origin.y, control->WindowRect().Width(),
-                               control->WindowRect().Height())
-                    .Intersect(top->WindowRect()));
 }
 
 void Desktop::PaintInvalid() {

@@ -27,19 +27,9 @@ public:
     Desktop();
     ~Desktop();
 
-    // The screen as it shows now (a look put ahead of its input is settled first).
-    Surface& Framebuffer() {
-        Settle();
-        return framebuffer_;
-    }
-    // Settling changes no pixel that the screen shows, so a reader of the screen may settle it.
-    const Surface& Framebuffer() const { return const_cast<Desktop*>(this)->Framebuffer(); }
-    // A control under the pointer may put the look that a press or a release gives it into its
-    // surface while the program waits, where nothing shows it yet; the next paint cycle, or
-    // anything that shows, reads or draws into the surface first, settles it: the look stays
-    // when the control has it by now (and is only presented), or what it covered comes back;
-    // with keep false, that always comes back (where the control is to move).
-    void Settle(bool keep = true);
+    // The screen as it shows now.
+    Surface& Framebuffer() { return framebuffer_; }
+    const Surface& Framebuffer() const { return framebuffer_; }
 
     // Window lifetime. Create shows a top-level window (owned by its parent, stacked above
     // it) or a child, and queues its first paint.
@@ -172,7 +162,6 @@ private:
     Window* capture_ = nullptr;
     Point pointer_{-1, -1};       // where the mouse was last
     Window* prepared_ = nullptr;  // the control that made itself ready last
-    Window* ahead_ = nullptr;     // the control whose next look stands in its surface
     Window* dragWindow_ = nullptr;
     Point dragOffset_{};
 

@@ -122,21 +122,7 @@ void Window::Invalidate(Rect clientRect, bool erase) {
     eraseInvalid_ = eraseInvalid_ || erase;
 }
 
-void Window::SetWindowRect(Rect r) {
-    if (desktop_) desktop_->Settle(false);
-    rect_ = r;
-}
-
 DeviceContext Window::GetDC() {
-    // A look put into the surface ahead of its input is settled before anything else draws.
-    if (desktop_) desktop_->Settle();
-    DeviceContext dc = DrawingContext();
-    // What is drawn through it shows on the screen at the next present.
-    if (desktop_) desktop_->AddDamage(dc.Clip().Offset(TopLevel()->rect_.TopLeft()));
-    return dc;
-}
-
-DeviceContext Window::DrawingContext() {
     Window* top = TopLevel();
     Rect client = top->ClientRectInSurface();
     Point origin = client.TopLeft();
@@ -146,7 +132,9 @@ DeviceContext Window::DrawingContext() {
         origin = origin + off;
         clip = Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height()).Intersect(client);
     }
-    return DeviceContext(top->surface_, origin, clip);
+    DeviceContext dc(top->surface_, origin, clip);
+    if (desktop_) desktop_->AddDamage(dc.Clip().Offset(top->rect_.TopLeft()));
+    return dc;
 }
 
 void Window::Paint(DeviceContext&, const PaintInfo&) {}
