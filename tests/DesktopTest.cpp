@@ -358,7 +358,7 @@ public:
     bool HandleMessage(plat::WindowMessage m, Point p) override {
         if (m == plat::WindowMessage::LButtonDown) {
             color_ ^= 0x00FF00;
-            Invalidate(Rect::FromSize(p.x - 5, p.y - 5, 10, 10), true);
+            Invalidate(Rect::FromSize(p.x - 5, p.y - 5, 10, 10), plat::Erase::Yes);
             plat::DeviceContext dc = GetDC();
             dc.FillRect(Rect::FromSize(p.x, p.y, 3, 3), color_);
         }
@@ -550,7 +550,7 @@ public:
         if (id == 2)
             InvalidateAll();
         else
-            Invalidate(kSwatch, false);
+            Invalidate(kSwatch, plat::Erase::No);
         return true;
     }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
-#include "platform/user/Damage.h"
+#include "platform/user/Compositor.h"
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/MenuTracking.h"
@@ -20,16 +20,18 @@ constexpr int kCaptionHeight = look::kCaptionHeight;
 constexpr int kMenuBarHeight = look::kMenuBarHeight;
 constexpr int kDialogFrame = look::kDialogFrame;
 
-// The desktop: the top-level windows in stacking order, keyboard focus, the message queue,
-// paint cycles, menus and composition of the screen framebuffer.
+// The desktop, the window manager of the window system: the top-level windows in stacking
+// order, keyboard focus, modal windows, the message queue, menus and the routing of input
+// (DesktopInput.cpp). What the windows paint is composed and presented by its compositor.
 class Desktop {
 public:
     Desktop();
     ~Desktop();
 
     // The screen as it shows now.
-    Surface& Framebuffer() { return framebuffer_; }
-    const Surface& Framebuffer() const { return framebuffer_; }
+    Surface& Framebuffer() { return compositor_.Framebuffer(); }
+    const Surface& Framebuffer() const { return compositor_.Framebuffer(); }
+    plat::Compositor& Compositor() { return compositor_; }
 
     // Window lifetime. Create shows a top-level window (owned by its parent, stacked above
     // it) or a child, and queues its first paint.
@@ -83,11 +85,9 @@ public:
     Rect CaptionRect(const Window* window) const;
 
     // Marks a part of the screen as changed: it is composed again and presented.
-    void AddDamage(Rect screenRect) { damage_.Add(screenRect); }
-    // The plain way, against which the shorter ones are checked: every window draws into a
-    // surface of its own, and the screen is composed from them and presented whole on every
-    // present, not the damage alone.
-    void SetComposeEverything(bool everything) { composeEverything_ = everything; }
+    void AddDamage(Rect screenRect) { compositor_.AddDamage(screenRect); }
+    // See Compositor::SetComposeEverything.
+    void SetComposeEverything(bool everything) { compositor_.SetComposeEverything(everything); }
 
 private:
     struct Message {
@@ -98,23 +98,6 @@ private:
 
     void Dispatch(const Message& message);
     void RouteCommand(Window* target, int command);
-    void PaintFrame(Window* window);
-    void PaintWindow(Window* window);
-    void PaintChildren(Window* window, Rect clientRect);
-    void Compose();
-    // Composes into the memory the host shows from when it offers some, and the whole screen
-    // again when that memory changed; forced, even when the host gives the same address.
-    void TargetHostMemory(bool forced);
-    void PaintInvalid();
-    Window* DirectCandidate() const;
-    // Lets the window in front draw straight into the screen when it may (DirectCandidate),
-    // and gives the one that did a surface of its own again when it may no longer.
-    void PlaceSurfaces();
-    void Recompose();
-    void ComposeRect(Rect screenRect);
-    bool KeepSurfaces();
-    bool CoveredWhole(std::size_t zIndex) const;
-    void DamageFrame(const Window* window);
     void FreeDestroyed();
     void RemoveFromZOrder(Window* window);
     void InvalidateScreenRect(Rect screenRect);
@@ -138,7 +121,6 @@ private:
     void Carry(const MenuChoice& choice);
     void Drag(Point p);
 
-    Surface framebuffer_;
     std::vector<Window*> zOrder_;
     std::vector<Window*> family_, moving_;  // Activate's lists
     std::vector<Window*> modal_;
@@ -150,13 +132,8 @@ private:
     Window* active_ = nullptr;
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
-    std::uint32_t* hostMemory_ = nullptr;  // the host's memory the framebuffer lies in, if any
-    Window* direct_ = nullptr;             // the window that draws straight into the framebuffer
     KeyHook keyHook_;
     bool quit_ = false;
-    DamageRegion damage_;
-    bool composeEverything_ = false;
-    Rect menusShown_{};  // what the menus covered when last composed
 
     // Mouse capture: a control holding the press, a dragged caption.
     Window* capture_ = nullptr;
@@ -166,6 +143,8 @@ private:
     Point dragOffset_{};
 
     MenuTracker menus_;
+    // Last: it reads the stack and the menus above.
+    plat::Compositor compositor_;
 };
 
 }  // namespace plat

@@ -18,7 +18,7 @@ void Window::SetText(std::string text) {
     if (desktop_ && IsTopLevel()) {
         frameDirty_ = true;
     } else if (parent_) {
-        parent_->Invalidate(rect_, false);
+        parent_->Invalidate(rect_, Erase::No);
     }
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<Window> Window::Release(Window* w) {
     return released;
 }
 
-void Window::Invalidate(Rect clientRect, bool erase) {
+void Window::Invalidate(Rect clientRect, Erase erase) {
     if (!IsTopLevel()) {
         parent_->Invalidate(clientRect.Offset(rect_.TopLeft()), erase);
         return;
@@ -119,7 +119,7 @@ void Window::Invalidate(Rect clientRect, bool erase) {
     Rect r = clientRect.Intersect(ClientRect());
     if (r.Empty()) return;
     invalid_ = invalid_.Union(r);
-    eraseInvalid_ = eraseInvalid_ || erase;
+    eraseInvalid_ = eraseInvalid_ || erase == Erase::Yes;
 }
 
 DeviceContext Window::GetDC() {

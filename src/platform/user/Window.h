@@ -36,6 +36,9 @@ enum Style : std::uint32_t {
     kReleaseWhenCovered = 1u << 11,
 };
 
+// Whether a part marked for painting is filled with the window's background first.
+enum class Erase { No, Yes };
+
 struct PaintInfo {
     Rect rect;   // the part to paint, client coordinates
     bool erase;  // whether the background was erased first
@@ -93,9 +96,9 @@ public:
     // Top-level windows this one owns.
     const std::vector<std::unique_ptr<Window>>& Owned() const { return owned_; }
 
-    // Marks the client rectangle for painting; erase fills it with the background first.
-    void Invalidate(Rect clientRect, bool erase);
-    void InvalidateAll(bool erase = true) { Invalidate(ClientRect(), erase); }
+    // Marks the client rectangle for painting; Erase::Yes fills it with the background first.
+    void Invalidate(Rect clientRect, Erase erase);
+    void InvalidateAll(Erase erase = Erase::Yes) { Invalidate(ClientRect(), erase); }
     bool HasInvalid() const { return !invalid_.Empty(); }
     // A device context on the client area outside a paint cycle; what is drawn through it
     // shows at the next present.
