@@ -134,10 +134,11 @@ int main(int argc, char** argv) {
     }
     const double press0 = Median(targets[0].press), press1 = Median(targets[1].press);
     const double release0 = Median(targets[0].release), release1 = Median(targets[1].release);
-    std::printf("seen press %.0f us / %.0f us = %.2f; seen release %.0f us / %.0f us = %.2f; "
-                "%d clicks showed nothing\n",
-                press0, press1, press1 > 0 ? press0 / press1 : 0.0, release0, release1,
-                release1 > 0 ? release0 / release1 : 0.0, lost);
+    std::printf(
+        "seen press %.0f us / %.0f us = %.2f; seen release %.0f us / %.0f us = %.2f; "
+        "%d clicks showed nothing\n",
+        press0, press1, press1 > 0 ? press0 / press1 : 0.0, release0, release1,
+        release1 > 0 ? release0 / release1 : 0.0, lost);
     for (Target& t : targets) {
         XDamageDestroy(t.display, t.damage);
         XCloseDisplay(t.display);
