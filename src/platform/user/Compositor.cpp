@@ -15,9 +15,7 @@ namespace plat {
 
 Compositor::Compositor(const std::vector<Window*>& zOrder, const MenuTracker& menus,
                        FrameStateOf frameOf)
-    : zOrder_(zOrder),
-      menus_(menus),
-      frameOf_(std::move(frameOf)),
+    : zOrder_(zOrder), menus_(menus), frameOf_(std::move(frameOf)),
       framebuffer_(look::kScreenWidth, look::kScreenHeight, look::kDesktop) {
     damage_.SetBounds(framebuffer_.Bounds());
     // The first present shows the whole screen.
