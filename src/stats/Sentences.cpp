@@ -39,7 +39,7 @@ std::string Inside(std::string_view words) {
 }
 
 std::string CountWord(int n) {
-    static constexpr std::array<const char*, 7> kWords{"no", "one",  "two", "three",
+    static constexpr std::array<const char*, 7> kWords{"no",   "one",  "two", "three",
                                                        "four", "five", "six"};
     return n >= 0 && n < static_cast<int>(kWords.size()) ? kWords[static_cast<std::size_t>(n)]
                                                          : std::to_string(n);
@@ -86,8 +86,8 @@ std::string ChanceVerdict(const ChanceResult& r) {
             if (t.descriptor != nullptr && t.descriptor->kind == PKind::simulated)
                 simulatedTests += (simulatedTests.empty() ? "" : " and ") + t.name;
         v += " With " + std::to_string(r.simulations) + " simulated histories " + simulatedTests +
-             " cannot pass the Holm correction: that takes " +
-             std::to_string(kMinimumSimulations) + " or more.";
+             " cannot pass the Holm correction: that takes " + std::to_string(kMinimumSimulations) +
+             " or more.";
     }
     return v;
 }
@@ -118,13 +118,13 @@ std::string BacktestVerdict(const BacktestResult& r) {
             " did measurably better or worse than a random ticket after the Holm correction: ";
         v[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
         for (std::size_t i = 0; i < found.size(); ++i)
-            v += (i == 0 ? "" : "; ") + figures(*found[i]) + ", p = " + PText(found[i]->pHolm) +
-                 ")";
+            v +=
+                (i == 0 ? "" : "; ") + figures(*found[i]) + ", p = " + PText(found[i]->pHolm) + ")";
     }
     if (r.simulations >= kFewestForShare)
-        v += (r.rules.size() == 1 ? "; a rule"
-                                  : "; among " + CountWord(static_cast<int>(r.rules.size())) +
-                                        " rules one") +
+        v += (r.rules.size() == 1
+                  ? "; a rule"
+                  : "; among " + CountWord(static_cast<int>(r.rules.size())) + " rules one") +
              " this far from fair happens in " + Percent(r.fairShare) + " of fair histories";
     return v + ".";
 }
@@ -146,7 +146,8 @@ std::string ReconstructedLine(int reconstructed, int draws) {
     if (reconstructed <= 0) return {};
     const std::string which =
         reconstructed == draws
-            ? (draws == 1 ? std::string("This draw is") : "All " + std::to_string(draws) + " of these draws are")
+            ? (draws == 1 ? std::string("This draw is")
+                          : "All " + std::to_string(draws) + " of these draws are")
             : std::to_string(reconstructed) + " of these " + std::to_string(draws) +
                   (reconstructed == 1 ? " draws is" : " draws are");
     return which +
