@@ -330,7 +330,7 @@ TEST_F(HistoryStoreTest, AnotherUsersStoreIsNotReplaced) {
                   std::string saveError;
                   if (HistoryStore::Save(file, WithNewDraw(a, {1, 2, 3, 4, 5, 6}), saveError))
                       return "Save reported success";
-                  if (saveError != file.string() + " is read-only; nothing was saved")
+                  if (saveError != file.string() + " is a file of another user (root); nothing was saved")
                       return "unexpected message: " + saveError;
                   return {};
               }),

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,7 +137,13 @@ std::string HistoryStore::RefuseReadOnly(const fs::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return {};
     const uid_t user = ::geteuid();
-    if ((info.st_mode & S_IWUSR) != 0 && (info.st_uid == user || user == 0)) return {};
+    if (info.st_uid != user && user != 0) {
+        const passwd* owner = ::getpwuid(info.st_uid);
+        const std::string name =
+            owner != nullptr ? std::string(owner->pw_name) : "user " + std::to_string(info.st_uid);
+        return file.string() + " is a file of another user (" + name + "); nothing was saved";
+    }
+    if ((info.st_mode & S_IWUSR) != 0) return {};
     return file.string() + " is read-only; nothing was saved";
 }
 

@@ -22,8 +22,9 @@ public:
     static bool Save(const std::filesystem::path& file, const DrawHistory& history,
                      std::string& error);
     // "FILE is read-only; nothing was saved" for a store without its owner's write
-    // permission, or owned by another user (unless root saves it, who keeps its owner); empty
-    // when it may be replaced (or is missing).
+    // permission, "FILE is a file of another user (NAME); nothing was saved" for one owned by
+    // another user (unless root saves it, who keeps its owner); empty when it may be replaced
+    // (or is missing).
     static std::string RefuseReadOnly(const std::filesystem::path& file);
     // Removes what an interrupted save of file left behind; call it holding the lock.
     static void RemoveLeftovers(const std::filesystem::path& file);

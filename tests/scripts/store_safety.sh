@@ -73,7 +73,7 @@ if [ "$(id -u)" = 0 ]; then
   mkdir -m 777 "$tmp/open"
   cp "$image" "$tmp/open/root.dat"
   chmod 666 "$tmp/open/root.dat"
-  expect 1 "sortaval-data: $tmp/open/root.dat is read-only; nothing was saved" nobody "$tool" append "$tmp/new.csv" "$tmp/open/root.dat"
+  expect 1 "sortaval-data: $tmp/open/root.dat is a file of another user (root); nothing was saved" nobody "$tool" append "$tmp/new.csv" "$tmp/open/root.dat"
   [ "$(stat -c %U "$tmp/open/root.dat")" = root ] && cmp -s "$tmp/open/root.dat" "$image" ||
     fail "another user's store was replaced"
   # A lock file that may not be written is locked for reading: the program shows a store it
@@ -212,7 +212,13 @@ cp "$image" "$tmp/alone.dat.bak"
 run "$tool" restore "$tmp/alone.dat"
 [ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "$tmp/alone.dat and its backup hold the same draws; nothing to restore" ] ||
   fail "restore of the same draws: $(cat "$tmp/out" "$tmp/err")"
-expect 1 "sortaval-data: $store is in use by a running Sortaval; close it first." flock "$store.lock" "$tool" restore "$store"
+# The message names the holder by its command line and process.
+(cd "$tmp" && exec flock -o store.dat.lock sleep 30) &
+holder=$!
+for _ in $(seq 200); do flock -n "$store.lock" true || break; sleep 0.05; done
+expect 1 "sortaval-data: $store is in use by \"flock -o store.dat.lock sleep 30\" (process $holder); close it first." "$tool" restore "$store"
+pkill -P "$holder" sleep  # its command; flock then ends
+wait "$holder" 2>/dev/null || true
 cmp -s "$store" "$image" || fail "a restore of a store in use wrote"
 
 # --- Output that cannot be written is an error, for every program and command.

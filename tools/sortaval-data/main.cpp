@@ -11,6 +11,7 @@
 #include "CommandWords.h"
 #include "DataCommands.h"
 #include "history/StoreLocation.h"
+#include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
 
 using namespace sortaval;
@@ -265,6 +266,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::StartProgram("sortaval-data");
     // Output lost on the way is a failure; a command that failed has said why already.
     return plat::FinishStandardOutput("sortaval-data",
                                       Run(std::vector<std::string>(argv + 1, argv + argc)));
