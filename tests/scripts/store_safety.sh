@@ -245,6 +245,18 @@ expect 1 "line 1: cannot write standard output: No space left on device" \
 # none while nothing is.
 expect 1 "sortaval-data: cannot write standard output: Bad file descriptor" bash -c '"$0" check "$1" >&-' "$tool" "$tmp/out.dat"
 expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/closed.csv"
+# A standard descriptor closed from the start is never reused for a file: the lock file, the
+# first file a writer opens, stays empty whichever of them is closed.
+cp "$image" "$tmp/closed.dat"
+expect 1 "line 1: cannot write standard output: Bad file descriptor" \
+  bash -c '"$0" --history "$1" <<<state >&-' "$headless" "$tmp/closed.dat"
+printf '\x00' | dd of="$tmp/closed.dat" bs=1 seek=$((6 * 209)) conv=notrunc status=none
+run bash -c '"$0" append "$1" "$2" 2>&-' "$tool" "$tmp/new.csv" "$tmp/closed.dat"
+[ "$status" = 1 ] || fail "append onto a damaged store without standard error: status $status"
+run bash -c '"$0" append - "$1" <&-' "$tool" "$tmp/closed.dat"
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot read standard input: Bad file descriptor" ] ||
+  fail "append from a closed standard input: status $status: $(cat "$tmp/err")"
+[ ! -s "$tmp/closed.dat.lock" ] || fail "a closed standard descriptor became the lock file: $(head -c 80 "$tmp/closed.dat.lock")"
 
 # --- A picture written over an older one keeps its mode; one through a link replaces the
 # file the link names, and the link stays.
@@ -275,6 +287,28 @@ done
 expect 1 "sortaval-data: $tmp/kept.dat is a history store; a picture is written to a new file" \
   "$tool" backtest "$tmp/kept.dat" --plot "$tmp/kept.dat"
 cmp -s "$tmp/kept.dat" "$image" || fail "backtest --plot replaced the image it read"
+# Nor a backup or a lock file, whether or not it loads, nor a file that starts as an image
+# does: a damaged backup (one byte changed), a lock file beside a backup whose store is gone,
+# an image cut short with nothing beside it.
+cp "$image" "$tmp/guarded.dat"
+"$tool" append "$tmp/new.csv" "$tmp/guarded.dat" >/dev/null
+printf '\x00' | dd of="$tmp/guarded.dat.bak" bs=1 seek=$((6 * 300)) conv=notrunc status=none
+cp "$image" "$tmp/gone.dat.bak"
+: >"$tmp/gone.dat.lock"
+head -c 1000 "$image" >"$tmp/cut.dat"
+for target in "$tmp/guarded.dat.bak" "$tmp/gone.dat.lock" "$tmp/cut.dat"; do
+  before=$(sha256sum <"$target")
+  case $target in
+    *.bak) what="the backup of a history store" ;;
+    *.lock) what="the lock file of a history store" ;;
+    *) what="a history store" ;;
+  esac
+  expect 1 "sortaval-data: $target is $what; export writes a table to a new file" \
+    "$tool" export "$tmp/pictures.dat" "$target"
+  expect 1 "line 1: $target is $what; a picture is written to a new file" \
+    bash -c 'printf "shot %s\n" "$1" | "$0" --history "$2"' "$headless" "$target" "$tmp/pictures.dat"
+  [ "$(sha256sum <"$target")" = "$before" ] || fail "an output replaced $target"
+done
 
 # --- The runner: a directory as the script, an unknown option or a second script.
 expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$tmp/pictures.dat" "$tmp"
