@@ -82,9 +82,15 @@ bool IsABackup(const fs::path& file) {
 }  // namespace
 
 std::string RefuseStoreTarget(const fs::path& file, std::string_view what) {
-    if (IsALockFile(file))
+    // A link is judged by the name it leads to as well as by its own.
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(file, ec);
+    auto either = [&](bool (*test)(const fs::path&)) {
+        return test(file) || (!ec && resolved != file && test(resolved));
+    };
+    if (either(IsALockFile))
         return file.string() + " is the lock file of a history store; " + std::string(what);
-    if (IsABackup(file))
+    if (either(IsABackup))
         return file.string() + " is the backup of a history store; " + std::string(what);
     if (IsAStore(file)) return file.string() + " is a history store; " + std::string(what);
     return {};
