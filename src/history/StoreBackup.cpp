@@ -90,6 +90,83 @@ bool SwapByRenames(const fs::path& store, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Flushes the directory of file, so that the names changed in it last; false with errno.
+bool SyncDirectoryOf(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    const bool synced = ::fsync(dirFd) == 0;
+    const int cause = errno;
+    ::close(dirFd);
+    errno = cause;
+    return synced;
+}
+
+// A flushed copy of from under the new name to, for a file system without hard links.
+bool CopyWhole(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (out < 0) {
+        const int cause = errno;
+        ::close(in);
+        errno = cause;
+        return false;
+    }
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (::write(out, buffer, static_cast<std::size_t>(n)) != n) {
+            if (errno == 0) errno = ENOSPC;
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    const int cause = errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) ok = false;
+    if (!ok) {
+        ::unlink(to.c_str());
+        errno = cause;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool PutBackupInPlace(const fs::path& store, std::string& error) {
+    const fs::path bak = BackupFileOf(store);
+    const fs::path temp = store.string() + ".tmp";
+    auto fail = [&](const std::string& step) {
+        error = "cannot restore " + store.string() + ": " + step + ": " + std::strerror(errno);
+        return false;
+    };
+    if (::link(bak.c_str(), store.c_str()) != 0) {
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return fail("cannot link " + bak.string());
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+            return fail("cannot remove " + temp.string());
+        if (!CopyWhole(bak, temp)) return fail("cannot copy " + bak.string());
+        if (::rename(temp.c_str(), store.c_str()) != 0) {
+            const int cause = errno;
+            ::unlink(temp.c_str());
+            errno = cause;
+            return fail("cannot rename " + temp.string());
+        }
+    }
+    if (!SyncDirectoryOf(store)) return fail("its directory cannot be flushed");
+    return true;
+}
+
 bool SwapWithBackup(const fs::path& store, std::string& error) {
     const fs::path bak = BackupFileOf(store);
     error.clear();

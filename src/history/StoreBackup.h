@@ -25,6 +25,10 @@ std::string BackupAdvice(const std::filesystem::path& store, const std::filesyst
 // Exchanges store and its backup in one step, so that each name always holds a whole image:
 // the store becomes the backup and the backup the store. The caller holds the store's lock.
 bool SwapWithBackup(const std::filesystem::path& store, std::string& error);
+// Puts the backup in place of a store that is missing, the backup kept as it is (both names
+// then hold the same image until the next save replaces the store). The caller holds the
+// store's lock.
+bool PutBackupInPlace(const std::filesystem::path& store, std::string& error);
 // The same in three steps, for a file system that cannot exchange two names: the store is
 // linked as <store>.was, the backup renamed over the store, and <store>.was over the backup.
 bool SwapByRenames(const std::filesystem::path& store, std::string& error);

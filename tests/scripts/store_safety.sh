@@ -201,6 +201,31 @@ expect 1 "sortaval-headless: $damage. $advice" "$headless" --history "$store" </
 run "$tool" restore "$store"
 [ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "the store does not load: $damage" ] || fail "restore of a damaged store: $(cat "$tmp/out" "$tmp/err")"
 cmp -s "$store" "$image" || fail "the damaged store was not restored"
+# A store that is gone with its backup beside it (the user's, 702 draws in the backup): check
+# names the backup and restore; the program makes no new store but shows the backup's box;
+# no save makes a store there; restore puts the backup in place and keeps it.
+mkdir -p "$tmp/xdg/sortaval"
+user=$tmp/xdg/sortaval/history.dat
+cp "$tmp/702.dat" "$user.bak"
+advice="The backup $user.bak holds 702 draws, 1990-01-27 to 1997-03-01. To put it back, run: sortaval-data restore $user"
+expect 1 "sortaval-data: cannot open $user: No such file or directory
+sortaval-data: $advice" "$tool" check
+expect 1 "sortaval-headless: There is no draw history at $user. $advice" "$headless" </dev/null
+expect 1 "sortaval-data: cannot save $user: it does not exist, but its backup $user.bak does; to put the backup back, run: sortaval-data restore $user" \
+  "$tool" import "$tmp/full.csv"
+[ ! -e "$user" ] && cmp -s "$user.bak" "$tmp/702.dat" || fail "a store was made beside the backup"
+run "$tool" restore --dry-run
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "there is no store at $user
+would restore $user.bak (702 draws from 1990-01-27 to 1997-03-01) as $user and keep $user.bak as it is (nothing written)" ] ||
+  fail "restore --dry-run of a missing store: status $status: $(cat "$tmp/out" "$tmp/err")"
+[ ! -e "$user" ] || fail "a dry run made the store"
+run "$tool" restore
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "there is no store at $user
+restored $user.bak: $user now holds 702 draws from 1990-01-27 to 1997-03-01; $user.bak stays as it is until the next save" ] ||
+  fail "restore of a missing store: status $status: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$user" "$tmp/702.dat" && cmp -s "$user.bak" "$tmp/702.dat" || fail "restore did not put the backup in place"
+[ "$("$tool" check | head -n 1)" = "$user: 702 draws from 1990-01-27 to 1997-03-01; the store is whole" ] || fail "check after restoring a missing store"
+rm -r "$tmp/xdg/sortaval"
 # Nothing to restore; a backup that does not load; a store in use.
 cp "$image" "$tmp/alone.dat"
 expect 1 "sortaval-data: there is no backup of $tmp/alone.dat to restore: $tmp/alone.dat.bak is made when a save replaces the store" \

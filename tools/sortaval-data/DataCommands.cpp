@@ -378,12 +378,15 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
 
 int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
     // Held from reading the two images to exchanging them. A dry run takes no lock.
+    // A store that is gone while its backup is there gets the backup back.
+    const bool gone = KindOf(options.image) == FileKind::Missing &&
+                      KindOf(BackupFileOf(options.image)) != FileKind::Missing;
     WritableStore store;
     if (!options.dryRun) {
-        store = OpenForWriting(options.image, false);
+        store = OpenForWriting(options.image, gone);
         if (!store.Ready()) return Fail(err, store.error);
     } else {
-        const std::string refused = RefusePlainFile(options.image, false);
+        const std::string refused = RefusePlainFile(options.image, gone);
         if (!refused.empty()) return Fail(err, refused);
         store.file = options.image;
     }
@@ -396,6 +399,18 @@ int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err)
     std::string error;
     const std::optional<DrawHistory> backup = HistoryStore::Load(bak, error);
     if (!backup) return Fail(err, "the backup cannot be restored: " + error);
+    if (KindOf(store.file) == FileKind::Missing) {
+        out << "there is no store at " << shown << "\n";
+        if (options.dryRun) {
+            out << "would restore " << bakShown << " (" << Holding(*backup) << ") as " << shown
+                << " and keep " << bakShown << " as it is (nothing written)\n";
+            return 0;
+        }
+        if (!PutBackupInPlace(store.file, error)) return Fail(err, error);
+        out << "restored " << bakShown << ": " << shown << " now holds " << Holding(*backup)
+            << "; " << bakShown << " stays as it is until the next save\n";
+        return 0;
+    }
     const std::optional<DrawHistory> current = HistoryStore::Load(store.file, error);
     if (current) {
         const std::vector<std::string> differences = DrawDifferences(*current, *backup);

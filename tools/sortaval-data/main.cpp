@@ -10,6 +10,7 @@
 #include "ChanceCommands.h"
 #include "CommandWords.h"
 #include "DataCommands.h"
+#include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
 #include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
@@ -197,7 +198,9 @@ std::optional<std::filesystem::path> UserStore(bool creating, std::ostream& err)
     std::string error;
     std::optional<std::filesystem::path> store = UserStorePath(error);
     if (store && creating && !MakeStoreDirectory(*store, error)) store.reset();
-    if (store && !creating && KindOf(*store) == FileKind::Missing) {
+    // A backup without its store is the user's history: check and restore say so.
+    if (store && !creating && KindOf(*store) == FileKind::Missing &&
+        KindOf(BackupFileOf(*store)) == FileKind::Missing) {
         error = "there is no store at " + store->string() +
                 " yet: start sortaval once, or import a whole history into it with "
                 "sortaval-data import FILE";
