@@ -201,6 +201,46 @@ expect 1 "sortaval-headless: $damage. $advice" "$headless" --history "$store" </
 run "$tool" restore "$store"
 [ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "the store does not load: $damage" ] || fail "restore of a damaged store: $(cat "$tmp/out" "$tmp/err")"
 cmp -s "$store" "$image" || fail "the damaged store was not restored"
+# Where two names cannot be exchanged (forced with strace), restore goes in steps: it swaps
+# the images and leaves nothing else; a failed step puts back what it moved; what a crash
+# between the steps left (<store>.was) is named by check and tidied or finished by restore,
+# never removed while it holds an image neither name holds.
+steps() { strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
+cp "$tmp/700.dat" "$tmp/steps.dat"
+cp "$image" "$tmp/steps.dat.bak"
+run steps "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && cmp -s "$tmp/steps.dat" "$image" && cmp -s "$tmp/steps.dat.bak" "$tmp/700.dat" ||
+  fail "restore in steps: status $status: $(cat "$tmp/err")"
+[ "$(ls "$tmp" | grep '^steps' | tr '\n' ' ')" = "steps.dat steps.dat.bak steps.dat.lock " ] || fail "restore in steps left: $(ls "$tmp")"
+for when in 1 2; do
+  run steps -e inject=rename:error=EIO:when=$when "$tool" restore "$tmp/steps.dat"
+  target=$tmp/steps.dat.tmp
+  [ $when = 2 ] && target=$tmp/steps.dat.was
+  [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot restore $tmp/steps.dat: cannot rename $target: Input/output error; nothing was restored" ] ||
+    fail "rename $when of a restore in steps failing: status $status: $(cat "$tmp/err")"
+  cmp -s "$tmp/steps.dat" "$image" && cmp -s "$tmp/steps.dat.bak" "$tmp/700.dat" && [ ! -e "$tmp/steps.dat.was" ] ||
+    fail "a failed restore in steps changed the images (rename $when)"
+done
+# Cut short with the store and the backup the same image, the backup's at <store>.was.
+cp "$image" "$tmp/steps.dat.bak"
+cp "$tmp/700.dat" "$tmp/steps.dat.was"
+run "$tool" check "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "a restore that was cut short left $tmp/steps.dat.was (700 draws from 1990-01-27 to 1997-02-22); to tidy it, run: sortaval-data restore $tmp/steps.dat" ] ||
+  fail "check with a cut restore: $(cat "$tmp/out" "$tmp/err")"
+run "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "finished a restore that was cut short: $tmp/steps.dat.was is $tmp/steps.dat again" ] ||
+  fail "restore after a cut restore: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$tmp/steps.dat" "$tmp/700.dat" && cmp -s "$tmp/steps.dat.bak" "$image" && [ ! -e "$tmp/steps.dat.was" ] || fail "the cut restore was not finished"
+# A <store>.was that holds what the store holds is removed, and the restore goes on.
+cp "$tmp/700.dat" "$tmp/steps.dat.was"
+run "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "removed $tmp/steps.dat.was, which held the same image as $tmp/steps.dat" ] &&
+  cmp -s "$tmp/steps.dat" "$image" && [ ! -e "$tmp/steps.dat.was" ] || fail "restore with a copy at .was: $(cat "$tmp/out" "$tmp/err")"
+# One that holds an image of its own (an append came after the cut restore) is kept.
+cp "$tmp/702.dat" "$tmp/steps.dat.was"
+expect 1 "sortaval-data: $tmp/steps.dat.was holds an image that neither $tmp/steps.dat nor $tmp/steps.dat.bak holds; move it elsewhere first (sortaval-data check on it shows what it holds)" \
+  "$tool" restore "$tmp/steps.dat"
+cmp -s "$tmp/steps.dat.was" "$tmp/702.dat" && cmp -s "$tmp/steps.dat" "$image" || fail "restore removed an image of its own"
 # A store that is gone with its backup beside it (the user's, 702 draws in the backup): check
 # names the backup and restore; the program makes no new store but shows the backup's box;
 # no save makes a store there; restore puts the backup in place and keeps it.
