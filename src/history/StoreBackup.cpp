@@ -161,8 +161,8 @@ bool SwapByRenames(const fs::path& store, std::string& error) {
     const fs::path was = InterruptedRestoreOf(store);
     const fs::path temp = store.string() + ".tmp";
     auto fail = [&](const std::string& step, const std::string& after = {}) {
-        error = "cannot restore " + store.string() + ": " + step + ": " + std::strerror(errno) +
-                after;
+        error =
+            "cannot restore " + store.string() + ": " + step + ": " + std::strerror(errno) + after;
         return false;
     };
     // Undoes the first steps: only links to images still at their names are removed.
@@ -247,20 +247,20 @@ TidyResult TidyInterruptedRestore(const fs::path& store, const fs::path& shown) 
         return result;
     };
     if (left == current || left == backup)
-        return done(::unlink(was.c_str()) == 0,
-                    "removed " + wasShown + ", which held the same image as " +
-                        (left == current ? shown.string() : bakShown));
+        return done(::unlink(was.c_str()) == 0, "removed " + wasShown +
+                                                    ", which held the same image as " +
+                                                    (left == current ? shown.string() : bakShown));
     if (!backup) {
         result.finished = true;
-        return done(::rename(was.c_str(), BackupFileOf(store).c_str()) == 0,
-                    "finished a restore that was cut short: " + wasShown + " is " + bakShown +
-                        " again");
+        return done(
+            ::rename(was.c_str(), BackupFileOf(store).c_str()) == 0,
+            "finished a restore that was cut short: " + wasShown + " is " + bakShown + " again");
     }
     if (current == backup) {
         result.finished = true;
         return done(::rename(was.c_str(), store.c_str()) == 0,
-                    "finished a restore that was cut short: " + wasShown + " is " +
-                        shown.string() + " again");
+                    "finished a restore that was cut short: " + wasShown + " is " + shown.string() +
+                        " again");
     }
     result.error = wasShown + " holds an image that neither " + shown.string() + " nor " +
                    bakShown +

@@ -60,8 +60,8 @@ StoreSession OpenUserStore(const fs::path& programDir) {
         // delivered image would soon replace it.
         const std::string advice = BackupAdvice(session.store.file, session.store.shown);
         if (!advice.empty()) {
-            session.problem = "There is no draw history at " + session.store.shown.string() +
-                              ". " + advice;
+            session.problem =
+                "There is no draw history at " + session.store.shown.string() + ". " + advice;
             return session;
         }
         if (!CreateFromDelivered(session, programDir)) return session;

@@ -435,8 +435,8 @@ int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err)
             return 0;
         }
         if (!PutBackupInPlace(store.file, error)) return Fail(err, error);
-        out << "restored " << bakShown << ": " << shown << " now holds " << Holding(*backup)
-            << "; " << bakShown << " stays as it is until the next save\n";
+        out << "restored " << bakShown << ": " << shown << " now holds " << Holding(*backup) << "; "
+            << bakShown << " stays as it is until the next save\n";
         return 0;
     }
     const std::optional<DrawHistory> current = HistoryStore::Load(store.file, error);

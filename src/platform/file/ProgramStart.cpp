@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 
 namespace plat {
@@ -34,11 +34,8 @@ void StartProgram(const char* program) {
         // program cannot keep its files apart from its standard streams, and stops.
         if (opened != fd) std::_Exit(125);
     }
-    constexpr const char* kSaid = ": out of memory\n";
-    const std::size_t length = std::min(std::strlen(program), sizeof outOfMemory - 20);
-    std::memcpy(outOfMemory, program, length);
-    std::memcpy(outOfMemory + length, kSaid, std::strlen(kSaid));
-    outOfMemorySize = length + std::strlen(kSaid);
+    const int said = std::snprintf(outOfMemory, sizeof outOfMemory, "%s: out of memory\n", program);
+    outOfMemorySize = said > 0 ? std::strlen(outOfMemory) : 0;
     std::set_new_handler(OutOfMemory);
 }
 
