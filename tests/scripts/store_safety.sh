@@ -219,7 +219,8 @@ cmp -s "$store" "$image" || fail "the damaged store was not restored"
 # the images and leaves nothing else; a failed step puts back what it moved; what a crash
 # between the steps left (<store>.was) is named by check and tidied or finished by restore,
 # never removed while it holds an image neither name holds.
-steps() { strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
+# LeakSanitizer cannot run under ptrace: the sanitizer build checks leaks everywhere else.
+steps() { ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
 cp "$tmp/700.dat" "$tmp/steps.dat"
 cp "$image" "$tmp/steps.dat.bak"
 run steps "$tool" restore "$tmp/steps.dat"
