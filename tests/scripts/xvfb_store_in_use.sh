@@ -112,5 +112,28 @@ app=
 cmp -s "$store" "$tmp/store.orig" || fail "the store was written"
 sleeper=$(pgrep -P "$holder")
 kill "$holder" $sleeper
+wait "$holder" 2>/dev/null || true
 holder=
+
+# Started without a standard error while the store is held: the box's line goes nowhere, not
+# into the display's connection; the program opens when the store comes free, listens on its
+# socket, and ends at SIGTERM.
+(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
+holder=$!
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+"$build/sortaval" 2>&- &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window without a standard error"
+sleeper=$(pgrep -P "$holder")
+kill "$holder" $sleeper
+wait "$holder" 2>/dev/null || true
+holder=
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+if flock -n "$store.lock" true; then fail "the store did not open without a standard error"; fi
+[ -S "$store.socket" ] || fail "no socket without a standard error"
+kill -TERM "$app"
+for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end a program started without a standard error"
+wait "$app" || fail "started without a standard error: status $?"
+app=
 echo "ok: second start beside 8 idle connections ${elapsed} ms"
