@@ -56,7 +56,10 @@ template <typename Values, typename Format>
 std::string JsonByK(const Values& values, std::size_t from, Format format) {
     std::string o = "{";
     for (std::size_t k = from; k <= 6; ++k)
-        o.append(k == from ? "\"" : ", \"").append(std::to_string(k)).append("\": ").append(format(values[k]));
+        o.append(k == from ? "\"" : ", \"")
+            .append(std::to_string(k))
+            .append("\": ")
+            .append(format(values[k]));
     return o + "}";
 }
 
@@ -212,8 +215,8 @@ void BacktestCsv(const stats::BacktestResult& b, int reconstructed, std::ostream
           << PValue(r.p);
         for (const int t : r.tickets) o << ',' << t;
         for (const double e : r.expectedTickets) o << ',' << Decimals(e, 4);
-        o << ',' << PValue(r.pHolm) << ',' << (b.from + b.tested - 1) << ',' << reconstructed
-          << ',' << b.simulations << ','
+        o << ',' << PValue(r.pHolm) << ',' << (b.from + b.tested - 1) << ',' << reconstructed << ','
+          << b.simulations << ','
           << (b.simulations >= stats::kFewestForShare ? Decimals(b.fairShare, 4) : "") << "\n";
     }
 }
@@ -247,8 +250,8 @@ void BacktestJson(const stats::BacktestResult& b, int reconstructed, std::ostrea
           << "], \"mean_hits\": " << Decimals(r.meanHits, 4)
           << ", \"ci_low\": " << Decimals(r.ciLow, 4) << ", \"ci_high\": " << Decimals(r.ciHigh, 4)
           << ", \"z\": " << Decimals(r.z, 4) << ", \"p\": " << PValue(r.p)
-          << ", \"p_holm\": " << PValue(r.pHolm) << ", \"tickets\": "
-          << JsonByK(r.tickets, 0, [](int v) { return std::to_string(v); })
+          << ", \"p_holm\": " << PValue(r.pHolm)
+          << ", \"tickets\": " << JsonByK(r.tickets, 0, [](int v) { return std::to_string(v); })
           << ", \"expected_tickets\": "
           << JsonByK(r.expectedTickets, 0, [](double v) { return Decimals(v, 4); });
         o << (i + 1 < b.rules.size() ? "},\n" : "}\n");
@@ -314,10 +317,9 @@ void TicketsWriter::End() {
 void TicketsWriter::AddText(const stats::TicketResult& r) {
     std::ostream& o = out_;
     o << (written_ == 0 ? "" : "\n") << "ticket " << Joined(r.numbers, " ") << ": " << r.draws
-      << (r.draws == 1 ? " draw, " : " draws, ") << IsoDateOfDraw(r.first) << " to " << IsoDateOfDraw(r.first + r.draws - 1)
-      << "\n";
-    if (const std::string line = stats::ReconstructedLine(r.reconstructed, r.draws);
-        !line.empty())
+      << (r.draws == 1 ? " draw, " : " draws, ") << IsoDateOfDraw(r.first) << " to "
+      << IsoDateOfDraw(r.first + r.draws - 1) << "\n";
+    if (const std::string line = stats::ReconstructedLine(r.reconstructed, r.draws); !line.empty())
         o << line << "\n";
     const std::array<stats::MatchFigures, 7>& f = r.figures;
     char line[200];
@@ -384,7 +386,10 @@ void TicketsWriter::AddJson(const stats::TicketResult& r) {
     auto byK = [&](auto value) {
         std::string text = "{";
         for (std::size_t k = 3; k <= 6; ++k)
-            text.append(k == 3 ? "\"" : ", \"").append(std::to_string(k)).append("\": ").append(value(f[k]));
+            text.append(k == 3 ? "\"" : ", \"")
+                .append(std::to_string(k))
+                .append("\": ")
+                .append(value(f[k]));
         return text + "}";
     };
     o << (written_ == 0 ? "" : ",\n") << "  {\"numbers\": [" << Joined(r.numbers, ", ")
@@ -401,9 +406,8 @@ void TicketsWriter::AddJson(const stats::TicketResult& r) {
       << byK([](const stats::MatchFigures& m) { return Decimals(m.expectedOrMore, 6); })
       << ", \"sd_or_more\": "
       << byK([](const stats::MatchFigures& m) { return Decimals(m.sdOrMore, 6); })
-      << ", \"p_or_more\": "
-      << byK([](const stats::MatchFigures& m) { return PValue(m.pOrMore); }) << ", \"usual\": "
-      << byK([](const stats::MatchFigures& m) {
+      << ", \"p_or_more\": " << byK([](const stats::MatchFigures& m) { return PValue(m.pOrMore); })
+      << ", \"usual\": " << byK([](const stats::MatchFigures& m) {
              std::string range = "[";
              range.append(std::to_string(m.usualLow)).append(", ");
              return range.append(std::to_string(m.usualHigh)).append("]");

@@ -43,9 +43,12 @@ std::string Flag(bool& b) {
 }
 
 constexpr std::array<OptionRow, 16> kOptions{{
-    {Opt::replace, "--replace", false, [](Arguments& a, const std::string&) { return Flag(a.replace); }},
-    {Opt::dryRun, "--dry-run", false, [](Arguments& a, const std::string&) { return Flag(a.dryRun); }},
-    {Opt::verbose, "--verbose", false, [](Arguments& a, const std::string&) { return Flag(a.verbose); }},
+    {Opt::replace, "--replace", false,
+     [](Arguments& a, const std::string&) { return Flag(a.replace); }},
+    {Opt::dryRun, "--dry-run", false,
+     [](Arguments& a, const std::string&) { return Flag(a.dryRun); }},
+    {Opt::verbose, "--verbose", false,
+     [](Arguments& a, const std::string&) { return Flag(a.verbose); }},
     {Opt::dayFirst, "--day-first", false,
      [](Arguments& a, const std::string&) {
          return a.monthFirst ? std::string("--day-first and --month-first exclude each other")
@@ -56,13 +59,34 @@ constexpr std::array<OptionRow, 16> kOptions{{
          return a.dayFirst ? std::string("--day-first and --month-first exclude each other")
                            : Flag(a.monthFirst);
      }},
-    {Opt::perDraw, "--per-draw", false, [](Arguments& a, const std::string&) { return Flag(a.perDraw); }},
+    {Opt::perDraw, "--per-draw", false,
+     [](Arguments& a, const std::string&) { return Flag(a.perDraw); }},
     {Opt::wins, "--wins", false, [](Arguments& a, const std::string&) { return Flag(a.wins); }},
-    {Opt::at, "--at", true, [](Arguments& a, const std::string& v) { a.at = v; return std::string(); }},
-    {Opt::from, "--from", true, [](Arguments& a, const std::string& v) { a.from = v; return std::string(); }},
-    {Opt::to, "--to", true, [](Arguments& a, const std::string& v) { a.to = v; return std::string(); }},
-    {Opt::file, "--file", true, [](Arguments& a, const std::string& v) { a.file = v; return std::string(); }},
-    {Opt::plot, "--plot", true, [](Arguments& a, const std::string& v) { a.plot = v; return std::string(); }},
+    {Opt::at, "--at", true,
+     [](Arguments& a, const std::string& v) {
+         a.at = v;
+         return std::string();
+     }},
+    {Opt::from, "--from", true,
+     [](Arguments& a, const std::string& v) {
+         a.from = v;
+         return std::string();
+     }},
+    {Opt::to, "--to", true,
+     [](Arguments& a, const std::string& v) {
+         a.to = v;
+         return std::string();
+     }},
+    {Opt::file, "--file", true,
+     [](Arguments& a, const std::string& v) {
+         a.file = v;
+         return std::string();
+     }},
+    {Opt::plot, "--plot", true,
+     [](Arguments& a, const std::string& v) {
+         a.plot = v;
+         return std::string();
+     }},
     {Opt::simulations, "--simulations", true,
      [](Arguments& a, const std::string& v) {
          int n = 0;
@@ -89,7 +113,11 @@ constexpr std::array<OptionRow, 16> kOptions{{
              a.rules.push_back(*rule);
          return std::string();
      }},
-    {Opt::format, "--format", true, [](Arguments& a, const std::string& v) { a.format = v; return std::string(); }},
+    {Opt::format, "--format", true,
+     [](Arguments& a, const std::string& v) {
+         a.format = v;
+         return std::string();
+     }},
 }};
 
 }  // namespace
@@ -107,10 +135,10 @@ std::optional<Arguments> ParseArguments(std::string_view command,
                                       [&](const OptionRow& r) { return r.name == o.name; });
         const bool known = row != kOptions.end() && options.Has(row->opt);
         // A flag takes no value; a value is there and not empty; a format is the command's.
-        const bool complete = known && (row->takesValue ? o.take() && !o.value->empty() &&
-                                                              (row->opt != Opt::format ||
-                                                               IsFormat(formats, *o.value))
-                                                        : !o.value);
+        const bool complete =
+            known && (row->takesValue ? o.take() && !o.value->empty() &&
+                                            (row->opt != Opt::format || IsFormat(formats, *o.value))
+                                      : !o.value);
         std::string problem = complete ? row->read(a, o.value.value_or(std::string()))
                                        : "unknown or incomplete option " + o.given;
         if (problem.empty()) return true;

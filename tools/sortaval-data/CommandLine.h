@@ -51,10 +51,10 @@ struct Arguments {
     bool help = false, replace = false, dryRun = false, verbose = false, dayFirst = false,
          monthFirst = false, perDraw = false, wins = false;
     std::string at, from, to, file, plot;
-    std::string format;                // one of the command's formats; empty for its first
-    std::optional<int> simulations;    // as given
+    std::string format;                 // one of the command's formats; empty for its first
+    std::optional<int> simulations;     // as given
     std::optional<std::uint64_t> seed;  // as given
-    std::vector<stats::Rule> rules;    // each once, in the order given
+    std::vector<stats::Rule> rules;     // each once, in the order given
 };
 
 // Reads words (those after the command's name), allowing options and, for --format, one of

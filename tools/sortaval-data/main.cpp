@@ -182,8 +182,6 @@ int RunTickets(const Call& c) {
                    c.out, c.err);
 }
 
-constexpr Options kDateOrder{Opt::dayFirst, Opt::monthFirst};
-
 constexpr Command kCommands[] = {
     {"import",
      "import FILE [IMAGE] [--replace] [--day-first | --month-first]",
