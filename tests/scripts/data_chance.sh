@@ -52,10 +52,10 @@ grep -q '^frequency  *699  *47.24  *43  *0.3034 ' <<<"$text" || fail "chance tex
 grep -q '^    most frequent pair 25 and 44 (23 times; fair 11.08)$' <<<"$text" || fail "chance text pairs: $text"
 grep -q '^    numbers of the draw before: mean 0.8668, fair 0.8182$' <<<"$text" || fail "chance text repeats: $text"
 # As of an earlier draw: the draws up to it.
-tool chance "$image" --at 1992-06-06 --simulations 300 --format json | grep -q '^{"draws": 208, "latest": "1992-06-06"' ||
+grep -q '^{"draws": 208, "latest": "1992-06-06"' <<<"$(tool chance "$image" --at 1992-06-06 --simulations 300 --format json)" ||
   fail "chance --at"
 # A date that is no draw day: the last draw on or before it.
-tool chance "$image" --at 1992-06-08 --simulations 300 --format json | grep -q '^{"draws": 208, "latest": "1992-06-06"' ||
+grep -q '^{"draws": 208, "latest": "1992-06-06"' <<<"$(tool chance "$image" --at 1992-06-08 --simulations 300 --format json)" ||
   fail "chance --at a day without a draw"
 
 # backtest: 491 draws from draw 208, six rules, a hit for every tested draw.
@@ -83,8 +83,8 @@ assert b["verdict"].startswith("No rule did measurably better or worse than a ra
 assert "; among six rules one this far from fair happens in " in b["verdict"]
 PY
 for from in 1997-02-19:"1 draw" 1997-02-15:"2 draws"; do
-  tool backtest "$image" --from "${from%%:*}" | head -n 1 | grep -q "^backtest of ${from#*:}, " ||
-    fail "backtest --from ${from%%:*}: $(tool backtest "$image" --from "${from%%:*}" | head -n 1)"
+  first=$(head -n 1 <<<"$(tool backtest "$image" --from "${from%%:*}" --simulations 100)")
+  grep -q "^backtest of ${from#*:}, " <<<"$first" || fail "backtest --from ${from%%:*}: $first"
 done
 grep -q '"mean_hits": 0.8269, "ci_low": 0.7570, "ci_high": 0.8968, "z": 0.2440, "p": 0.8072, ' <<<"$(grep '"rule": "hot"' <<<"$json")" ||
   fail "backtest json figures: $json"
@@ -129,9 +129,9 @@ grep -q '"wins": \[{"index": 607, "date": "1996-04-06", "numbers": \[1, 4, 6, 17
   fail "tickets --day-first"
 [ "$(tool tickets "$image" 6 5 4 3 2 1 --from 01/03/1996 --to 12/28/1996 --month-first --format json)" = "$json" ] ||
   fail "tickets --month-first"
-tool backtest "$image" --from 10/06/1992 --day-first --rule hot --simulations 100 --format csv | grep -q '^hot,208,491,' ||
+grep -q '^hot,208,491,' <<<"$(tool backtest "$image" --from 10/06/1992 --day-first --rule hot --simulations 100 --format csv)" ||
   fail "backtest --day-first"
-tool chance "$image" --at 06/06/1992 --day-first --simulations 300 --format csv | grep -q '^frequency,208,1992-06-06,' ||
+grep -q '^frequency,208,1992-06-06,' <<<"$(tool chance "$image" --at 06/06/1992 --day-first --simulations 300 --format csv)" ||
   fail "chance --day-first"
 # CSV: one value a cell; one row a ticket, or with --wins one row a win.
 csv=$(tool tickets "$image" 1 2 3 4 5 6 --to 1990-12-22 --format csv)
@@ -269,7 +269,7 @@ expect 1 "there is no store at $XDG_DATA_HOME/sortaval/history.dat yet" tool tic
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$image" "$XDG_DATA_HOME/sortaval/history.dat"
 [ "$(tool tickets 1 2 3 4 5 6 | head -1)" = "ticket 1 2 3 4 5 6: 699 draws, 1990-01-27 to 1997-02-19" ] || fail "tickets on the user's store"
-tool backtest --rule due --simulations 100 --format csv | grep -q '^due,208,491,' || fail "backtest on the user's store"
+grep -q '^due,208,491,' <<<"$(tool backtest --rule due --simulations 100 --format csv)" || fail "backtest on the user's store"
 
 # The reconstructed draws: said for the delivered draws imported from their own file, not for
 # a history of other draws.
@@ -280,9 +280,9 @@ awk -F, -v OFS=, '{ for (i = 3; i <= 8; ++i) $i = $i % 44 + 1; print }' "$tmp/de
 tool import "$tmp/other.csv" "$tmp/other.dat" >/dev/null 2>&1
 for command in "chance $tmp/other.dat" "backtest $tmp/other.dat --simulations 100" "tickets $tmp/other.dat 1 2 3 4 5 6"; do
   # shellcheck disable=SC2086
-  ! tool $command | grep -q 'reconstructed' || fail "$command: says reconstructed"
+  ! grep -q 'reconstructed' <<<"$(tool $command)" || fail "$command: says reconstructed"
   # shellcheck disable=SC2086
-  tool $command --format json | grep -q '"reconstructed_draws": 0,' || fail "$command: json"
+  grep -q '"reconstructed_draws": 0,' <<<"$(tool $command --format json)" || fail "$command: json"
 done
 [ "$(tool tickets "$tmp/other.dat" 1 2 3 4 5 6 --format csv | cut -d, -f10 | tail -1)" = 0 ] || fail "tickets csv: reconstructed"
 
