@@ -148,6 +148,9 @@ check 1 "scale 1"
 check 4 "scale 4"
 [ "$rss" -lt 20000 ] || fail "scale 4: resident ${rss} kB: does the program keep a window surface?"
 check 4 "scale 4 put into the server's pixmap" SORTAVAL_SERVER_SCALING=put
+# The frame put into the server's pixmap keeps no window surface either: a put that failed and
+# fell back to the program's own widening would hold one of 2560 x 1920 pixels.
+[ "$rss" -lt 20000 ] || fail "scale 4 put: resident ${rss} kB: does the program keep a window surface?"
 check 3 "scale 3 widened by the program" SORTAVAL_SERVER_SCALING=0
 check 2 "scale 2"
 kill "$wm" "$xvfb"
