@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace sortaval {
@@ -19,10 +20,17 @@ std::filesystem::path SocketFileOf(const std::filesystem::path& store);
 // used. False when there is no such address.
 bool SocketAddress(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd);
 
-// The running program's end: a thread that answers each "raise" with onRaise() (called on
-// that thread) and "ok". Connections are served together, each for a short time, so that
-// none can keep a second start from being answered. It stops and removes the socket file
-// when destroyed.
+// The longest xdg-activation token handed on; compositors' tokens are far shorter.
+constexpr std::size_t kMaxActivationToken = 1024;
+// Whether a token may be handed on: 1 to kMaxActivationToken printable ASCII characters
+// other than space (the line's separator).
+bool ValidActivationToken(std::string_view token);
+
+// The running program's end: a thread that answers each "raise" with onRaise(token) (called
+// on that thread; the token empty when the second start sent none, or none that could be
+// one) and "ok". Connections are served together, each for a short time, so that none can
+// keep a second start from being answered. It stops and removes the socket file when
+// destroyed.
 class InstanceListener {
 public:
     InstanceListener() = default;
@@ -31,6 +39,9 @@ public:
     InstanceListener& operator=(const InstanceListener&) = delete;
 
     // False when the socket cannot be made; the program then runs without it.
+    bool Listen(const std::filesystem::path& store,
+                std::function<void(const std::string& token)> onRaise);
+    // The same, for a program that raises its window without a token.
     bool Listen(const std::filesystem::path& store, std::function<void()> onRaise);
 
 private:
@@ -40,12 +51,15 @@ private:
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     std::filesystem::path file_;
-    std::function<void()> onRaise_;
+    std::function<void(const std::string& token)> onRaise_;
     std::thread thread_;
 };
 
-// The second start's end: asks the program that holds store's lock to show its window.
-// True when it answered within the timeout.
-bool AskToRaise(const std::filesystem::path& store, int timeoutMs = 2000);
+// The second start's end: asks the program that holds store's lock to show its window,
+// handing on the start's xdg-activation token where it has a valid one. True when it
+// answered within the timeout.
+constexpr int kRaiseTimeoutMs = 2000;
+bool AskToRaise(const std::filesystem::path& store, int timeoutMs = kRaiseTimeoutMs,
+                const std::string& activationToken = {});
 
 }  // namespace sortaval
