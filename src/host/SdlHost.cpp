@@ -10,6 +10,9 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -52,6 +57,43 @@ void QuitOnSignals() {
     // the waiting thread alone takes them.
     if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
     std::thread(PostQuitOnSignals, signals).detach();
+}
+
+// The program reads keys, never composed text: the input methods of Xlib (X11) and of
+// xkbcommon (Wayland) need not build the locale's table of compose sequences (half a megabyte
+// for UTF-8 locales). Both read the file XCOMPOSEFILE names; one that holds only a comment is
+// an empty table to both, where an empty file (/dev/null) cannot be mapped and xkbcommon says
+// so on standard error at every start. The file is made in memory and stays open for the
+// program's life, as a new keyboard layout reads it again.
+void TurnOffComposeSequences() {
+    const int fd = ::memfd_create("sortaval-compose", MFD_CLOEXEC);
+    if (fd < 0) return;
+    constexpr std::string_view kNoSequences = "# no compose sequences\n";
+    if (::write(fd, kNoSequences.data(), kNoSequences.size()) !=
+        static_cast<ssize_t>(kNoSequences.size())) {
+        ::close(fd);
+        return;
+    }
+    ::setenv("XCOMPOSEFILE", ("/proc/self/fd/" + std::to_string(fd)).c_str(), 1);
+}
+
+// SDL connects to the session's D-Bus at its start (for the screen saver and input methods).
+// Where no bus is named, D-Bus starts one through dbus-launch on the X display and waits for
+// it with no end: seen to hang for good where HOME does not exist, with no window shown.
+// Where no bus is named and none runs at its usual place ($XDG_RUNTIME_DIR/bus, which D-Bus
+// looks for first), none is started: an address of no transport fails at once, and SDL goes
+// on without the bus, as where D-Bus is missing. A bus that is named or found is used.
+void StartNoSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) {
+        struct stat bus {};
+        const std::string path = std::string(runtime) + "/bus";
+        if (::stat(path.c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid())
+            return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // Video drivers that open no window a user can see.
@@ -143,7 +185,9 @@ constexpr int kServerScaleFrom = 3;
 }  // namespace
 
 SdlHost::~SdlHost() {
-    // The pictures of the window before the window.
+    // The pictures of the window before the window, and the connection's own objects before
+    // SDL closes it.
+    activation_.Close();
     server_.reset();
     refusedServer_.reset();
     if (icon_) SDL_FreeSurface(icon_);
@@ -152,15 +196,12 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Init() {
-    // The window surface and SDL's software renderer are otherwise backed by OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window's class, which the desktop entry's StartupWMClass names, whatever the
     // executable is called.
     ::setenv("SDL_VIDEO_X11_WMCLASS", "sortaval", 1);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sortaval", 1);
-    // The program reads keys, never composed text: Xlib's input method need not build the
-    // locale's table of compose sequences (half a megabyte for UTF-8 locales).
-    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    TurnOffComposeSequences();
+    StartNoSessionBus();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
@@ -168,11 +209,21 @@ bool SdlHost::Init() {
     }
     initialised_ = true;
     QuitOnSignals();
-    if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (InvisibleDriver(driver)) {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;
     }
-    PassOverLostWakeUpsOnX11(SDL_GetCurrentVideoDriver());
+    driver_ = driver ? driver : "";
+    // On X11 the window surface is the X server's own image, in memory shared with it; SDL
+    // would otherwise back it with an OpenGL texture, which loads the OpenGL libraries and
+    // costs some hundred megabytes. Other drivers have no such image (Wayland's surface is
+    // that texture, drawn through EGL): there SDL keeps its default. Read at the first
+    // window surface, so set once the driver is known.
+    if (driver_ == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland lets no client place its window or learn where it is.
+    placesWindow_ = driver_ != "wayland";
+    PassOverLostWakeUpsOnX11(driver);
     raiseEvent_ = SDL_RegisterEvents(3);
     if (raiseEvent_ != static_cast<Uint32>(-1)) {
         closeEvent_ = raiseEvent_ + 1;
@@ -181,8 +232,12 @@ bool SdlHost::Init() {
     return true;
 }
 
-void SdlHost::RequestRaise() {
+void SdlHost::RequestRaise(std::string activationToken) {
     if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+    {
+        const std::lock_guard<std::mutex> lock(tokenMutex_);
+        activationToken_ = std::move(activationToken);
+    }
     SDL_Event e{};
     e.type = raiseEvent_;
     SDL_PushEvent(&e);
@@ -262,15 +317,20 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         return;
     }
     const bool lentFrame = !inServer && lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
+    // SDL's reason, not one left over from an earlier call.
+    SDL_ClearError();
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (lentFrame && (!target || target->pixels != lent_ || lost_)) {
+    if (!target) {
+        NoWindowSurface();
+        return;
+    }
+    if (lentFrame && (target->pixels != lent_ || lost_)) {
         // The window's pixels the frame lies in went with a change of size: composed again.
         lent_ = nullptr;
         lost_ = false;
         if (recompose) recompose();
         return;
     }
-    if (!target) return;
     Layout(target->w, target->h);
     const plat::Rect whole = frame.Bounds();
     const bool everything = clearTarget_;
@@ -311,6 +371,16 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         SDL_UpdateWindowSurface(window_);
     else if (count > 0)
         SDL_UpdateWindowSurfaceRects(window_, updates.data(), count);
+}
+
+// A window that shows nothing while the program runs, holding the store, is worse than none:
+// the program ends, saying which video driver gave no surface to draw in and why.
+void SdlHost::NoWindowSurface() {
+    if (failed_) return;
+    failed_ = true;
+    const char* reason = SDL_GetError();
+    std::cerr << "sortaval: cannot draw in the window (video driver " << driver_
+              << "): " << (reason && *reason ? reason : "it gives no window surface") << "\n";
 }
 
 // Whether the X server enlarges the picture at the scale it is shown at now, the layout taken
@@ -472,7 +542,7 @@ void SdlHost::CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* 
 }
 
 int SdlHost::DisplayOf(std::optional<WindowSettings::Position> position) const {
-    if (!position) return 0;
+    if (!position || !placesWindow_) return 0;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect bounds;
         const SDL_Point at{position->x, position->y};
@@ -513,7 +583,7 @@ WindowSettings::Position SdlHost::FramePosition(int x, int y) const {
 }
 
 std::optional<WindowSettings::Position> SdlHost::WindowPosition() const {
-    if (!window_ || fullScreen_) return position_;
+    if (!window_ || fullScreen_ || !placesWindow_) return position_;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     return FramePosition(x, y);
@@ -525,7 +595,9 @@ bool SdlHost::CreateWindow() {
     if (largest > 0) scale_ = std::min(scale_, largest);
     const int width = plat::kScreenWidth * scale_, height = plat::kScreenHeight * scale_;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (position_ && OnOneDisplay(*position_, width, height)) {
+    if (!placesWindow_) {
+        // The compositor places the window; the place remembered from X11 is kept for it.
+    } else if (position_ && OnOneDisplay(*position_, width, height)) {
         x = position_->x;
         y = position_->y;
     } else {
@@ -534,7 +606,8 @@ bool SdlHost::CreateWindow() {
     window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), x, y, width, height,
                                SDL_WINDOW_HIDDEN);
     if (!window_) {
-        std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "sortaval: cannot open a window (video driver " << driver_
+                  << "): " << SDL_GetError() << "\n";
         return false;
     }
     if (!MapWithoutWaiting(window_)) SDL_ShowWindow(window_);
@@ -572,7 +645,15 @@ void SdlHost::Raise() {
     if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
     if ((!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) && !MapWithoutWaiting(window_))
         SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
+    std::string token;
+    {
+        const std::lock_guard<std::mutex> lock(tokenMutex_);
+        token.swap(activationToken_);
+    }
+    // On Wayland a window comes to the front only with the token the desktop gave the start
+    // that asked for it; without one, or where the compositor offers no xdg-activation, SDL's
+    // raise is all there is.
+    if (token.empty() || !activation_.Activate(window_, token)) SDL_RaiseWindow(window_);
     input_.PointerMayBeStale();
 }
 
@@ -589,7 +670,7 @@ void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
             PresentWhole();
             break;
         case SDL_WINDOWEVENT_MOVED:
-            if (!fullScreen_) position_ = FramePosition(e.data1, e.data2);
+            if (!fullScreen_ && placesWindow_) position_ = FramePosition(e.data1, e.data2);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: input_.PointerMayBeStale(); break;

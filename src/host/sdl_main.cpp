@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;
     }
+    // The desktop's token for this start's window (xdg-activation, Wayland): a second start
+    // hands it on to the running program, whose window it then brings to the front.
+    const char* tokenGiven = std::getenv("XDG_ACTIVATION_TOKEN");
+    const std::string activationToken = tokenGiven ? tokenGiven : "";
     sortaval::SdlHost host;
     if (!host.Init()) return 1;
     const std::filesystem::path settingsFile = sortaval::SettingsFile();
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
     plat::Desktop desktop;
     while (session.InUse()) {
         // A running Sortaval shows its window, and this one ends at once.
-        if (sortaval::AskToRaise(session.store.file)) {
+        if (sortaval::AskToRaise(session.store.file, sortaval::kRaiseTimeoutMs, activationToken)) {
             sortaval::AnalyzerApplication second(desktop, host, true);
             return second.Run();
         }
@@ -138,7 +142,8 @@ int main(int argc, char** argv) {
     // or the box that says why the store cannot be used.
     sortaval::InstanceListener listener;
     if (session.store.Ready())
-        listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
+        listener.Listen(session.store.file,
+                        [&host](const std::string& token) { host.RequestRaise(token); });
     if (!session.Ready()) {
         const int status = ShowError(host, session.Error());
         RememberWindow(host, settingsFile, settings);
