@@ -653,8 +653,15 @@ void SdlHost::Raise() {
     // On Wayland a window comes to the front only with the token the desktop gave the start
     // that asked for it; without one, or where the compositor offers no xdg-activation, SDL's
     // raise is all there is.
-    if (token.empty() || !activation_.Activate(window_, token)) SDL_RaiseWindow(window_);
+    if (token.empty() || !ActivateOnWayland(token)) SDL_RaiseWindow(window_);
     input_.PointerMayBeStale();
+}
+
+bool SdlHost::ActivateOnWayland(const std::string& token) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+           activation_.Activate(info.info.wl.display, info.info.wl.surface, token);
 }
 
 void SdlHost::WindowEvent(const SDL_WindowEvent& e) {

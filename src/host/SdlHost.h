@@ -80,6 +80,7 @@ private:
     bool OnOneDisplay(WindowSettings::Position at, int width, int height) const;
     void Layout(int width, int height);
     void Raise();
+    bool ActivateOnWayland(const std::string& token);
     bool Translate(const SDL_Event& e, plat::InputEvent& out);
     void WindowEvent(const SDL_WindowEvent& e);
 

@@ -1,6 +1,5 @@
 #include "host/WaylandActivation.h"
 
-#include <SDL_syswm.h>
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -25,14 +24,6 @@ void GlobalRemoved(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*na
 constexpr wl_registry_listener kRegistryListener = {Global, GlobalRemoved};
 
 }  // namespace
-
-bool WaylandActivation::Activate(SDL_Window* window, const std::string& token) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-        return false;
-    return Activate(info.info.wl.display, info.info.wl.surface, token);
-}
 
 bool WaylandActivation::Activate(wl_display* display, wl_surface* surface,
                                  const std::string& token) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <string>
 
 struct wl_display;
@@ -21,10 +19,8 @@ public:
     WaylandActivation(const WaylandActivation&) = delete;
     WaylandActivation& operator=(const WaylandActivation&) = delete;
 
-    // Asks the compositor to activate the window with the token; false where the window is
-    // not on Wayland or the compositor offers no xdg-activation.
-    bool Activate(SDL_Window* window, const std::string& token);
-    // The same for a surface of the connection display.
+    // Asks the compositor of the connection display to activate the window's surface with
+    // the token; false where it offers no xdg-activation.
     bool Activate(wl_display* display, wl_surface* surface, const std::string& token);
     // Lets go of the compositor's object; before the connection closes.
     void Close();
