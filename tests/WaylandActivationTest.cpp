@@ -61,8 +61,8 @@ private:
             .create_surface = CreateSurface,
             .create_region = nullptr,
         };
-        wl_resource* r = wl_resource_create(client, &wl_compositor_interface,
-                                            static_cast<int>(version), id);
+        wl_resource* r =
+            wl_resource_create(client, &wl_compositor_interface, static_cast<int>(version), id);
         wl_resource_set_implementation(r, &kCompositor, data, nullptr);
     }
     static void CreateSurface(wl_client* client, wl_resource* compositor, std::uint32_t id) {
@@ -85,8 +85,8 @@ private:
             .get_activation_token = nullptr,
             .activate = Activate,
         };
-        wl_resource* r = wl_resource_create(client, &xdg_activation_v1_interface,
-                                            static_cast<int>(version), id);
+        wl_resource* r =
+            wl_resource_create(client, &xdg_activation_v1_interface, static_cast<int>(version), id);
         wl_resource_set_implementation(r, &kActivation, data, nullptr);
     }
     static void Activate(wl_client*, wl_resource* manager, const char* token,
