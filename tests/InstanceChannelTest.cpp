@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -174,18 +175,19 @@ TEST_F(InstanceChannelTest, TheActivationTokenComesWithTheRaise) {
         const std::lock_guard<std::mutex> lock(mutex);
         tokens.push_back(token);
     }));
-    EXPECT_TRUE(AskToRaise(store, kRaiseTimeoutMs, "kwin-17_d3b0:x/y"));
+    EXPECT_TRUE(AskToRaise(store, kRaiseTimeoutMs, "!kwin-17_d3b0:x/y~"));
     EXPECT_TRUE(AskToRaise(store));
     EXPECT_TRUE(AskToRaise(store, kRaiseTimeoutMs, "two words"));  // sent without it
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_EQ(tokens, (std::vector<std::string>{"kwin-17_d3b0:x/y", "", ""}));
+        EXPECT_EQ(tokens, (std::vector<std::string>{"!kwin-17_d3b0:x/y~", "", ""}));
         tokens.clear();
     }
     sockaddr_un addr{};
     int dirFd = -1;
     ASSERT_TRUE(SocketAddress(SocketFileOf(store), addr, dirFd));
     const std::string longest(kMaxActivationToken, 't');
+    // Each line is sent in parts cut at "|", a moment apart.
     struct Case {
         std::string line;
         bool answered;
@@ -197,14 +199,23 @@ TEST_F(InstanceChannelTest, TheActivationTokenComesWithTheRaise) {
         {"raise \n", true, ""},
         {"raise t\x01k\n", true, ""},
         {"raise tok\nraise other\n", true, "tok"},
+        {"raise| tok\n", true, "tok"},
+        {"raise|\n", true, ""},
         {"raised\n", false, ""},
         {"raise tok", false, ""},  // closed before its end
     };
     for (const Case& c : cases) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-        ASSERT_EQ(::send(fd, c.line.data(), c.line.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(c.line.size()));
+        std::size_t from = 0;
+        while (from <= c.line.size()) {
+            const std::size_t cut = std::min(c.line.find('|', from), c.line.size());
+            const std::string part = c.line.substr(from, cut - from);
+            ASSERT_EQ(::send(fd, part.data(), part.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(part.size()));
+            if (cut < c.line.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            from = cut + 1;
+        }
         ::shutdown(fd, SHUT_WR);
         char reply[4] = {};
         const ssize_t n = ::recv(fd, reply, sizeof reply, 0);

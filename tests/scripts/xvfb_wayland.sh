@@ -19,7 +19,7 @@ lib=$(dirname "$0")/lib
 . "$lib/stop.sh"
 . "$lib/weston.sh"
 cleanup() {
-  stopProcesses "${app:-}" "${weston:-}" "${xvfb:-}"
+  stopProcesses "${app:-}" "${bus:-}" "${weston:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -117,11 +117,12 @@ run() {  # SCALE WHAT [ENVIRONMENT...]
 }
 
 startWeston "$width" "$height"
-# A place remembered from X11: kept, with the scale given.
-printf 'scale=1\nposition=37,45\n' >"$settings"
+# A place remembered from X11, off weston's output (X11 would centre the window and forget
+# it): kept, with the scale given.
+printf 'scale=1\nposition=3000,2000\n' >"$settings"
 for scale in 1 2; do
   run "$scale" "Wayland, scale $scale" SDL_VIDEODRIVER=wayland
-  [ "$(cat "$settings")" = "$(printf '# Sortaval'"'"'s window, written when the program ends.\nscale=%s\nposition=37,45' "$scale")" ] ||
+  [ "$(cat "$settings")" = "$(printf '# Sortaval'"'"'s window, written when the program ends.\nscale=%s\nposition=3000,2000' "$scale")" ] ||
     fail "Wayland, scale $scale: the settings became $(cat "$settings")"
 done
 
@@ -138,6 +139,30 @@ for case in "SDL_FRAMEBUFFER_ACCELERATION=0|sortaval: cannot draw in the window 
   sortaval-data import "$tmp/history.csv" "$store" --replace >/dev/null ||
     fail "${case%%|*}: the store was not free after the failed start"
 done
+
+# A session bus at its usual place, $XDG_RUNTIME_DIR/bus, and none named: the program
+# reaches it there (a listener that takes the connection and closes it, so that D-Bus gives
+# up at once and the program goes on without it).
+timeout 60 python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1])
+s.listen(1)
+print("listening", flush=True)
+c, _ = s.accept()
+print("connected", flush=True)
+c.close()
+' "$XDG_RUNTIME_DIR/bus" >"$tmp/bus.log" &
+bus=$!
+for _ in $(seq 50); do grep -q listening "$tmp/bus.log" && break; sleep 0.1; done
+start 1 -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=wayland
+locate "$tmp/start.png" 1 "with a session bus at its usual place, the start screen"
+for _ in $(seq 50); do grep -q connected "$tmp/bus.log" && break; sleep 0.1; done
+grep -q connected "$tmp/bus.log" || fail "the bus at \$XDG_RUNTIME_DIR/bus was not reached"
+stopProcesses "$bus"
+bus=
+exits 1 "with a session bus at its usual place"
+rm -f "$XDG_RUNTIME_DIR/bus"
 
 # No session bus: D-Bus would start one through dbus-launch on the X display (DISPLAY is
 # set, Xvfb's). A dbus-launch that never answers stands in /usr/bin, in a mount namespace of
@@ -160,6 +185,12 @@ start 2 DISPLAY="$xwayland_display"
 locate "$tmp/start.png" 2 "Xwayland: the start screen"
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$(pgrep -P "$app" -x sortaval)/status")
 [ "$rss" -lt 40000 ] || fail "Xwayland: resident $rss kB: is the window surface an OpenGL texture?"
+# A second start with an activation token (which X11 has no use for) raises the window.
+status=0
+env DISPLAY="$xwayland_display" XDG_ACTIVATION_TOKEN=sortaval-test-token timeout 10 "$build/sortaval" 2>"$tmp/second.log" || status=$?
+[ "$status" = 0 ] || fail "Xwayland: a second start ended with status $status"
+[ ! -s "$tmp/second.log" ] || fail "Xwayland: a second start said: $(cat "$tmp/second.log")"
+shows "$tmp/start.png" 2 "Xwayland: the window after a second start"
 click 146 352 2
 shows "$tmp/regression.png" 2 "Xwayland: \"Regression Analyses\""
 timeout 5 xdotool key Escape
