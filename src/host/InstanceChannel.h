@@ -38,11 +38,15 @@ public:
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
-    // False when the socket cannot be made; the program then runs without it.
+    // False when the socket cannot be made; the program then runs without it. replace: a
+    // socket file already there is taken for a stale one and replaced (as the lock's holder
+    // may); otherwise it is left, and Listen fails.
     bool Listen(const std::filesystem::path& store,
-                std::function<void(const std::string& token)> onRaise);
+                std::function<void(const std::string& token)> onRaise, bool replace = true);
     // The same, for a program that raises its window without a token.
-    bool Listen(const std::filesystem::path& store, std::function<void()> onRaise);
+    bool Listen(const std::filesystem::path& store, std::function<void()> onRaise,
+                bool replace = true);
+    bool Listening() const { return listenFd_ >= 0; }
 
 private:
     void Serve();
@@ -61,5 +65,13 @@ private:
 constexpr int kRaiseTimeoutMs = 2000;
 bool AskToRaise(const std::filesystem::path& store, int timeoutMs = kRaiseTimeoutMs,
                 const std::string& activationToken = {});
+
+// For a start that waits while another program holds the store: listens on the store's
+// socket, so that the starts after it raise its window instead of waiting too, unless another
+// waiting start listens there already. True when this start listens; false when the other
+// one answered, which it has then raised (with this start's activation token).
+bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path& store,
+                        const std::function<void(const std::string& token)>& onRaise,
+                        const std::string& activationToken = {});
 
 }  // namespace sortaval
