@@ -522,7 +522,9 @@ private:
         if (!recon.empty()) out.push_back({"reconstructed", recon});
     }
 
-    static constexpr int kWinsShown = 12;
+    // The latest wins, one a row from kWinsTop down to the sentence below the grid.
+    static constexpr int kWinsTop = 152;
+    static constexpr int kWinsShown = 9;
 
     static std::string WinText(const stats::TicketWin& w) {
         std::string text = IsoDateOfDraw(w.index) + ":";
@@ -582,16 +584,17 @@ private:
             TextRight(dc, 628, y, PValueText(t.figures[kk].pOrMore));
         }
         dc.SetTextColor(color::grey);
-        y = TextWrapped(dc, x, y + 2,
-                        "Chance: that a ticket picked at random matches as many or more as "
-                        "often.",
-                        628 - x);
+        TextWrapped(dc, x, 104,
+                    "Chance: that a ticket picked at random matches as many or more in as many "
+                    "draws or more.",
+                    628 - x);
         dc.SetTextColor(color::maroon);
-        TextFixed(dc, x, y + 4, t.wins.empty() ? "No draw matched 3 or more." : "Latest wins:");
-        y += 4 + kLine + 2;
+        TextFixed(dc, x, kWinsTop - 16,
+                  t.wins.empty() ? "No draw matched 3 or more." : "Latest wins:");
         dc.SetTextColor(color::navy);
+        y = kWinsTop;
         int shown = 0;
-        for (auto it = t.wins.rbegin(); it != t.wins.rend() && shown < kWinsShown && y < 282;
+        for (auto it = t.wins.rbegin(); it != t.wins.rend() && shown < kWinsShown;
              ++it, ++shown, y += kLine)
             TextFixed(dc, x, y, WinText(*it));
         dc.SetTextColor(color::black);
