@@ -145,8 +145,9 @@ bool HandleProgramKey(plat::Desktop& desktop, const InputEvent& e) {
     AnalyzerWindow* screen = FrontScreen(desktop);
     if (!screen) return false;
     if (TakesTypedNumbers() &&
-        TypedNumberKey(*screen, e,
-                       State().currentScreen == kDrawEntryScreen ? &ToggleEntry : &ToggleTicketNumber))
+        TypedNumberKey(
+            *screen, e,
+            State().currentScreen == kDrawEntryScreen ? &ToggleEntry : &ToggleTicketNumber))
         return true;
     typed = {};
     switch (e.key) {

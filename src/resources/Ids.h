@@ -45,7 +45,7 @@ constexpr int idCheckTicketView = 1029;
 
 // Menu commands.
 constexpr int cmAbout = 12;
-constexpr int cmIsItChance = 13;  // "Is It Chance?" below "About Sortaval"
+constexpr int cmIsItChance = 13;        // "Is It Chance?" below "About Sortaval"
 constexpr int cmFirstTimePeriod = 101;  // 101..106: "Past 2 Years" .. "Since January 27, 1990"
 constexpr int cmLastTimePeriod = 106;
 constexpr int cmFrequencyHelp = 109;  // 109..118: the start screen's help items, one per tool

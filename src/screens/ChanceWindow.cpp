@@ -212,7 +212,7 @@ private:
                                 chanceWork = posts.BeginWork(),
                                 backtestWork = posts.BeginWork()](std::stop_token stop) mutable {
             stats::RunControl control;
-            control.stop = stop;
+            control.stop = std::move(stop);
             if (needChance) {
                 auto result = stats::TestChance(*draws, stats::kDefaultSimulations,
                                                 stats::kDefaultSeed, control);
@@ -225,6 +225,7 @@ private:
             chanceWork.End();
             if (needBacktest && static_cast<int>(draws->size()) > stats::kFirstTestedDraw) {
                 std::vector<stats::Rule> rules;
+                rules.reserve(stats::kRuleCount);
                 for (int r = 0; r < stats::kRuleCount; ++r)
                     rules.push_back(static_cast<stats::Rule>(r));
                 auto result =
@@ -285,8 +286,9 @@ private:
     void PaintFairness(DeviceContext& dc) const {
         const stats::ChanceResult* r = chance_.get();
         dc.SetTextColor(color::navy);
-        TextFixed(dc, kLeft, 6, "How often each number was drawn in all " +
-                                    std::to_string(draws_.size()) + " draws");
+        TextFixed(
+            dc, kLeft, 6,
+            "How often each number was drawn in all " + std::to_string(draws_.size()) + " draws");
         dc.SetTextColor(color::red);
         TextRight(dc, 440, 6, "fair mean");
         dc.SetTextColor(color::green);
@@ -350,7 +352,9 @@ private:
         low = std::max(0.0, low - 2);
         high += 1;
         const double scale = (base - top) / std::max(1.0, high - low);
-        auto yOf = [&](double v) { return base - static_cast<int>(std::lround((v - low) * scale)); };
+        auto yOf = [&](double v) {
+            return base - static_cast<int>(std::lround((v - low) * scale));
+        };
         const int bandTop = yOf(r->bandHigh);
         const int bandBottom = yOf(r->bandLow);
         for (int n = 1; n <= kNumbers; ++n) {
@@ -375,13 +379,13 @@ private:
         out.push_back({"tested", b ? std::to_string(b->tested) : kComputing});
         for (int i = 0; i < stats::kRuleCount; ++i) {
             const std::string name(stats::kRuleNames[static_cast<std::size_t>(i)]);
-            const stats::RuleResult* rule =
-                b && i < static_cast<int>(b->rules.size()) ? &b->rules[static_cast<std::size_t>(i)]
-                                                           : nullptr;
+            const stats::RuleResult* rule = b && i < static_cast<int>(b->rules.size())
+                                                ? &b->rules[static_cast<std::size_t>(i)]
+                                                : nullptr;
             out.push_back({name + ".mean_hits", rule ? FixedText(rule->meanHits, 4) : kComputing});
-            out.push_back({name + ".interval", rule ? FixedText(rule->ciLow, 4) + ".." +
-                                                          FixedText(rule->ciHigh, 4)
-                                                    : kComputing});
+            out.push_back({name + ".interval",
+                           rule ? FixedText(rule->ciLow, 4) + ".." + FixedText(rule->ciHigh, 4)
+                                : kComputing});
         }
         out.push_back({"fair", FixedText(stats::kExpectedMatches, 4)});
         out.push_back({"verdict", b ? b->verdict : kComputing});
@@ -420,8 +424,7 @@ private:
             }
             const stats::RuleResult& rule = b->rules[index];
             TextRight(dc, 300, y, FixedText(rule.meanHits, 4));
-            TextRight(dc, 470, y,
-                      FixedText(rule.ciLow, 4) + " to " + FixedText(rule.ciHigh, 4));
+            TextRight(dc, 470, y, FixedText(rule.ciLow, 4) + " to " + FixedText(rule.ciHigh, 4));
         }
         PaintRunningTotals(dc, b, y + 8, 300);
         dc.SetTextColor(b ? color::black : color::grey);
@@ -465,9 +468,7 @@ private:
         const double scale = (bottom - top) / 2.0 / reach;
         auto yOf = [&](double v) { return middle - static_cast<int>(std::lround(v * scale)); };
         const int columns = right - left;
-        auto drawAt = [&](int column) {
-            return std::min(tested - 1, (column * tested) / columns);
-        };
+        auto drawAt = [&](int column) { return std::min(tested - 1, (column * tested) / columns); };
         DrawLine(dc, left, middle, right, middle, kDotted, 1, color::navy);
         int lastTop = yOf(0);
         int lastBottom = lastTop;
