@@ -42,7 +42,8 @@ DrawHistory FullStore() {
     std::vector<DrawRecord> draws(kMaxDrawCount);
     std::array<std::uint8_t, 44> numbers{};
     for (DrawRecord& d : draws) {
-        for (int n = 0; n < 44; ++n) numbers[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n + 1);
+        for (int n = 0; n < 44; ++n)
+            numbers[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n + 1);
         std::shuffle(numbers.begin(), numbers.end(), random);
         std::sort(numbers.begin(), numbers.begin() + 6);
         std::copy_n(numbers.begin(), 6, d.begin());

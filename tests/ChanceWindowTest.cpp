@@ -151,7 +151,7 @@ TEST(ChanceWindow, TheTicketGridIsTheEntryScreensMovedAndFindsEachNumber) {
         EXPECT_EQ(TicketNumberAt(c.left + 1, c.top + 1), n);
     }
     EXPECT_EQ(TicketNumberAt(2, 2), 0);
-    EXPECT_EQ(TicketNumberAt(300, 150), 0);      // right of the grid
+    EXPECT_EQ(TicketNumberAt(300, 150), 0);         // right of the grid
     const FrameCorners last = TicketCellFrame(42);  // below 44, no cell
     EXPECT_EQ(TicketNumberAt(last.left + 45, last.top + 10), 0);
 }
