@@ -797,9 +797,25 @@ ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options) 
             "save it without one)");
     if (bytes.starts_with(kZip) || bytes.starts_with("PK\x05\x06")) {
         std::string problem;
-        const std::optional<CellRows> cells = WorkbookCells(bytes, options.sheet, problem);
-        if (!cells) return Refused(problem);
-        return ReadCells(*cells, options);
+        const std::optional<std::vector<CellRows>> sheets =
+            WorkbookSheets(bytes, options.sheet, problem);
+        if (!sheets) return Refused(problem);
+        // The first sheet that reads as draws; else what is wrong with the first.
+        std::optional<ResultsTable> first;
+        for (const CellRows& sheet : *sheets) {
+            ResultsTable table = ReadCells(sheet, options);
+            if (table.problems.empty()) return table;
+            if (!first) first = std::move(table);
+        }
+        if (sheets->size() > 1) {
+            std::string names;
+            for (const CellRows& sheet : *sheets)
+                names += (names.empty() ? "\"" : ", \"") + sheet.sheet + "\"";
+            first->notes.push_back("no sheet of the workbook reads as draws (" + names +
+                                   "); the problems are those of \"" + first->sheet +
+                                   "\"; --sheet NAME reads another");
+        }
+        return std::move(*first);
     }
     const bool bigEndian = bytes.starts_with("\xFE\xFF");
     if (bigEndian || bytes.starts_with("\xFF\xFE")) {
@@ -832,7 +848,10 @@ std::string FormatProblems(const std::string& file, const std::vector<ResultsPro
     for (std::size_t i = 0; i < problems.size() && i < limit; ++i) {
         const ResultsProblem& p = problems[i];
         out += file;
-        if (p.line > 0) {
+        if (!p.where.empty()) {
+            out += ':';
+            out += p.where;
+        } else if (p.line > 0) {
             out += ':';
             out += std::to_string(p.line);
             out += ':';

@@ -593,8 +593,8 @@ std::string NoCells(const std::vector<std::string>& names) {
     return "the workbook's sheets (" + SheetNames(names) + ") hold no cells, so no draws";
 }
 
-std::optional<CellRows> ReadXlsx(Archive& archive, const std::string& wanted,
-                                 std::string& problem) {
+std::optional<std::vector<CellRows>> ReadXlsx(Archive& archive, const std::string& wanted,
+                                              std::string& problem) {
     WorkbookPart workbook;
     if (!ReadXml(archive, "xl/workbook.xml", workbook, problem)) return std::nullopt;
     RelationsPart relations;
@@ -616,14 +616,23 @@ std::optional<CellRows> ReadXlsx(Archive& archive, const std::string& wanted,
                          ? target->second
                          : "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml";
     }
+    std::vector<CellRows> found;
+    std::size_t size = 0;
     for (const SheetEntry& entry : workbook.sheets) {
         if (!wanted.empty() && entry.name != wanted) continue;
         SheetBuilder sheet(entry.name);
         WorksheetPart part(sheet, strings.strings, styles.dateStyles, workbook.date1904,
                            entry.name);
         if (!ReadXml(archive, entry.part, part, problem)) return std::nullopt;
-        if (sheet.HasCells() || !wanted.empty()) return sheet.Take();
+        if (sheet.HasCells() || !wanted.empty()) found.push_back(sheet.Take());
+        if (!wanted.empty()) return found;
+        size += found.empty() ? 0 : found.back().text.size();
+        if (size > kMaxCellText) {
+            problem = TooManyCells(entry.name);
+            return std::nullopt;
+        }
     }
+    if (!found.empty()) return found;
     problem = wanted.empty() ? NoCells(names) : NoSheetNamed(wanted, names);
     return std::nullopt;
 }
@@ -641,7 +650,7 @@ public:
     explicit OdsContent(std::string wanted) : wanted_(std::move(wanted)) {}
 
     std::vector<std::string> names;
-    std::optional<SheetBuilder> found;
+    std::vector<CellRows> found;  // the sheets with cells, in order
 
     void Start(std::string_view name, const char** a) override {
         if (name == "table") {
@@ -694,8 +703,13 @@ public:
         if (name == "table") {
             if (--tables_ > 0) return;
             if (reading_ && sheet_ && (sheet_->HasCells() || !wanted_.empty())) {
-                found = std::move(sheet_);
-                done = true;
+                found.push_back(sheet_->Take());
+                size_ += found.back().text.size();
+                done = !wanted_.empty();
+                if (size_ > kMaxCellText) {
+                    problem = TooManyCells(names.back());
+                    done = true;
+                }
             }
             reading_ = false;
             sheet_.reset();
@@ -741,23 +755,25 @@ private:
     std::vector<std::pair<std::int64_t, std::string>> cells_;  // of the row, that hold text
     std::string text_, value_;
     std::int64_t row_ = 1, column_ = 1, rowRepeats_ = 1, cellRepeats_ = 1;
+    std::size_t size_ = 0;
     int tables_ = 0, annotations_ = 0, paragraphs_ = 0;
     bool reading_ = false, inCell_ = false;
 };
 
-std::optional<CellRows> ReadOds(Archive& archive, const std::string& wanted,
-                                std::string& problem) {
+std::optional<std::vector<CellRows>> ReadOds(Archive& archive, const std::string& wanted,
+                                             std::string& problem) {
     OdsContent content(wanted);
     if (!ReadXml(archive, "content.xml", content, problem)) return std::nullopt;
-    if (content.found) return content.found->Take();
+    if (!content.found.empty()) return std::move(content.found);
     problem = wanted.empty() ? NoCells(content.names) : NoSheetNamed(wanted, content.names);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<CellRows> WorkbookCells(std::string_view bytes, const std::string& sheet,
-                                      std::string& problem) {
+std::optional<std::vector<CellRows>> WorkbookSheets(std::string_view bytes,
+                                                    const std::string& sheet,
+                                                    std::string& problem) {
     Archive archive;
     if (!archive.Open(bytes, problem)) return std::nullopt;
     if (archive.Has("xl/workbook.xml")) return ReadXlsx(archive, sheet, problem);
