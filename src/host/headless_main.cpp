@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "host/ScriptRunner.h"
+#include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
 
 namespace {
@@ -42,6 +43,7 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::StartProgram("sortaval-headless");
     sortaval::RunOptions options;
     const char* scriptPath = nullptr;
     for (int i = 1; i < argc; ++i) {
