@@ -803,6 +803,8 @@ ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options) 
         // The first sheet that reads as draws; else what is wrong with the first.
         std::optional<ResultsTable> first;
         for (const CellRows& sheet : *sheets) {
+            if (sheet.rows.empty())
+                return Refused("the sheet \"" + sheet.sheet + "\" holds no cells, so no draws");
             ResultsTable table = ReadCells(sheet, options);
             if (table.problems.empty()) return table;
             if (!first) first = std::move(table);

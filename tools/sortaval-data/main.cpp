@@ -27,11 +27,13 @@ struct CommandHelp {
 };
 
 constexpr CommandHelp kCommands[] = {
-    {"import", "import FILE [IMAGE] [--replace] [--day-first | --month-first]",
+    {"import", "import FILE [IMAGE] [--replace] [--sheet NAME] [--day-first | --month-first]",
      "Makes IMAGE from a results file holding the whole history, from the first draw of\n"
      "Saturday 1990-01-27 on (at least 208 draws). An existing IMAGE is replaced only with\n"
-     "--replace; the old one is then kept as IMAGE.bak.\n"},
-    {"append", "append FILE [IMAGE] [--dry-run] [--day-first | --month-first]",
+     "--replace; the old one is then kept as IMAGE.bak. FILE may be text (CSV, columns\n"
+     "separated by spaces), a workbook (.xlsx, .ods: the first sheet that holds draws, or\n"
+     "--sheet NAME) or JSON.\n"},
+    {"append", "append FILE [IMAGE] [--dry-run] [--sheet NAME] [--day-first | --month-first]",
      "Adds the draws of FILE that come after the latest draw of IMAGE. Draws IMAGE already\n"
      "holds are skipped when they agree with it; the first new draw must be the next one.\n"
      "--dry-run says what would be added and writes nothing.\n"},
@@ -147,6 +149,7 @@ struct Arguments {
     bool replace = false, dryRun = false, dayFirst = false, monthFirst = false, help = false,
          verbose = false;
     std::string at;
+    std::string sheet;
     ReportFormat format = ReportFormat::csv;
 };
 
@@ -171,6 +174,8 @@ std::optional<Arguments> Parse(std::string_view command, const std::vector<std::
         } else if (word == "--month-first" && (isImport || isAppend || isReport) && !value &&
                    !a.dayFirst) {
             a.monthFirst = true;
+        } else if (word == "--sheet" && (isImport || isAppend) && o.take() && !value->empty()) {
+            a.sheet = *value;
         } else if (word == "--at" && isReport && o.take() && !value->empty()) {
             a.at = *value;
         } else if (word == "--format" && isReport && o.take() &&
@@ -248,9 +253,9 @@ int Run(const std::vector<std::string>& args) {
         image = *store;
     }
     if (name == "import")
-        return Import({p[0], image, a->replace, a->dayFirst, a->monthFirst}, out, err);
+        return Import({p[0], image, a->replace, a->dayFirst, a->monthFirst, a->sheet}, out, err);
     if (name == "append")
-        return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst}, out, err);
+        return Append({p[0], image, a->dryRun, a->dayFirst, a->monthFirst, a->sheet}, out, err);
     if (name == "report")
         return Report({image, a->at, a->dayFirst, a->format, a->monthFirst}, out, err);
     // An empty word is a slip (an unset variable), not a request for standard output.
