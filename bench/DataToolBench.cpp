@@ -124,11 +124,12 @@ std::string Fixture::Workbook(const std::vector<DrawRecord>& draws) const {
         const int r = static_cast<int>(i) + 2;
         const DrawRecord& n = draws[i];
         char row[512];
-        std::snprintf(row, sizeof row,
-                      "<row r=\"%d\"><c r=\"A%d\" s=\"1\"><v>%d</v></c><c r=\"B%d\"><v>%d</v></c><c "
-                      "r=\"C%d\"><v>%d</v></c><c r=\"D%d\"><v>%d</v></c><c r=\"E%d\"><v>%d</v></c><c "
-                      "r=\"F%d\"><v>%d</v></c><c r=\"G%d\"><v>%d</v></c></row>",
-                      r, r, serial, r, n[0], r, n[1], r, n[2], r, n[3], r, n[4], r, n[5]);
+        std::snprintf(
+            row, sizeof row,
+            "<row r=\"%d\"><c r=\"A%d\" s=\"1\"><v>%d</v></c><c r=\"B%d\"><v>%d</v></c><c "
+            "r=\"C%d\"><v>%d</v></c><c r=\"D%d\"><v>%d</v></c><c r=\"E%d\"><v>%d</v></c><c "
+            "r=\"F%d\"><v>%d</v></c><c r=\"G%d\"><v>%d</v></c></row>",
+            r, r, serial, r, n[0], r, n[1], r, n[2], r, n[3], r, n[4], r, n[5]);
         sheet += row;
     }
     sheet += "</sheetData></worksheet>";
@@ -147,10 +148,11 @@ std::string Fixture::Workbook(const std::vector<DrawRecord>& draws) const {
         {"xl/styles.xml", "<styleSheet xmlns=\"" + main +
                               "\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf "
                               "numFmtId=\"14\"/></cellXfs></styleSheet>"},
-        {"xl/sharedStrings.xml", "<sst xmlns=\"" + main +
-                                     "\"><si><t>Draw Date</t></si><si><t>Ball 1</t></si><si><t>Ball "
-                                     "2</t></si><si><t>Ball 3</t></si><si><t>Ball "
-                                     "4</t></si><si><t>Ball 5</t></si><si><t>Ball 6</t></si></sst>"},
+        {"xl/sharedStrings.xml",
+         "<sst xmlns=\"" + main +
+             "\"><si><t>Draw Date</t></si><si><t>Ball 1</t></si><si><t>Ball "
+             "2</t></si><si><t>Ball 3</t></si><si><t>Ball "
+             "4</t></si><si><t>Ball 5</t></si><si><t>Ball 6</t></si></sst>"},
         {"xl/worksheets/sheet1.xml", sheet},
     };
     const std::filesystem::path file = dir / "results.xlsx";
@@ -234,8 +236,7 @@ void BM_Append30000DrawResultsFile(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
         state.ResumeTiming();
         std::ostringstream out, err;
-        if (datatool::Append({f.results.string(), image, false, false, false, ""}, out, err) !=
-            0)
+        if (datatool::Append({f.results.string(), image, false, false, false, ""}, out, err) != 0)
             state.SkipWithError(err.str().c_str());
     }
 }

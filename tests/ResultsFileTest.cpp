@@ -209,18 +209,29 @@ std::string TextOf(const LayoutCase& c) {
 }
 
 // Month names of other languages, January first.
-const char* const kFrenchMonths[] = {"janv.", "f\xC3\xA9vr.", "mars", "avr.", "mai", "juin",
-                                     "juil.", "ao\xC3\xBBt", "sept.", "oct.", "nov.", "d\xC3\xA9" "c."};
-const char* const kGermanMonths[] = {"Jan.", "Feb.", "M\xC3\xA4rz", "Apr.", "Mai", "Juni",
-                                     "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
+const char* const kFrenchMonths[] = {"janv.",
+                                     "f\xC3\xA9vr.",
+                                     "mars",
+                                     "avr.",
+                                     "mai",
+                                     "juin",
+                                     "juil.",
+                                     "ao\xC3\xBBt",
+                                     "sept.",
+                                     "oct.",
+                                     "nov.",
+                                     "d\xC3\xA9"
+                                     "c."};
+const char* const kGermanMonths[] = {"Jan.", "Feb.", "M\xC3\xA4rz", "Apr.", "Mai",  "Juni",
+                                     "Juli", "Aug.", "Sept.",       "Okt.", "Nov.", "Dez."};
 const char* const kSpanishMonths[] = {"ene", "feb", "mar", "abr", "may", "jun",
                                       "jul", "ago", "sep", "oct", "nov", "dic"};
-const char* const kItalianMonths[] = {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno",
-                                      "luglio", "agosto", "settembre", "ottobre", "novembre",
-                                      "dicembre"};
-const char* const kPortugueseMonths[] = {"janeiro", "fevereiro", "mar\xC3\xA7o", "abril",
-                                         "maio", "junho", "julho", "agosto", "setembro",
-                                         "outubro", "novembro", "dezembro"};
+const char* const kItalianMonths[] = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                      "maggio",    "giugno",   "luglio",   "agosto",
+                                      "settembre", "ottobre",  "novembre", "dicembre"};
+const char* const kPortugueseMonths[] = {"janeiro",  "fevereiro", "mar\xC3\xA7o", "abril",
+                                         "maio",     "junho",     "julho",        "agosto",
+                                         "setembro", "outubro",   "novembro",     "dezembro"};
 
 // Every published layout the reader takes, made from the delivered draws, reads back to them.
 TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
@@ -380,8 +391,7 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          "[",
          [](D d) {
              return std::string(d.index > 0 ? "," : "") + "{\"drawDate\": \"" +
-                    IsoDateOfDraw(d.index) + "\", \"numbers\": [" + Numbers(d.numbers, ", ") +
-                    "]}";
+                    IsoDateOfDraw(d.index) + "\", \"numbers\": [" + Numbers(d.numbers, ", ") + "]}";
          },
          {},
          {},
@@ -391,25 +401,24 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          "{\"game\": \"6/44\", \"tags\": [\"lotto\"], \"draws\": [",
          [](D d) {
              const DrawRecord& n = d.numbers;
-             return Format("%s{\"id\": %d, \"date\": \"%sT20:00:00%s\", \"ball1\": %d, \"ball2\": "
-                           "%d, \"ball3\": %d, \"ball4\": %d, \"ball5\": %d, \"ball6\": %d, "
-                           "\"jackpot\": {\"amount\": 1.5e6, \"currency\": \"EUR\"}}",
-                           d.index > 0 ? "," : "", d.index, IsoDateOfDraw(d.index).c_str(),
-                           d.index % 2 ? "Z" : "+01:00", n[0], n[1], n[2], n[3], n[4], n[5]);
+             return Format(
+                 "%s{\"id\": %d, \"date\": \"%sT20:00:00%s\", \"ball1\": %d, \"ball2\": "
+                 "%d, \"ball3\": %d, \"ball4\": %d, \"ball5\": %d, \"ball6\": %d, "
+                 "\"jackpot\": {\"amount\": 1.5e6, \"currency\": \"EUR\"}}",
+                 d.index > 0 ? "," : "", d.index, IsoDateOfDraw(d.index).c_str(),
+                 d.index % 2 ? "Z" : "+01:00", n[0], n[1], n[2], n[3], n[4], n[5]);
          },
          {"id", "jackpot.amount", "jackpot.currency"},
          {},
          DateOrder::fromColumn,
          "]}\n"},
-        {"columns aligned with spaces, a script's printout",
-         "Draw  Date        Numbers",
+        {"columns aligned with spaces, a script's printout", "Draw  Date        Numbers",
          [](D d) {
-             return Format("%-5d %s  %2d %2d %2d %2d %2d %2d", d.index, IsoDateOfDraw(d.index).c_str(),
-                           d.numbers[0], d.numbers[1], d.numbers[2], d.numbers[3], d.numbers[4],
-                           d.numbers[5]);
+             return Format("%-5d %s  %2d %2d %2d %2d %2d %2d", d.index,
+                           IsoDateOfDraw(d.index).c_str(), d.numbers[0], d.numbers[1], d.numbers[2],
+                           d.numbers[3], d.numbers[4], d.numbers[5]);
          }},
-        {"spaces and dates of words: Feb 19, 1997",
-         "",
+        {"spaces and dates of words: Feb 19, 1997", "",
          [](D d) {
              return Format("%s %d, %d   ", Month3(d.date).c_str(), d.date.day, d.date.year) +
                     Numbers(d.numbers, " ");
@@ -457,27 +466,31 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          "skipped 2 lines after the table, from line 702"},
         {"a weekday before a numeric date: Sat 1/27/1990", "Date,Numbers",
          [](D d) {
-             return Format("%s %d/%d/%d,", std::string(WeekdayNames[d.date.weekday]).substr(0, 3).c_str(),
+             return Format("%s %d/%d/%d,",
+                           std::string(WeekdayNames[d.date.weekday]).substr(0, 3).c_str(),
                            d.date.month, d.date.day, d.date.year) +
                     Numbers(d.numbers, " ");
          }},
-        {"German month names: 19. Feb. 1997", "Datum;Zahlen",
+        {"German month names: 19. Feb. 1997",
+         "Datum;Zahlen",
          [](D d) {
              return Format("%d. %s %d;", d.date.day, kGermanMonths[d.date.month - 1], d.date.year) +
                     Numbers(d.numbers, " ");
          },
          {},
          {"dates from column 1 \"Datum\", numbers from column 2 \"Zahlen\""}},
-        {"Spanish month names: 19 feb 1997", "Fecha;Combinación",
+        {"Spanish month names: 19 feb 1997",
+         "Fecha;Combinación",
          [](D d) {
              return Format("%d %s %d;", d.date.day, kSpanishMonths[d.date.month - 1], d.date.year) +
                     Numbers(d.numbers, "-");
          },
          {},
          {"dates from column 1 \"Fecha\", numbers from column 2 \"Combinación\""}},
-        {"Italian month names, a weekday: mercoledì 19 febbraio 1997", "Data\tNumeri",
+        {"Italian month names, a weekday: mercoledì 19 febbraio 1997",
+         "Data\tNumeri",
          [](D d) {
-             const char* const days[] = {"domenica", "lunedì", "martedì", "mercoledì",
+             const char* const days[] = {"domenica", "lunedì",  "martedì", "mercoledì",
                                          "giovedì",  "venerdì", "sabato"};
              return Format("%s %d %s %d\t", days[d.date.weekday], d.date.day,
                            kItalianMonths[d.date.month - 1], d.date.year) +
@@ -485,7 +498,8 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          },
          {},
          {"dates from column 1 \"Data\", numbers from column 2 \"Numeri\""}},
-        {"Portuguese month names: 19 de fevereiro de 1997", "Data do sorteio;Dezenas",
+        {"Portuguese month names: 19 de fevereiro de 1997",
+         "Data do sorteio;Dezenas",
          [](D d) {
              return Format("%d de %s de %d;", d.date.day, kPortugueseMonths[d.date.month - 1],
                            d.date.year) +
@@ -493,13 +507,15 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          },
          {},
          {"dates from column 1 \"Data do sorteio\", numbers from column 2 \"Dezenas\""}},
-        {"a bonus in parentheses after the numbers", "Draw Date,Winning Numbers",
+        {"a bonus in parentheses after the numbers",
+         "Draw Date,Winning Numbers",
          [](D d) {
              return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " - ") + " (" +
                     std::to_string(d.numbers[0] % 44 + 1) + ")";
          },
          {"(...)"}},
-        {"a bonus in brackets", "Date;Numbers",
+        {"a bonus in brackets",
+         "Date;Numbers",
          [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, " ") + " [3]"; },
          {"[...]"}},
         {"no header: compact dates", "",
@@ -548,7 +564,8 @@ TEST(ResultsFile, WorkbooksOfTheDeliveredDrawsReadToThem) {
     };
     const std::vector<std::string> delivered = DeliveredDrawTexts();
     for (const auto& c : cases) {
-        const ResultsTable table = ReadResults(ReadFixture(std::string("../workbooks/") + c.fixture));
+        const ResultsTable table =
+            ReadResults(ReadFixture(std::string("../workbooks/") + c.fixture));
         EXPECT_EQ(ProblemsOf(table), std::vector<std::string>()) << c.fixture;
         EXPECT_TRUE(DrawsOf(table) == delivered) << c.fixture;
         EXPECT_EQ(table.sheet, c.sheet) << c.fixture;
@@ -862,8 +879,9 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
 
 // Files still refused, each with what is wrong in the user's terms and what to do.
 TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
-    const std::string json = "[{\"drawDate\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36, 5]},\n"
-                             " {\"drawDate\": \"1997-02-22\",\n  \"numbers\": [10, 11, 18, 22, 28, 45]}]";
+    const std::string json =
+        "[{\"drawDate\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36, 5]},\n"
+        " {\"drawDate\": \"1997-02-22\",\n  \"numbers\": [10, 11, 18, 22, 28, 45]}]";
     std::string zeros = "[";
     for (int i = 0; i < 1000; ++i) zeros += i == 0 ? "0" : ",0";
     const struct {
@@ -872,8 +890,10 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
         ResultsOptions options = {};
     } cases[] = {
         {json,
-         {"f:1:29: the numbers' cell \"10 11 18 22 28 36 5\" holds 7 numbers: which is the bonus? A "
-          "draw has six; write the bonus after a \"+\" (10 11 18 22 28 36 + 5) or in a column of its "
+         {"f:1:29: the numbers' cell \"10 11 18 22 28 36 5\" holds 7 numbers: which is the bonus? "
+          "A "
+          "draw has six; write the bonus after a \"+\" (10 11 18 22 28 36 + 5) or in a column of "
+          "its "
           "own",
           "f:3:3: the number 45 is outside 1..44"}},
         {zeros + "]",
@@ -901,7 +921,8 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
          {"f:3:1: the date \"1997-02-91\" is not a date: February 1997 has 28 days"}},
         // Not below the table: a line that is no draw between draws.
         {"date,numbers\n1997-02-15,7 12 19 37 40 43\nTotal,1\n1997-02-19,10 11 18 22 28 36\n",
-         {"f:3:1: the date \"Total\" is not a date; write dates as 1997-02-19, 02/19/1997 or Feb 19, "
+         {"f:3:1: the date \"Total\" is not a date; write dates as 1997-02-19, 02/19/1997 or Feb "
+          "19, "
           "1997",
           "f:3:7: found 1 numbers in \"1\"; a draw has six"}},
         // Positions in UTF-16 are those of its characters.
@@ -918,7 +939,8 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
           "save it without one)"}},
         {ReadFixture("../workbooks/truncated.xlsx"),
          {"f: the file starts as a ZIP archive (as .xlsx and .ods workbooks are) but cannot be "
-          "opened as one (Not a zip archive): it is damaged or cut short; save the workbook again"}},
+          "opened as one (Not a zip archive): it is damaged or cut short; save the workbook "
+          "again"}},
         {ReadFixture("../workbooks/zip_bomb.xlsx"),
          {"f: the workbook unpacks to more than 256 MB, far more than the results of 32767 draws; "
           "it is not read"}},
@@ -944,8 +966,7 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
 
 // A wrong cell of a workbook is named as the spreadsheet names it, on its sheet.
 TEST(ResultsFile, AWorkbooksProblemsAndDrawsAreAtTheirCells) {
-    const ResultsTable table =
-        ReadResults(ReadFixture("../workbooks/libreoffice_two_sheets.ods"));
+    const ResultsTable table = ReadResults(ReadFixture("../workbooks/libreoffice_two_sheets.ods"));
     ASSERT_EQ(table.draws.size(), 699u);
     EXPECT_EQ(table.draws.back().line, 1000700);  // a million empty rows above the header
     EXPECT_EQ(table.draws.back().column, 1);

@@ -35,8 +35,7 @@ constexpr std::size_t kMaxCellText = 16u << 20;
 // The sheet of a .xlsx or .ods workbook given by name, else every sheet with cells in order,
 // or nothing with problem set (ResultsWorkbook.cpp).
 std::optional<std::vector<CellRows>> WorkbookSheets(std::string_view bytes,
-                                                    const std::string& sheet,
-                                                    std::string& problem);
+                                                    const std::string& sheet, std::string& problem);
 // The objects of a JSON array of draws (ResultsJson.cpp).
 std::optional<CellRows> JsonCells(std::string_view text, ResultsProblem& problem);
 

@@ -121,9 +121,9 @@ std::string Quoted(std::string_view s) {
 
 using text::EqualsNoCase;
 using text::IsAlpha;
+using text::IsDigit;
 using text::IsUtf8;
 using text::Lower;
-using text::IsDigit;
 using text::ParseWhole;
 using text::Quoted;
 using text::Trim;
@@ -161,27 +161,27 @@ std::string FoldedWord(std::string_view word) {
 // The months' names in English, French, German, Spanish, Italian and Portuguese, without
 // accents.
 constexpr std::array<std::string_view, 12 * 6> kMonthNames{
-    "january",  "february", "march",     "april",    "may",       "june",      "july",
-    "august",   "september", "october",  "november", "december",  "janvier",   "fevrier",
-    "mars",     "avril",    "mai",       "juin",     "juillet",   "aout",      "septembre",
-    "octobre",  "novembre", "decembre",  "januar",   "februar",   "marz",      "april",
-    "mai",      "juni",     "juli",      "august",   "september", "oktober",   "november",
-    "dezember", "enero",    "febrero",   "marzo",    "abril",     "mayo",      "junio",
-    "julio",    "agosto",   "septiembre", "octubre", "noviembre", "diciembre", "gennaio",
-    "febbraio", "marzo",    "aprile",    "maggio",   "giugno",    "luglio",    "agosto",
-    "settembre", "ottobre", "novembre",  "dicembre", "janeiro",   "fevereiro", "marco",
-    "abril",    "maio",     "junho",     "julho",    "agosto",    "setembro",  "outubro",
-    "novembro", "dezembro"};
+    "january",   "february",  "march",      "april",    "may",       "june",      "july",
+    "august",    "september", "october",    "november", "december",  "janvier",   "fevrier",
+    "mars",      "avril",     "mai",        "juin",     "juillet",   "aout",      "septembre",
+    "octobre",   "novembre",  "decembre",   "januar",   "februar",   "marz",      "april",
+    "mai",       "juni",      "juli",       "august",   "september", "oktober",   "november",
+    "dezember",  "enero",     "febrero",    "marzo",    "abril",     "mayo",      "junio",
+    "julio",     "agosto",    "septiembre", "octubre",  "noviembre", "diciembre", "gennaio",
+    "febbraio",  "marzo",     "aprile",     "maggio",   "giugno",    "luglio",    "agosto",
+    "settembre", "ottobre",   "novembre",   "dicembre", "janeiro",   "fevereiro", "marco",
+    "abril",     "maio",      "junho",      "julho",    "agosto",    "setembro",  "outubro",
+    "novembro",  "dezembro"};
 
 // The weekdays' names in the same languages, Sunday first; Portuguese names its weekdays by
 // number ("quarta-feira").
 constexpr std::array<std::string_view, 7 * 6> kWeekdayNames{
-    "sunday",  "monday",  "tuesday",  "wednesday", "thursday", "friday",    "saturday",
-    "dimanche", "lundi",  "mardi",    "mercredi",  "jeudi",    "vendredi",  "samedi",
-    "sonntag", "montag",  "dienstag", "mittwoch",  "donnerstag", "freitag", "samstag",
-    "domingo", "lunes",   "martes",   "miercoles", "jueves",   "viernes",   "sabado",
-    "domenica", "lunedi", "martedi",  "mercoledi", "giovedi",  "venerdi",   "sabato",
-    "domingo", "segunda", "terca",    "quarta",    "quinta",   "sexta",     "sabado"};
+    "sunday",   "monday",  "tuesday",  "wednesday", "thursday",   "friday",   "saturday",
+    "dimanche", "lundi",   "mardi",    "mercredi",  "jeudi",      "vendredi", "samedi",
+    "sonntag",  "montag",  "dienstag", "mittwoch",  "donnerstag", "freitag",  "samstag",
+    "domingo",  "lunes",   "martes",   "miercoles", "jueves",     "viernes",  "sabado",
+    "domenica", "lunedi",  "martedi",  "mercoledi", "giovedi",    "venerdi",  "sabato",
+    "domingo",  "segunda", "terca",    "quarta",    "quinta",     "sexta",    "sabado"};
 
 // The entry (0-based, modulo count) whose name is the word, or of which the word is the start
 // of at least three letters ("févr.", "Sept", "Okt"), when every name it starts means the same;
@@ -383,7 +383,8 @@ std::string_view WithoutTime(std::string_view text) {
     } else if (const std::size_t sign = time.find_first_of("+-"); sign != std::string_view::npos) {
         const std::string_view offset = time.substr(sign + 1);
         if (offset.empty() || offset.size() > 5 ||
-            std::any_of(offset.begin(), offset.end(), [](char c) { return !IsDigit(c) && c != ':'; }))
+            std::any_of(offset.begin(), offset.end(),
+                        [](char c) { return !IsDigit(c) && c != ':'; }))
             return text;
         time = time.substr(0, sign);
     }

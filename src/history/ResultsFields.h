@@ -54,7 +54,7 @@ private:
     bool SplitAtBlanks(std::string_view line, std::vector<Field>& fields, std::string& problem,
                        std::size_t& at);
 
-    char separator_;  // ' ' for columns separated by runs of blanks
+    char separator_;                    // ' ' for columns separated by runs of blanks
     std::deque<std::string> unquoted_;  // texts of fields with "" inside, for this line
 };
 

@@ -270,8 +270,7 @@ enum class RowKind { empty, draw, fault };
 
 class Reading {
 public:
-    Reading(std::string_view text, DateOrder order, const DateColumnOrder* decided,
-            char separator)
+    Reading(std::string_view text, DateOrder order, const DateColumnOrder* decided, char separator)
         : text_(text), order_(order), decided_(decided), separator_(separator) {}
 
     ResultsTable Run();
@@ -315,7 +314,7 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
     std::optional<ResultsProblem> headerProblem;  // of the latest line read as a header
     std::vector<std::string> names;               // its cells, as written and in lower case
     std::vector<std::string> lowerNames;
-    bool headerBySpaces = false;  // split at runs of blanks, as a title line is too
+    bool headerBySpaces = false;                 // split at runs of blanks, as a title line is too
     std::optional<ResultsProblem> titleProblem;  // of the first line taken for a title
     Line line;
     while (cursor.Next(line)) {
@@ -371,8 +370,7 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
                              [](const Field& f) { return LooksLikeDate(f.text); })) {
                 if (!titleProblem)
                     titleProblem = ResultsProblem{
-                        line.number, 1,
-                        FirstLineProblem(WithoutTrailingEmpty(fields_), ' ')};
+                        line.number, 1, FirstLineProblem(WithoutTrailingEmpty(fields_), ' ')};
                 splitter_.reset();
                 headerProblem.reset();
                 continue;
@@ -700,7 +698,8 @@ std::vector<std::size_t> LineStarts(std::string_view text) {
     std::vector<std::size_t> starts;
     LineCursor cursor(text);
     Line line;
-    while (cursor.Next(line)) starts.push_back(static_cast<std::size_t>(line.text.data() - text.data()));
+    while (cursor.Next(line))
+        starts.push_back(static_cast<std::size_t>(line.text.data() - text.data()));
     return starts;
 }
 
@@ -712,7 +711,8 @@ std::string CellName(const std::string& sheet, int row, int column) {
     std::string name = plain ? sheet : "'" + sheet + "'";
     name += '!';
     std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
     return name + letters + std::to_string(row);
 }
 
@@ -738,8 +738,9 @@ ResultsTable ReadCells(const CellRows& cells, const ResultsOptions& options) {
                 if (ColumnAt(text, fields[i].offset) <= column) field = i;
         if (cells.places.empty()) return {cells.rows[k], static_cast<int>(field) + 1};
         const std::size_t first = static_cast<std::size_t>(cells.rows[k]);
-        const std::size_t end =
-            k + 1 < cells.rows.size() ? static_cast<std::size_t>(cells.rows[k + 1]) : cells.places.size();
+        const std::size_t end = k + 1 < cells.rows.size()
+                                    ? static_cast<std::size_t>(cells.rows[k + 1])
+                                    : cells.places.size();
         const std::size_t at2 = first + 1 + field;
         return at2 < end ? cells.places[at2] : cells.places[first];
     };

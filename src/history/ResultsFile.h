@@ -64,8 +64,8 @@ ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options =
 // A problem at a draw's line and column, or the cell there when the table is a workbook's.
 ResultsProblem ProblemAt(const ResultsTable& table, int line, int column, std::string text);
 
-// One "file:line:column: problem" line ("file:Sheet!B2: problem" for a cell) per problem, at most limit of them, then a line
-// "and N more problems" for the rest and the alsoCounted ones.
+// One "file:line:column: problem" line ("file:Sheet!B2: problem" for a cell) per problem, at most
+// limit of them, then a line "and N more problems" for the rest and the alsoCounted ones.
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,
                            std::size_t alsoCounted = 0, std::size_t limit = 50);
 

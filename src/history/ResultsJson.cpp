@@ -22,8 +22,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxRows = 1u << 18;     // objects: eight times a full store's draws
-constexpr std::size_t kMaxPlaces = 1u << 21;   // cells of all the objects
+constexpr std::size_t kMaxRows = 1u << 18;    // objects: eight times a full store's draws
+constexpr std::size_t kMaxPlaces = 1u << 21;  // cells of all the objects
 constexpr std::size_t kMaxDepth = 64;
 
 // The byte the parser has read up to, through the iterator it reads with.
@@ -96,9 +96,7 @@ public:
     bool null() override { return Scalar({}); }
     bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
     bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return Scalar(std::to_string(value));
-    }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value)); }
     bool number_float(number_float_t value, const string_t& written) override {
         return Scalar(NumberText(value, written));
     }
@@ -106,16 +104,15 @@ public:
     bool binary(binary_t&) override { return Scalar({}); }
 
     bool start_object(std::size_t) override {
-        if (stack_.size() >= kMaxDepth) return Stop(Here(), "the JSON is nested more than " +
-                                                                std::to_string(kMaxDepth) +
-                                                                " deep, far deeper than draws are");
+        if (stack_.size() >= kMaxDepth)
+            return Stop(Here(), "the JSON is nested more than " + std::to_string(kMaxDepth) +
+                                    " deep, far deeper than draws are");
         const Kind parent = stack_.empty() ? Kind::outside : stack_.back().kind;
         if (parent == Kind::table) {
             if (objects_ >= kMaxRows)
                 return Stop(Here(), "the array holds more than " + std::to_string(kMaxRows) +
                                         " objects, far more than the " +
-                                        std::to_string(kMaxDrawCount) +
-                                        " draws a store can hold");
+                                        std::to_string(kMaxDrawCount) + " draws a store can hold");
             ++objects_;
             cells_.assign(names_.size(), {});
             cellPlaces_.assign(names_.size(), {0, 0});
@@ -147,9 +144,9 @@ public:
     }
 
     bool start_array(std::size_t) override {
-        if (stack_.size() >= kMaxDepth) return Stop(Here(), "the JSON is nested more than " +
-                                                                std::to_string(kMaxDepth) +
-                                                                " deep, far deeper than draws are");
+        if (stack_.size() >= kMaxDepth)
+            return Stop(Here(), "the JSON is nested more than " + std::to_string(kMaxDepth) +
+                                    " deep, far deeper than draws are");
         const Kind parent = stack_.empty() ? Kind::outside : stack_.back().kind;
         if (parent == Kind::row || parent == Kind::member) {
             // A member's list, as one cell of its items: "10 11 18 22 28 36".
@@ -158,7 +155,8 @@ public:
             listPlace_ = keyPlace_;
         } else if (parent == Kind::table && stack_.size() == 1) {
             return Stop(Here(), NotAnObject());
-        } else if (!tableDone_ && !inTable_ && (parent == Kind::outside || parent == Kind::search)) {
+        } else if (!tableDone_ && !inTable_ &&
+                   (parent == Kind::outside || parent == Kind::search)) {
             stack_.push_back({Kind::table, {}});
             tableSeen_ = true;
             inTable_ = true;

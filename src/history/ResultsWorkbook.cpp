@@ -59,8 +59,9 @@ public:
             if (zip_ == nullptr) zip_source_free(source);
         }
         if (zip_ == nullptr) {
-            problem = std::string("the file starts as a ZIP archive (as .xlsx and .ods workbooks "
-                                  "are) but cannot be opened as one (") +
+            problem = std::string(
+                          "the file starts as a ZIP archive (as .xlsx and .ods workbooks "
+                          "are) but cannot be opened as one (") +
                       zip_error_strerror(&error) +
                       "): it is damaged or cut short; save the workbook again";
             zip_error_fini(&error);
@@ -93,8 +94,8 @@ public:
             return TooLarge(problem);
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (file == nullptr) {
-            problem = "the workbook's " + name + " cannot be unpacked (" +
-                      zip_strerror(zip_) + "): save the workbook again, without a password";
+            problem = "the workbook's " + name + " cannot be unpacked (" + zip_strerror(zip_) +
+                      "): save the workbook again, without a password";
             return false;
         }
         std::array<char, 1 << 16> buffer;
@@ -112,8 +113,8 @@ public:
             }
         }
         if (whole && n < 0) {
-            problem = "the workbook's " + name + " cannot be unpacked (" +
-                      zip_file_strerror(file) + "): the file is damaged; save the workbook again";
+            problem = "the workbook's " + name + " cannot be unpacked (" + zip_file_strerror(file) +
+                      "): the file is damaged; save the workbook again";
             zip_fclose(file);
             return false;
         }
@@ -203,8 +204,10 @@ bool ReadXml(Archive& archive, const std::string& name, XmlReader& reader, std::
     XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
     std::string xmlProblem;
     auto fault = [&] {
-        if (expat.doctype) return "the workbook's " + name + " has a document type declaration, "
-                                  "which workbooks do not have; it is not read";
+        if (expat.doctype)
+            return "the workbook's " + name +
+                   " has a document type declaration, "
+                   "which workbooks do not have; it is not read";
         return "the workbook's " + name + " is not well-formed XML (line " +
                std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
                XML_ErrorString(XML_GetErrorCode(parser)) +
@@ -356,7 +359,8 @@ public:
     void Start(std::string_view name, const char** a) override {
         if (name == "workbookPr") {
             const char* d = Attribute(a, "date1904");
-            date1904 = d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
+            date1904 =
+                d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
         } else if (name == "sheet") {
             const char* sheetName = Attribute(a, "name");
             const char* id = Attribute(a, "id");
@@ -413,7 +417,8 @@ public:
         if (name == "numFmt") {
             const char* id = Attribute(a, "numFmtId");
             const char* code = Attribute(a, "formatCode");
-            if (id != nullptr && code != nullptr) customDates_[std::atoi(id)] = IsDateFormatCode(code);
+            if (id != nullptr && code != nullptr)
+                customDates_[std::atoi(id)] = IsDateFormatCode(code);
         } else if (name == "cellXfs") {
             inCellFormats_ = true;
         } else if (name == "xf" && inCellFormats_ && formats_.size() < (1u << 16)) {
@@ -463,9 +468,9 @@ public:
             inItem_ = false;
             total_ += current_.size() + sizeof(std::string);
             if (strings.size() >= kMaxSharedStrings || total_ > kMaxSharedText) {
-                problem = "the workbook's table of strings holds more than " +
-                          Mb(kMaxSharedText) + ", far more than the results of " +
-                          std::to_string(kMaxDrawCount) + " draws";
+                problem = "the workbook's table of strings holds more than " + Mb(kMaxSharedText) +
+                          ", far more than the results of " + std::to_string(kMaxDrawCount) +
+                          " draws";
                 done = true;
                 return;
             }
@@ -496,10 +501,7 @@ class WorksheetPart : public XmlReader {
 public:
     WorksheetPart(SheetBuilder& sheet, const std::vector<std::string>& strings,
                   const std::vector<bool>& dateStyles, bool date1904, std::string name)
-        : sheet_(sheet),
-          strings_(strings),
-          dateStyles_(dateStyles),
-          date1904_(date1904),
+        : sheet_(sheet), strings_(strings), dateStyles_(dateStyles), date1904_(date1904),
           name_(std::move(name)) {}
 
     void Start(std::string_view name, const char** a) override {
@@ -691,7 +693,8 @@ public:
                 if (paragraphs_++ > 0) AppendBounded(text_, " ");
             } else if (name == "s") {
                 const char* c = Attribute(a, "c");
-                const std::int64_t count = std::clamp<std::int64_t>(c != nullptr ? std::atoll(c) : 1, 1, 64);
+                const std::int64_t count =
+                    std::clamp<std::int64_t>(c != nullptr ? std::atoll(c) : 1, 1, 64);
                 AppendBounded(text_, std::string(static_cast<std::size_t>(count), ' '));
             } else if (name == "tab" || name == "line-break") {
                 AppendBounded(text_, " ");

@@ -165,9 +165,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.replace && Exists(options.image)) return refuseExisting();
     // The input is read and checked whole before the store is locked, so that a refused
     // input creates nothing (not even a lock file) and no lock is held while it is read.
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst),
-                        options.sheet, err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
     const std::string name = FileName(options.file);
@@ -209,9 +208,8 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst),
-                        options.sheet, err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::string name = FileName(options.file);
 
