@@ -53,6 +53,8 @@ public:
     std::optional<WindowSettings::Position> WindowPosition() const;
 
     bool WaitInput(plat::InputEvent& event) override;
+    // From any thread: a user event that ends the wait for input.
+    void Wake() override;
     std::uint32_t* FrameMemory(int width, int height, int& stride) override;
     void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override;
     void ToggleFullScreen() override;
@@ -100,6 +102,7 @@ private:
     bool fullScreen_ = false;
     Uint32 raiseEvent_ = static_cast<Uint32>(-1);
     Uint32 closeEvent_ = static_cast<Uint32>(-1);
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;

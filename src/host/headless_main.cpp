@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  menu \"A\" \"B\"   choose B from the front window's menu A (and deeper)\n"
     "  shot FILE.png  write the screen as a PNG\n"
     "  state          print the shared state as one line of JSON\n"
+    "  wait           wait for the figures still being computed (shot and state wait too)\n"
     "Options:\n"
     "  --history FILE  the draw history to read and save to (else the user's store)\n"
     "  --seed N        a fixed seed for the random numbers\n"
