@@ -87,7 +87,7 @@ struct Fixture {
             text += '\n';
         }
         workbook = Workbook(draws);
-        json = "[";
+        json.push_back('[');
         for (int i = kFileDraws; i-- > 0;) {
             const DrawRecord& n = draws[static_cast<std::size_t>(i)];
             char item[128];
