@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "DataCommands.h"
 #include "HistoryFixtures.h"
 #include "history/ResultsFile.h"
 #include "stats/Backtest.h"
+#include "stats/FairDraws.h"
+#include "stats/FairnessTests.h"
+#include "stats/Sentences.h"
 #include "stats/Distributions.h"
 
 namespace sortaval::stats {
@@ -173,6 +177,88 @@ TEST(Backtest, RulesRankAsTheScreensDo) {
     // Drawn only in the latest draw of the past 6 months: the steepest rise.
     // Numbers drawn in every one of those draws (20..23) have no fit and rank last.
     EXPECT_EQ(walk.Pick(Rule::trend), (Ticket{1, 2, 3, 4, 5, 6}));
+}
+
+// The Holm correction across the rules, the interval kept within 0..6, the share of fair
+// histories with a rule this far from fair, the band of the running total, and the sentence.
+TEST(Backtest, VerdictIsCorrectedAcrossTheRulesAndMeasuredOnFairHistories) {
+    const DrawHistory history = testing::DeliveredHistory();
+    std::vector<Rule> all;
+    for (int r = 0; r < kRuleCount; ++r) all.push_back(static_cast<Rule>(r));
+    const BacktestResult b = *Backtest(history.Draws(), kFirstTestedDraw, all, 1, 100, {});
+    std::vector<double> p;
+    for (const RuleResult& r : b.rules) p.push_back(r.p);
+    const std::vector<double> holm = HolmAdjusted(p);
+    for (std::size_t k = 0; k < b.rules.size(); ++k) EXPECT_DOUBLE_EQ(b.rules[k].pHolm, holm[k]);
+    // The share again: fair histories of the same length, each rule's hits at least as far from
+    // 0.8182 a draw as the farthest rule's.
+    long long farthest = 0;
+    for (const RuleResult& r : b.rules) {
+        long long hits = 0;
+        for (const std::uint8_t h : r.hits) hits += h;
+        farthest = std::max(farthest, std::llabs(44 * hits - 36LL * b.tested));
+    }
+    int asFar = 0;
+    for (int h = 0; h < 100; ++h) {
+        const std::uint64_t seed = HistorySeed(1, h);
+        const BacktestResult f = Backtest(FairHistory(699, seed), kFirstTestedDraw, all, seed);
+        long long largest = 0;
+        for (const RuleResult& r : f.rules) {
+            long long hits = 0;
+            for (const std::uint8_t x : r.hits) hits += x;
+            largest = std::max(largest, std::llabs(44 * hits - 36LL * f.tested));
+        }
+        asFar += largest >= farthest ? 1 : 0;
+    }
+    EXPECT_DOUBLE_EQ(b.fairShare, asFar / 100.0);
+    EXPECT_EQ(b.simulations, 100);
+    EXPECT_NE(b.verdict.find("No rule did measurably better or worse than a random ticket: the "),
+              std::string::npos)
+        << b.verdict;
+    EXPECT_NE(
+        b.verdict.find("; among six rules one this far from fair happens in " +
+                       std::to_string(std::lround(100 * b.fairShare)) + " % of fair histories."),
+        std::string::npos)
+        << b.verdict;
+    // The band: about 3 over 491 draws, and a fair walk's running total stays inside it in 95 %
+    // of walks.
+    EXPECT_GT(b.bandWidth, 2.6);
+    EXPECT_LT(b.bandWidth, 3.4);
+    int inside = 0;
+    std::mt19937_64 random(9);
+    for (int w = 0; w < 1000; ++w) {
+        const std::vector<DrawRecord> fair = FairHistory(491, random());
+        RandomTickets tickets(random());
+        double total = 0;
+        bool in = true;
+        for (int t = 1; t <= 491 && in; ++t) {
+            const Ticket pick = tickets.Next();
+            const DrawRecord& d = fair[static_cast<std::size_t>(t - 1)];
+            for (const int n : pick)
+                total += static_cast<double>(std::count(d.begin(), d.end(), n));
+            in = std::fabs(total - t * 36.0 / 44) <= b.bandWidth * std::sqrt(kMatchVariance * t);
+        }
+        inside += in ? 1 : 0;
+    }
+    EXPECT_NEAR(inside / 1000.0, 0.95, 0.025);
+
+    // One tested draw: the interval stays within 0..6.
+    const BacktestResult one = Backtest(history.Draws(), 698, all, 1);
+    for (const RuleResult& r : one.rules) {
+        EXPECT_GE(r.ciLow, 0);
+        EXPECT_LE(r.ciHigh, 6);
+    }
+    EXPECT_EQ(one.verdict.find("fair histories"), std::string::npos) << one.verdict;
+
+    // A rule far better than chance: draws that repeat the hot numbers.
+    std::vector<DrawRecord> rigged = testing::RandomDraws(699, 31);
+    for (std::size_t i = 300; i < rigged.size(); i += 2) rigged[i] = {1, 2, 3, 4, 5, 6};
+    const BacktestResult r = *Backtest(rigged, 400, all, 1, 0, {});
+    EXPECT_NE(r.verdict.find(" of six rules did measurably better or worse than a random ticket "
+                             "after the Holm correction: "),
+              std::string::npos)
+        << r.verdict;
+    EXPECT_NE(r.verdict.find("hot, got "), std::string::npos) << r.verdict;
 }
 
 TEST(Backtest, RulesHaveTheirNames) {

@@ -325,16 +325,17 @@ TEST_F(HistoryStoreTest, AnotherUsersStoreIsNotReplaced) {
     ASSERT_TRUE(HistoryStore::Save(file, a, error)) << error;
     ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-    EXPECT_EQ(RunInMountNamespace([&]() -> std::string {
-                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "cannot become nobody";
-                  std::string saveError;
-                  if (HistoryStore::Save(file, WithNewDraw(a, {1, 2, 3, 4, 5, 6}), saveError))
-                      return "Save reported success";
-                  if (saveError != file.string() + " is read-only; nothing was saved")
-                      return "unexpected message: " + saveError;
-                  return {};
-              }),
-              "");
+    EXPECT_EQ(
+        RunInMountNamespace([&]() -> std::string {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "cannot become nobody";
+            std::string saveError;
+            if (HistoryStore::Save(file, WithNewDraw(a, {1, 2, 3, 4, 5, 6}), saveError))
+                return "Save reported success";
+            if (saveError != file.string() + " is a file of another user (root); nothing was saved")
+                return "unexpected message: " + saveError;
+            return {};
+        }),
+        "");
     EXPECT_EQ(FileBytes(file), a.Image());
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"history.dat"});
 }

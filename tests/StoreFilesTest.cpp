@@ -150,8 +150,9 @@ TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
                   const WritableStore other = OpenForWriting(store, false);
                   const bool refused =
                       other.status == WritableStore::Status::InUse &&
-                      other.error ==
-                          store.string() + " is in use by a running Sortaval; close it first.";
+                      other.error.starts_with(store.string() + " is in use by \"sortaval_tests") &&
+                      other.error.ends_with(" (process " + std::to_string(::getppid()) +
+                                            "); close it first.");
                   return refused ? 0 : 1;
               }),
               0);

@@ -2,7 +2,12 @@
 // their problems placed, and wrong tickets refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "HistoryFixtures.h"
+#include "history/DeliveredHistory.h"
 #include "stats/Distributions.h"
+#include "stats/Sentences.h"
 #include "stats/TicketCheck.h"
 
 namespace sortaval::stats {
@@ -31,6 +36,74 @@ TEST(TicketCheck, FindsEveryDrawWithThreeOrMoreMatches) {
     EXPECT_EQ(part.draws, 3);
     ASSERT_EQ(part.wins.size(), 2u);
     EXPECT_EQ(part.wins[0].index, 2);
+}
+
+// The figures of a ticket against a plain binomial law, the reconstructed draws marked, and
+// the sentence of the six most drawn numbers of the delivered history.
+TEST(TicketCheck, FiguresAreTheBinomialLawsOfARandomTicket) {
+    const DrawHistory history = testing::DeliveredHistory();
+    const TicketResult r = CheckTicket({3, 7, 15, 23, 32, 40}, history.Draws(), 0, 698);
+    EXPECT_EQ(r.figures[3].exactly, 19);
+    EXPECT_EQ(r.figures[4].exactly, 5);
+    EXPECT_EQ(r.figures[3].orMore, 24);
+    const double all = 7059052;
+    const std::array<double, 7> ways{2760681, 3011652, 1107225, 168720, 10545, 228, 1};
+    for (std::size_t k = 3; k <= 6; ++k) {
+        double q = 0;
+        for (std::size_t j = k; j <= 6; ++j) q += ways[j] / all;
+        const MatchFigures& f = r.figures[k];
+        EXPECT_NEAR(f.expectedExactly, 699 * ways[k] / all, 1e-9);
+        EXPECT_NEAR(f.expectedOrMore, 699 * q, 1e-9);
+        EXPECT_NEAR(f.sdOrMore, std::sqrt(699 * q * (1 - q)), 1e-9);
+        EXPECT_NEAR(f.sdExactly, std::sqrt(699 * ways[k] / all * (1 - ways[k] / all)), 1e-9);
+        // P(X >= c) and the 2.5 % and 97.5 % points, summed term by term.
+        std::vector<double> pmf;
+        for (int c = 0; c <= 699; ++c)
+            pmf.push_back(std::exp(std::lgamma(700.0) - std::lgamma(c + 1.0) -
+                                   std::lgamma(700.0 - c) + c * std::log(q) +
+                                   (699 - c) * std::log1p(-q)));
+        double tail = 0;
+        for (int c = f.orMore; c <= 699; ++c) tail += pmf[static_cast<std::size_t>(c)];
+        EXPECT_NEAR(f.pOrMore, tail, 1e-9 + tail * 1e-9) << k;
+        double below = 0;
+        int low = -1, high = -1;
+        for (int c = 0; c <= 699 && high < 0; ++c) {
+            below += pmf[static_cast<std::size_t>(c)];
+            if (low < 0 && below >= 0.025) low = c;
+            if (below >= 0.975) high = c;
+        }
+        EXPECT_EQ(f.usualLow, low) << k;
+        EXPECT_EQ(f.usualHigh, high) << k;
+    }
+    EXPECT_EQ(r.reconstructed, 690);
+    ASSERT_EQ(r.wins.size(), 24u);
+    for (const TicketWin& w : r.wins)
+        EXPECT_EQ(w.reconstructed, w.index != 0 && w.index != 1 && w.index != 2 && w.index != 38 &&
+                                       w.index != 39 && w.index != 40 && w.index != 491 &&
+                                       w.index != 697 && w.index != 698)
+            << w.index;
+    EXPECT_EQ(TicketSentence(r),
+              "This ticket matched 3 or more numbers in 24 draws; a ticket picked at random does "
+              "so in 17.8 (most often 10 to 26). A ticket picked after looking at these draws "
+              "does better by design, so this says nothing of the next draw.");
+    // Draws of another history are not reconstructed ones.
+    const std::vector<DrawRecord> other = testing::RandomDraws(300, 4);
+    const TicketResult o = CheckTicket({1, 2, 3, 4, 5, 6}, other, 0, 299);
+    EXPECT_EQ(o.reconstructed, 0);
+    for (const TicketWin& w : o.wins) EXPECT_FALSE(w.reconstructed);
+    EXPECT_EQ(ReconstructedLine(0, 300), "");
+    EXPECT_EQ(ReconstructedLine(690, 699),
+              "690 of these 699 draws are reconstructed to agree with the figures this program "
+              "is known to show, not the game's published results.");
+    EXPECT_EQ(ReconstructedDraws(history.Draws(), 0, 698), ReconstructedDrawsIn(history));
+    EXPECT_EQ(ReconstructedDraws(history.Draws(), 38, 41), 1);
+    // The counts of many tickets are those of one.
+    const std::vector<std::uint64_t> masks = [&] {
+        std::vector<std::uint64_t> m;
+        for (const DrawRecord& d : history.Draws()) m.push_back(MaskOf(d));
+        return m;
+    }();
+    EXPECT_EQ(CountMatches(MaskOf(DrawRecord{3, 7, 15, 23, 32, 40}), masks), r.matches);
 }
 
 TEST(TicketCheck, TicketsFileIsReadWithItsProblemsPlaced) {

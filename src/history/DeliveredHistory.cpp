@@ -24,12 +24,16 @@ bool IsPublishedDraw(int index) {
            kPublishedIndices.end();
 }
 
-int ReconstructedDrawsIn(const DrawHistory& history) {
-    const int last = std::min(history.DrawCount(), kDeliveredDrawCount);
+int ReconstructedDrawsIn(std::span<const DrawRecord> draws, int first, int last) {
+    last = std::min({last, kDeliveredDrawCount - 1, static_cast<int>(draws.size()) - 1});
     int count = 0;
-    for (int i = 0; i < last; ++i)
-        count += !IsPublishedDraw(i) && history.Archive(i) == kDeliveredDraws[i];
+    for (int i = std::max(first, 0); i <= last; ++i)
+        count += !IsPublishedDraw(i) && draws[static_cast<std::size_t>(i)] == kDeliveredDraws[i];
     return count;
+}
+
+int ReconstructedDrawsIn(const DrawHistory& history) {
+    return ReconstructedDrawsIn(history.Draws(), 0, history.DrawCount() - 1);
 }
 
 std::string DeliveredHistoryNotice(const DrawHistory& history) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 
 #include "history/DrawHistory.h"
@@ -17,6 +18,8 @@ bool IsPublishedDraw(int index);
 // How many draws of history are still the delivered reconstructed ones (same index, same
 // numbers).
 int ReconstructedDrawsIn(const DrawHistory& history);
+// The same among draws[first .. last], draws[i] being draw i.
+int ReconstructedDrawsIn(std::span<const DrawRecord> draws, int first, int last);
 
 // What the user should know about history while it holds reconstructed draws: how many
 // draws, from when to when, how many are reconstructed and how to load the published results.

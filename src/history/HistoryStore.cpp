@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,10 @@ bool ReadAll(int fd, std::vector<std::uint8_t>& data, std::size_t limit) {
     return true;
 }
 
+fs::path BackupOf(const fs::path& file) {
+    return file.string() + ".bak";
+}
+
 fs::path DirectoryOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -95,7 +100,7 @@ bool WriteTemp(const fs::path& temp, const std::uint8_t* data, std::size_t size,
 // link under the temp name where the file system allows it, else a flushed copy.
 bool KeepBackup(const fs::path& file, const fs::path& temp, const struct stat& current,
                 std::string& error) {
-    const fs::path bak = file.string() + ".bak";
+    const fs::path bak = BackupOf(file);
     const std::string refused = RefusePlainFile(bak, true);
     if (!refused.empty()) {
         error = "cannot keep the previous image: " + refused;
@@ -136,7 +141,13 @@ std::string HistoryStore::RefuseReadOnly(const fs::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return {};
     const uid_t user = ::geteuid();
-    if ((info.st_mode & S_IWUSR) != 0 && (info.st_uid == user || user == 0)) return {};
+    if (info.st_uid != user && user != 0) {
+        const passwd* owner = ::getpwuid(info.st_uid);
+        const std::string name =
+            owner != nullptr ? std::string(owner->pw_name) : "user " + std::to_string(info.st_uid);
+        return file.string() + " is a file of another user (" + name + "); nothing was saved";
+    }
+    if ((info.st_mode & S_IWUSR) != 0) return {};
     return file.string() + " is read-only; nothing was saved";
 }
 
@@ -204,6 +215,14 @@ bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::
     }
     struct stat current {};
     const bool exists = ::stat(file.c_str(), &current) == 0;
+    // A backup with no store is the user's history: the second save of a new store would
+    // replace it.
+    if (!exists && KindOf(BackupOf(file)) != FileKind::Missing) {
+        error = "cannot save " + given.string() + ": it does not exist, but its backup " +
+                BackupOf(given).string() +
+                " does; to put the backup back, run: sortaval-data restore " + given.string();
+        return false;
+    }
     error = RefuseReadOnly(given);
     if (!error.empty()) return false;
     if (exists && !KeepBackup(file, temp, current, error)) return false;

@@ -18,12 +18,14 @@ public:
     // Writes history to file, which the caller has resolved and locked (see OpenForWriting).
     // On failure returns false with a message naming file; file is then the old image, or
     // the new one when only flushing its directory failed. A store without its owner's write
-    // permission, or another user's, is refused (see RefuseReadOnly).
+    // permission, or another user's, is refused (see RefuseReadOnly), and so is a store that
+    // does not exist while its backup does.
     static bool Save(const std::filesystem::path& file, const DrawHistory& history,
                      std::string& error);
     // "FILE is read-only; nothing was saved" for a store without its owner's write
-    // permission, or owned by another user (unless root saves it, who keeps its owner); empty
-    // when it may be replaced (or is missing).
+    // permission, "FILE is a file of another user (NAME); nothing was saved" for one owned by
+    // another user (unless root saves it, who keeps its owner); empty when it may be replaced
+    // (or is missing).
     static std::string RefuseReadOnly(const std::filesystem::path& file);
     // Removes what an interrupted save of file left behind; call it holding the lock.
     static void RemoveLeftovers(const std::filesystem::path& file);

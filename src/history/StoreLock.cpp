@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "history/HistoryStore.h"
+#include "history/LockHolders.h"
 #include "history/StoreLocation.h"
 
 namespace sortaval {
@@ -18,8 +19,9 @@ fs::path LockFileOf(const fs::path& store) {
     return store.string() + ".lock";
 }
 
-std::string InUseMessage(const fs::path& shown) {
-    return shown.string() + " is in use by a running Sortaval; close it first.";
+std::string InUseMessage(const fs::path& shown, const std::string& holder) {
+    return shown.string() + " is in use by " + (holder.empty() ? "another program" : holder) +
+           "; close it first.";
 }
 
 StoreLock StoreLock::Take(const fs::path& store, const fs::path& shown) {
@@ -48,7 +50,7 @@ StoreLock StoreLock::Take(const fs::path& store, const fs::path& shown) {
         ::close(fd);
         if (err == EWOULDBLOCK) {
             lock.status_ = Status::InUse;
-            lock.error_ = InUseMessage(shown);
+            lock.error_ = InUseMessage(shown, LockHolder(lockFile));
         } else {
             lock.error_ = "cannot lock " + lockFile.string() + ": " + std::strerror(err);
         }

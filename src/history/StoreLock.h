@@ -7,8 +7,9 @@ namespace sortaval {
 // <store>.lock, the file whose flock every writer of store holds.
 std::filesystem::path LockFileOf(const std::filesystem::path& store);
 
-// "FILE is in use by a running Sortaval; close it first."
-std::string InUseMessage(const std::filesystem::path& shown);
+// "FILE is in use by \"sortaval-data import -\" (process 4242); close it first.", naming the
+// holder as LockHolder does, or "another program" when it is not known.
+std::string InUseMessage(const std::filesystem::path& shown, const std::string& holder);
 
 // The writers' lock: an exclusive flock on <store>.lock, taken without waiting and held
 // while the object lives. A lock file that cannot be made is a failure, never a reason to go

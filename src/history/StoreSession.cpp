@@ -55,9 +55,17 @@ StoreSession OpenUserStore(const fs::path& programDir) {
         if (session.store.error.empty()) session.store.error = error;
         return session;
     }
-    if (KindOf(session.store.file) == FileKind::Missing &&
-        !CreateFromDelivered(session, programDir))
-        return session;
+    if (KindOf(session.store.file) == FileKind::Missing) {
+        // A backup with no store beside it holds the user's draws: a new store from the
+        // delivered image would soon replace it.
+        const std::string advice = BackupAdvice(session.store.file, session.store.shown);
+        if (!advice.empty()) {
+            session.problem =
+                "There is no draw history at " + session.store.shown.string() + ". " + advice;
+            return session;
+        }
+        if (!CreateFromDelivered(session, programDir)) return session;
+    }
     Load(session);
     return session;
 }

@@ -166,13 +166,33 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
             continue;
         }
         std::string line;
-        if (!NextLine(line)) {
-            if (!readError_) finished_ = true;
-            return false;
+        if (held_) {
+            line = std::move(*held_);
+            held_.reset();
+        } else {
+            if (!NextLine(line)) {
+                if (!readError_) finished_ = true;
+                return false;
+            }
+            ++lineNo_;
         }
-        ++lineNo_;
+        // A picture, the state or a wait shows the finished figures of the work under way:
+        // the line waits for them, and the program runs each result as it comes.
+        if (ShowsResults(line) && desktop_.Posts().Busy()) {
+            desktop_.Posts().WaitUntilPostedOrIdle();
+            held_ = std::move(line);
+            event = {plat::InputEvent::Type::Wake};
+            return true;
+        }
         if (!Execute(line)) return false;
     }
+}
+
+bool ScriptHost::ShowsResults(const std::string& line) {
+    const std::optional<std::vector<std::string>> words = SplitWords(line);
+    if (!words || words->empty()) return false;
+    const std::string& cmd = words->front();
+    return cmd == "shot" || cmd == "state" || cmd == "wait";
 }
 
 bool ScriptHost::Execute(const std::string& line) {
@@ -255,6 +275,10 @@ bool ScriptHost::Execute(const std::string& line) {
         if (!error.empty() || !plat::WritePng(desktop_.Framebuffer(), w[1], error))
             return Fail(error);
         return true;
+    }
+    if (cmd == "wait") {
+        if (w.size() != 1) return Fail("usage: wait");
+        return true;  // done once the work under way has come in (WaitInput)
     }
     if (cmd == "state") {
         errno = 0;

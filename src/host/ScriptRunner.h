@@ -14,8 +14,9 @@
 namespace sortaval {
 
 // The headless host: feeds the desktop from a script, one command a line (click, press,
-// release, move, key, button, menu, shot, state). Each command's input is handed over only
-// after the previous one was processed and painted.
+// release, move, key, button, menu, shot, state, wait). Each command's input is handed over
+// only after the previous one was processed and painted; shot, state and wait first wait for
+// the work under way on other threads and run its results.
 class ScriptHost : public plat::Host {
 public:
     ScriptHost(plat::Desktop& desktop, std::istream& script, std::ostream& out, std::ostream& err);
@@ -37,6 +38,8 @@ public:
 
 private:
     bool Execute(const std::string& line);
+    // Whether the line waits for the work under way elsewhere (shot, state, wait).
+    static bool ShowsResults(const std::string& line);
     // The script's next line; false at its end or on a read error.
     bool NextLine(std::string& line);
     bool Fail(const std::string& message);
@@ -51,6 +54,7 @@ private:
     bool finished_ = false;
     bool readError_ = false;
     std::deque<plat::InputEvent> pending_;
+    std::optional<std::string> held_;  // a line read that waits for work under way
     // Steps of a multi-step command, each run after the previous one was processed.
     std::deque<std::function<bool()>> steps_;
 };

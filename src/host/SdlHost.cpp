@@ -173,8 +173,11 @@ bool SdlHost::Init() {
         return false;
     }
     PassOverLostWakeUpsOnX11(SDL_GetCurrentVideoDriver());
-    raiseEvent_ = SDL_RegisterEvents(2);
-    if (raiseEvent_ != static_cast<Uint32>(-1)) closeEvent_ = raiseEvent_ + 1;
+    raiseEvent_ = SDL_RegisterEvents(3);
+    if (raiseEvent_ != static_cast<Uint32>(-1)) {
+        closeEvent_ = raiseEvent_ + 1;
+        wakeEvent_ = raiseEvent_ + 2;
+    }
     return true;
 }
 
@@ -189,6 +192,14 @@ void SdlHost::RequestClose() {
     if (closeEvent_ == static_cast<Uint32>(-1)) return;
     SDL_Event e{};
     e.type = closeEvent_;
+    SDL_PushEvent(&e);
+}
+
+// SDL_PushEvent may be called from any thread.
+void SdlHost::Wake() {
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
     SDL_PushEvent(&e);
 }
 
@@ -600,6 +611,10 @@ bool SdlHost::Translate(const SDL_Event& e, plat::InputEvent& out) {
     }
     if (e.type == SDL_QUIT || e.type == closeEvent_) {
         out.type = plat::InputEvent::Type::Close;
+        return true;
+    }
+    if (e.type == wakeEvent_) {
+        out.type = plat::InputEvent::Type::Wake;
         return true;
     }
     if (e.type == SDL_WINDOWEVENT) {

@@ -61,6 +61,8 @@ public:
     int ShownScale() const { return shownScale_; }
 
     bool WaitInput(plat::InputEvent& event) override;
+    // From any thread: a user event that ends the wait for input.
+    void Wake() override;
     std::uint32_t* FrameMemory(int width, int height, int& stride) override;
     void Present(const plat::Surface& frame, std::span<const plat::Rect> damaged) override;
     void ToggleFullScreen() override;
@@ -108,6 +110,7 @@ private:
     bool fullScreen_ = false;
     Uint32 raiseEvent_ = static_cast<Uint32>(-1);
     Uint32 closeEvent_ = static_cast<Uint32>(-1);
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "history/StoreGuard.h"
 #include "host/ProgramOptions.h"
 #include "platform/file/WholeFile.h"
 
@@ -174,6 +175,15 @@ bool WriteSettings(const fs::path& file, const WindowSettings& settings, std::st
     std::string unused;
     bool missing = false;
     if (ReadSmallFile(file, kMaxSize, unused, missing) == text) return true;
+    // Never through a link onto a store, its backup or its lock, and never into a named pipe
+    // or a device, which could hold the program's exit for good.
+    error = RefuseStoreTarget(file, "the settings are not written");
+    if (!error.empty()) return false;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = "cannot write " + file.string() + ": it is not a regular file";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     // A settings file that is a link (kept with the user's other configuration) stays one.

@@ -8,16 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "history/LockHolders.h"
+
 namespace sortaval {
 
-// The process holding a lock file's flock, as the system lists it (/proc/locks): its
-// command line and id, such as "sortaval-data import - (process 4242)"; empty when it is not
-// known.
-std::string LockHolder(const std::filesystem::path& lockFile);
-// Whether some process holds a flock on lockFile; nothing when the system does not say.
-std::optional<bool> LockHeld(const std::filesystem::path& lockFile);
-// The same found by taking the lock and giving it back at once, where the system does not
-// list its locks: a writer trying it meanwhile would find it taken.
+// Whether some process holds a flock on lockFile (see LockHeld), found by taking the lock and
+// giving it back at once, where the system does not list its locks: a writer trying it
+// meanwhile would find it taken.
 bool LockHeldByProbe(const std::filesystem::path& lockFile);
 
 // The box's text while the store is held by another program: what holds it, and that

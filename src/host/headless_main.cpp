@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "host/ScriptRunner.h"
+#include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "  menu \"A\" \"B\"   choose B from the front window's menu A (and deeper)\n"
     "  shot FILE.png  write the screen as a PNG\n"
     "  state          print the shared state as one line of JSON\n"
+    "  wait           wait for the figures still being computed (shot and state wait too)\n"
     "Options:\n"
     "  --history FILE  the draw history to read and save to (else the user's store)\n"
     "  --seed N        a fixed seed for the random numbers\n"
@@ -42,6 +44,7 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::StartProgram("sortaval-headless");
     sortaval::RunOptions options;
     const char* scriptPath = nullptr;
     for (int i = 1; i < argc; ++i) {

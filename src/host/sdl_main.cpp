@@ -18,6 +18,7 @@
 #include "host/SdlHost.h"
 #include "host/Settings.h"
 #include "host/StoreHolder.h"
+#include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
 #include "shell/AnalyzerState.h"
 
@@ -95,6 +96,7 @@ bool WaitForStore(sortaval::SdlHost& host, const sortaval::WritableStore& store)
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::StartProgram("sortaval");
     // Blocks from 128 kB up, a window's surface (1.2 MB) above all, get mappings of their own,
     // which go back to the system when they are freed. Left to itself, glibc raises this
     // threshold to the size of the first such block freed, and the next surfaces then come

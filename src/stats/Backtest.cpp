@@ -4,9 +4,14 @@
 #include <cassert>
 #include <climits>
 #include <cmath>
+#include <bit>
 #include <numeric>
 
 #include "stats/Distributions.h"
+#include "stats/FairDraws.h"
+#include "stats/FairnessTests.h"
+#include "stats/Sentences.h"
+#include "stats/TicketCheck.h"
 
 namespace sortaval::stats {
 
@@ -138,10 +143,11 @@ Ticket RandomTickets::Next() {
 
 namespace {
 
-int Hits(const Ticket& t, const DrawRecord& d) {
-    int hits = 0;
-    for (const std::uint8_t n : t) hits += std::binary_search(d.begin(), d.end(), n) ? 1 : 0;
-    return hits;
+// |44 hits - 36 draws|: how far a rule's hits are from fair, as a whole number, so that equal
+// distances compare equal.
+long long Distance(long long hits, int draws) {
+    const long long d = 44 * hits - 36LL * draws;
+    return d < 0 ? -d : d;
 }
 
 void Summarise(RuleResult& r) {
@@ -153,22 +159,82 @@ void Summarise(RuleResult& r) {
     }
     r.meanHits = n > 0 ? sum / n : 0;
     const double se = std::sqrt(kMatchVariance / n);
-    r.ciLow = r.meanHits - 1.96 * se;
-    r.ciHigh = r.meanHits + 1.96 * se;
+    // A mean of hits lies within 0..6, and so does its interval.
+    r.ciLow = std::max(0.0, r.meanHits - 1.96 * se);
+    r.ciHigh = std::min(6.0, r.meanHits + 1.96 * se);
     r.z = (r.meanHits - kExpectedMatches) / se;
     r.p = NormalTwoSided(r.z);
     for (std::size_t k = 0; k < 7; ++k) r.expectedTickets[k] = n * MatchLaw()[k];
 }
 
+// The walk forward: each rule's pick and hits per tested draw (into rules, when given) and
+// its total hits. False when stopped.
+bool Walk(std::span<const DrawRecord> draws, int from, const std::vector<Rule>& rules,
+          std::uint64_t seed, const std::stop_token& stop, std::vector<RuleResult>* results,
+          std::vector<long long>& totals) {
+    const int count = static_cast<int>(draws.size());
+    totals.assign(rules.size(), 0);
+    RatingWalk walk(draws, from - 1);
+    RandomTickets random(seed);
+    for (int t = from; t < count; ++t) {
+        if ((t - from) % 1024 == 1023 && stop.stop_requested()) return false;
+        if (t > from) walk.Advance();
+        const std::uint64_t drawn = MaskOf(draws[static_cast<std::size_t>(t)]);
+        for (std::size_t k = 0; k < rules.size(); ++k) {
+            const Ticket pick = rules[k] == Rule::random ? random.Next() : walk.Pick(rules[k]);
+            const auto hits = static_cast<std::uint8_t>(std::popcount(MaskOf(pick) & drawn));
+            totals[k] += hits;
+            if (results != nullptr) {
+                (*results)[k].picks.push_back(pick);
+                (*results)[k].hits.push_back(hits);
+            }
+        }
+    }
+    return true;
+}
+
+// The hits of one fair ticket with a fair draw, from a uniform number of the C(44, 6) draws.
+constexpr std::array<std::uint64_t, 7> kHitsBelow{2760681, 5772333, 6879558, 7048278,
+                                                  7058823, 7059051, 7059052};
+constexpr int kWalksPerUnit = 50;
+
+// For walks first .. first + kWalksPerUnit - 1 of a fair ticket's running total over tested
+// draws: the largest |total - t 0.8182| / (sd sqrt(t)).
+bool WalkMaxima(int tested, int first, std::uint64_t seed, const std::vector<double>& scale,
+                const std::stop_token& stop, std::vector<double>& maxima) {
+    for (int w = first; w < first + kWalksPerUnit && w < kBandWalks; ++w) {
+        if (stop.stop_requested()) return false;
+        FairDraws fair(HistorySeed(seed, w));
+        long long hits = 0;
+        double largest = 0;
+        for (int t = 1; t <= tested; ++t) {
+            const std::uint64_t u = fair.Below(static_cast<std::uint64_t>(kPossibleDraws));
+            int h = 0;
+            while (u >= kHitsBelow[static_cast<std::size_t>(h)]) ++h;
+            hits += h;
+            largest =
+                std::max(largest, std::fabs(static_cast<double>(hits) - t * kExpectedMatches) *
+                                      scale[static_cast<std::size_t>(t)]);
+        }
+        maxima[static_cast<std::size_t>(w)] = largest;
+    }
+    return true;
+}
+
+constexpr std::uint64_t kBandSalt = 0x62616E64;  // the walks' seeds apart from the histories'
+
 }  // namespace
 
-BacktestResult Backtest(std::span<const DrawRecord> draws, int from, const std::vector<Rule>& rules,
-                        std::uint64_t seed) {
+std::optional<BacktestResult> Backtest(std::span<const DrawRecord> draws, int from,
+                                       const std::vector<Rule>& rules, std::uint64_t seed,
+                                       int simulations, const RunControl& control) {
     const int count = static_cast<int>(draws.size());
-    assert(from >= kFirstTestedDraw && from < count);
+    assert(from >= kFirstTestedDraw && from < count && simulations >= 0);
     BacktestResult result;
     result.from = from;
     result.tested = count - from;
+    result.seed = seed;
+    result.simulations = simulations;
     for (const Rule rule : rules) {
         RuleResult r;
         r.rule = rule;
@@ -176,19 +242,66 @@ BacktestResult Backtest(std::span<const DrawRecord> draws, int from, const std::
         r.hits.reserve(static_cast<std::size_t>(result.tested));
         result.rules.push_back(std::move(r));
     }
-    RatingWalk walk(draws, from - 1);
-    RandomTickets random(seed);
-    for (int t = from; t < count; ++t) {
-        if (t > from) walk.Advance();
-        for (RuleResult& r : result.rules) {
-            const Ticket pick = r.rule == Rule::random ? random.Next() : walk.Pick(r.rule);
-            r.picks.push_back(pick);
-            r.hits.push_back(
-                static_cast<std::uint8_t>(Hits(pick, draws[static_cast<std::size_t>(t)])));
-        }
+    std::vector<long long> totals;
+    if (!Walk(draws, from, rules, seed, control.stop, &result.rules, totals)) return std::nullopt;
+    long long farthest = 0;
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+        Summarise(result.rules[k]);
+        farthest = std::max(farthest, Distance(totals[k], result.tested));
     }
-    for (RuleResult& r : result.rules) Summarise(r);
+    std::vector<double> p;
+    for (const RuleResult& r : result.rules) p.push_back(r.p);
+    const std::vector<double> holm = HolmAdjusted(p);
+    for (std::size_t k = 0; k < holm.size(); ++k) result.rules[k].pHolm = holm[k];
+
+    // Units: the simulated fair histories, then the fair walks in groups.
+    const int walkUnits = (kBandWalks + kWalksPerUnit - 1) / kWalksPerUnit;
+    std::vector<char> asFar(static_cast<std::size_t>(simulations), 0);
+    std::vector<double> maxima(static_cast<std::size_t>(kBandWalks), 0);
+    std::vector<double> scale(static_cast<std::size_t>(result.tested) + 1, 0);
+    for (int t = 1; t <= result.tested; ++t)
+        scale[static_cast<std::size_t>(t)] = 1 / std::sqrt(kMatchVariance * t);
+    const bool done = RunParallel(simulations + walkUnits, control, [&](int unit) {
+        if (unit >= simulations)
+            return WalkMaxima(result.tested, (unit - simulations) * kWalksPerUnit, seed ^ kBandSalt,
+                              scale, control.stop, maxima);
+        const std::uint64_t historySeed = HistorySeed(seed, unit);
+        const std::vector<DrawRecord> fair = FairHistory(count, historySeed);
+        std::vector<long long> fairTotals;
+        if (!Walk(fair, from, rules, historySeed, control.stop, nullptr, fairTotals)) return false;
+        long long largest = 0;
+        for (const long long total : fairTotals)
+            largest = std::max(largest, Distance(total, result.tested));
+        asFar[static_cast<std::size_t>(unit)] = largest >= farthest ? 1 : 0;
+        return true;
+    });
+    if (!done) return std::nullopt;
+    if (simulations > 0)
+        result.fairShare =
+            static_cast<double>(std::count(asFar.begin(), asFar.end(), 1)) / simulations;
+    std::sort(maxima.begin(), maxima.end());
+    result.bandWidth = maxima[static_cast<std::size_t>(kBandWalks * 95 / 100 - 1)];
+    result.verdict = BacktestVerdict(result);
     return result;
+}
+
+BacktestResult Backtest(std::span<const DrawRecord> draws, int from, const std::vector<Rule>& rules,
+                        std::uint64_t seed) {
+    return *Backtest(draws, from, rules, seed, 0, RunControl{});
+}
+
+double RunningBandWidth(int tested, std::uint64_t seed) {
+    std::vector<double> maxima(static_cast<std::size_t>(kBandWalks), 0);
+    std::vector<double> scale(static_cast<std::size_t>(tested) + 1, 0);
+    for (int t = 1; t <= tested; ++t)
+        scale[static_cast<std::size_t>(t)] = 1 / std::sqrt(kMatchVariance * t);
+    const int units = (kBandWalks + kWalksPerUnit - 1) / kWalksPerUnit;
+    const std::stop_token never;
+    RunParallel(units, RunControl{}, [&](int unit) {
+        return WalkMaxima(tested, unit * kWalksPerUnit, seed ^ kBandSalt, scale, never, maxima);
+    });
+    std::sort(maxima.begin(), maxima.end());
+    return maxima[static_cast<std::size_t>(kBandWalks * 95 / 100 - 1)];
 }
 
 }  // namespace sortaval::stats

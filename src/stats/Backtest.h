@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/DrawHistory.h"
+#include "stats/RunControl.h"
 
 namespace sortaval::stats {
 
@@ -18,6 +19,9 @@ enum class Rule : int { overdue, hot, cold, due, trend, random };
 constexpr int kRuleCount = 6;
 constexpr std::array<std::string_view, kRuleCount> kRuleNames{"overdue", "hot",   "cold",
                                                               "due",     "trend", "random"};
+// The rules as a player reads them.
+constexpr std::array<std::string_view, kRuleCount> kRuleWords{"Most overdue", "Hot",   "Cold",
+                                                              "Due",          "Trend", "Random"};
 std::optional<Rule> RuleNamed(std::string_view name);
 constexpr std::string_view NameOf(Rule r) {
     return kRuleNames[static_cast<std::size_t>(r)];
@@ -66,7 +70,9 @@ struct RuleResult {
     Rule rule = Rule::overdue;
     std::vector<Ticket> picks;       // per tested draw
     std::vector<std::uint8_t> hits;  // per tested draw
-    double meanHits = 0, ciLow = 0, ciHigh = 0, z = 0, p = 1;
+    // The mean hits a ticket, its 95 % interval (within 0..6), z against the fair mean, the
+    // two-sided p-value and that p-value after the Holm correction across the rules.
+    double meanHits = 0, ciLow = 0, ciHigh = 0, z = 0, p = 1, pHolm = 1;
     std::array<int, 7> tickets{};             // tickets with 0..6 hits
     std::array<double, 7> expectedTickets{};  // what fair draws give
 };
@@ -74,12 +80,34 @@ struct RuleResult {
 struct BacktestResult {
     int from = 0;  // index of the first tested draw
     int tested = 0;
+    std::uint64_t seed = 1;
     std::vector<RuleResult> rules;
+    // Simulated fair histories of the same length, backtested with the same rules: how many,
+    // and the share of them in which some rule is at least as far from fair (|z|) as the
+    // farthest rule here. No simulations: no share.
+    int simulations = 0;
+    double fairShare = 0;
+    // A fair rule's running total of hits stays within +-bandWidth sd sqrt(t) of the fair
+    // line t 0.8182 over the t = 1..tested draws in 95 % of walks (sd = sqrt(kMatchVariance)).
+    double bandWidth = 0;
+    std::string verdict;  // BacktestVerdict(*this)
 };
 
-// The backtest of draws[from .. size - 1]; from >= 208.
+constexpr int kDefaultBacktestSimulations = 200;
+// The fair walks behind bandWidth.
+constexpr int kBandWalks = 2000;
+
+// The backtest of draws[from .. size - 1] (from >= 208), with simulations simulated fair
+// histories (0 for none) seeded from seed, spread over the threads of control; nothing when
+// it was stopped.
+std::optional<BacktestResult> Backtest(std::span<const DrawRecord> draws, int from,
+                                       const std::vector<Rule>& rules, std::uint64_t seed,
+                                       int simulations, const RunControl& control);
+// The backtest alone, without simulations (and its band from fair walks).
 BacktestResult Backtest(std::span<const DrawRecord> draws, int from, const std::vector<Rule>& rules,
                         std::uint64_t seed);
+// The width c of the running total's band over tested draws, from kBandWalks fair walks.
+double RunningBandWidth(int tested, std::uint64_t seed);
 
 // The first draw that has two years of draws before it.
 constexpr int kFirstTestedDraw = kRingSlots;

@@ -33,10 +33,17 @@ double BinomialAtMost(int k, int n, double p) {
 }
 
 int BinomialQuantile(double q, int n, double p) {
+    // The least c with P(X <= c) >= q, by bisection: P(X <= c) grows with c.
     const bm::binomial_distribution<double> law(n, p);
-    for (int c = 0; c < n; ++c)
-        if (bm::cdf(law, c) >= q) return c;
-    return n;
+    int low = 0, high = n;
+    while (low < high) {
+        const int c = low + (high - low) / 2;
+        if (bm::cdf(law, c) >= q)
+            high = c;
+        else
+            low = c + 1;
+    }
+    return low;
 }
 
 const std::array<double, 7>& MatchLaw() {

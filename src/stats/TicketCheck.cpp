@@ -1,35 +1,107 @@
 #include "stats/TicketCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 
+#include "history/DeliveredHistory.h"
 #include "stats/Distributions.h"
 
 namespace sortaval::stats {
 
-TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws, int first,
-                         int last) {
+std::uint64_t MaskOf(const DrawRecord& draw) {
+    std::uint64_t mask = 0;
+    for (const std::uint8_t n : draw) mask |= 1ULL << (n - 1);
+    return mask;
+}
+
+std::array<int, 7> CountMatches(std::uint64_t ticket, std::span<const std::uint64_t> draws) {
+    // Four tallies side by side keep the increments of neighbouring draws apart.
+    std::array<std::array<int, 8>, 4> tally{};
+    std::size_t i = 0;
+    for (; i + 4 <= draws.size(); i += 4) {
+        ++tally[0][static_cast<std::size_t>(std::popcount(ticket & draws[i]))];
+        ++tally[1][static_cast<std::size_t>(std::popcount(ticket & draws[i + 1]))];
+        ++tally[2][static_cast<std::size_t>(std::popcount(ticket & draws[i + 2]))];
+        ++tally[3][static_cast<std::size_t>(std::popcount(ticket & draws[i + 3]))];
+    }
+    for (; i < draws.size(); ++i)
+        ++tally[0][static_cast<std::size_t>(std::popcount(ticket & draws[i]))];
+    std::array<int, 7> counts{};
+    for (std::size_t k = 0; k < 7; ++k)
+        counts[k] = tally[0][k] + tally[1][k] + tally[2][k] + tally[3][k];
+    return counts;
+}
+
+namespace {
+
+// The chance that a fair draw matches k or more of a ticket's numbers.
+double OrMoreChance(std::size_t k) {
+    double q = 0;
+    for (std::size_t j = k; j < 7; ++j) q += MatchLaw()[j];
+    return q;
+}
+
+}  // namespace
+
+TicketChecker::TicketChecker(std::span<const DrawRecord> draws, int first, int last)
+    : draws_(draws), first_(first) {
     assert(first >= 0 && first <= last && last < static_cast<int>(draws.size()));
+    masks_.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i)
+        masks_.push_back(MaskOf(draws[static_cast<std::size_t>(i)]));
+    reconstructed_ = ReconstructedDrawsIn(draws, first, last);
+    const int n = Draws();
+    for (std::size_t k = 3; k <= 6; ++k) {
+        usualLow_[k] = BinomialQuantile(0.025, n, OrMoreChance(k));
+        usualHigh_[k] = BinomialQuantile(0.975, n, OrMoreChance(k));
+    }
+}
+
+TicketResult TicketChecker::Check(const Ticket& ticket, bool withWins) const {
     TicketResult r;
     r.numbers = ticket;
-    r.draws = last - first + 1;
-    for (int i = first; i <= last; ++i) {
-        const DrawRecord& d = draws[static_cast<std::size_t>(i)];
-        std::size_t matches = 0;
-        for (const std::uint8_t n : ticket)
-            matches += std::binary_search(d.begin(), d.end(), n) ? 1 : 0;
-        ++r.matches[matches];
-        // Most draws match fewer than three: only a win keeps its numbers.
-        if (matches < 3) continue;
-        TicketWin& win = r.wins.emplace_back();
-        win.index = i;
-        win.numbers = d;
-        for (const std::uint8_t n : ticket)
-            if (std::binary_search(d.begin(), d.end(), n)) win.matched.push_back(n);
+    r.first = first_;
+    r.draws = Draws();
+    r.reconstructed = reconstructed_;
+    std::uint64_t mask = 0;
+    for (const std::uint8_t n : ticket) mask |= 1ULL << (n - 1);
+    r.matches = CountMatches(mask, masks_);
+    const double d = r.draws;
+    for (std::size_t k = 0; k < 7; ++k) r.expected[k] = d * MatchLaw()[k];
+    for (std::size_t k = 3; k <= 6; ++k) {
+        MatchFigures& f = r.figures[k];
+        const double q = MatchLaw()[k], qMore = OrMoreChance(k);
+        f.exactly = r.matches[k];
+        for (std::size_t j = k; j < 7; ++j) f.orMore += r.matches[j];
+        f.expectedExactly = d * q;
+        f.expectedOrMore = d * qMore;
+        f.sdExactly = std::sqrt(d * q * (1 - q));
+        f.sdOrMore = std::sqrt(d * qMore * (1 - qMore));
+        f.pOrMore = BinomialAtLeast(f.orMore, r.draws, qMore);
+        f.usualLow = usualLow_[k];
+        f.usualHigh = usualHigh_[k];
     }
-    for (std::size_t k = 0; k < 7; ++k) r.expected[k] = r.draws * MatchLaw()[k];
+    if (!withWins) return r;
+    // Most draws match fewer than three: only a win keeps its numbers.
+    for (std::size_t i = 0; i < masks_.size(); ++i) {
+        const std::uint64_t common = mask & masks_[i];
+        if (std::popcount(common) < 3) continue;
+        TicketWin& win = r.wins.emplace_back();
+        win.index = first_ + static_cast<int>(i);
+        win.numbers = draws_[static_cast<std::size_t>(win.index)];
+        win.reconstructed = ReconstructedDrawsIn(draws_, win.index, win.index) == 1;
+        for (std::uint64_t m = common; m != 0; m &= m - 1)
+            win.matched.push_back(static_cast<std::uint8_t>(std::countr_zero(m) + 1));
+    }
     return r;
+}
+
+TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws, int first,
+                         int last) {
+    return TicketChecker(draws, first, last).Check(ticket, true);
 }
 
 namespace {

@@ -105,7 +105,11 @@ for command in "append $tmp/new.csv $store" "import $tmp/new.csv $store --replac
   status=$?
   set -e
   [ "$status" = 1 ] || fail "$command while the store is held: status $status"
-  grep -qxF "sortaval-data: $store is in use by a running Sortaval; close it first." "$tmp/err" || fail "held: $(cat "$tmp/err")"
+  # The holder is named by its command line, cut at 60 characters.
+  words="sortaval-headless --history $store"
+  [ ${#words} -le 60 ] || words="${words:0:57}..."
+  grep -qxF "sortaval-data: $store is in use by \"$words\" (process $runner); close it first." "$tmp/err" ||
+    fail "held: $(cat "$tmp/err")"
   cmp "$store" "$build/history.dat" || fail "store changed while held"
 done
 exec 3>&-

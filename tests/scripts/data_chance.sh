@@ -11,24 +11,24 @@ export XDG_DATA_HOME="$tmp/xdg"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 image="$build/history.dat"
 
-# chance: the twelve tests, the delivered history's frequency statistic, the verdict; the
+# chance: the fourteen tests, the delivered history's frequency statistic, the verdict; the
 # same seed gives the same figures.
 json=$("$tool" chance "$image" --simulations 200 --format json)
 grep -q '^{"draws": 699, "latest": "1997-02-19", "simulations": 200, "tests": \[$' <<<"$json" || fail "chance json head: $json"
 grep -q '{"name": "frequency", "draws": 699, "statistic": 47.2436, "df": 43, "p": 0.3034, "p_simulated": ' <<<"$json" ||
   fail "chance frequency: $json"
 for name in frequency_past_2_years frequency_past_year frequency_past_6_months frequency_past_3_months \
-  frequency_past_6_weeks gaps repeats pairs sums odd low; do
+  frequency_past_6_weeks gaps repeats repeats_4_or_more pairs sums sums_spread odd low; do
   grep -q "{\"name\": \"$name\"" <<<"$json" || fail "chance has no $name"
 done
 grep -q '"name": "repeats", .*"mean": 0.8668, "expected": 0.8182' <<<"$json" || fail "repeats mean"
 grep -q '"name": "pairs", "draws": 699, "statistic": [0-9.]*, "df": null, "p": null, ' <<<"$json" || fail "pairs: $json"
-grep -q '], "verdict": "No test finds these draws unlike fair draws: the smallest p-value is .* of 12 tests' <<<"$json" ||
+grep -q '], "verdict": "No test finds these draws unlike fair draws: the smallest p-value after the Holm correction is .*; one of 14 tests below 0.05' <<<"$json" ||
   fail "verdict: $json"
 [ "$("$tool" chance "$image" --simulations 200 --format json)" = "$json" ] || fail "chance is not reproducible"
 [ "$("$tool" chance "$image" --simulations 200 --seed 2 --format json)" != "$json" ] || fail "the seed changes nothing"
 csv=$("$tool" chance "$image" --simulations 50 --format csv)
-[ "$(wc -l <<<"$csv")" = 14 ] || fail "chance csv lines: $csv"
+[ "$(wc -l <<<"$csv")" = 16 ] || fail "chance csv lines: $csv"
 grep -q '^frequency,699,1997-02-19,47.2436,43,0.3034,' <<<"$csv" || fail "chance csv: $csv"
 text=$("$tool" chance "$image")
 [ "$(head -1 <<<"$text")" = "699 draws to 1997-02-19, against 1000 simulated fair histories (seed 1)" ] || fail "chance text: $text"

@@ -221,7 +221,9 @@ printf 'damaged' >"$tmp/locked.dat"
 : >"$tmp/locked.dat.lock"
 for target in "$user" "$tmp/user-link" "$tmp/other.dat" "$tmp/other.dat.bak" "$tmp/locked.dat"; do
   before=$(sha256sum <"$target")
-  refused "$target is a history store; export writes a table to a new file" export "$tmp/self.dat" "$target"
+  what="a history store"
+  [ "$target" = "$tmp/other.dat.bak" ] && what="the backup of a history store"
+  refused "$target is $what; export writes a table to a new file" export "$tmp/self.dat" "$target"
   [ "$(sha256sum <"$target")" = "$before" ] || fail "export changed the store $target"
 done
 # Nor over a store's lock file: a writer holding the old one would not stop a second.

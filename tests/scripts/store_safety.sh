@@ -73,7 +73,7 @@ if [ "$(id -u)" = 0 ]; then
   mkdir -m 777 "$tmp/open"
   cp "$image" "$tmp/open/root.dat"
   chmod 666 "$tmp/open/root.dat"
-  expect 1 "sortaval-data: $tmp/open/root.dat is read-only; nothing was saved" nobody "$tool" append "$tmp/new.csv" "$tmp/open/root.dat"
+  expect 1 "sortaval-data: $tmp/open/root.dat is a file of another user (root); nothing was saved" nobody "$tool" append "$tmp/new.csv" "$tmp/open/root.dat"
   [ "$(stat -c %U "$tmp/open/root.dat")" = root ] && cmp -s "$tmp/open/root.dat" "$image" ||
     fail "another user's store was replaced"
   # A lock file that may not be written is locked for reading: the program shows a store it
@@ -201,6 +201,71 @@ expect 1 "sortaval-headless: $damage. $advice" "$headless" --history "$store" </
 run "$tool" restore "$store"
 [ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "the store does not load: $damage" ] || fail "restore of a damaged store: $(cat "$tmp/out" "$tmp/err")"
 cmp -s "$store" "$image" || fail "the damaged store was not restored"
+# Where two names cannot be exchanged (forced with strace), restore goes in steps: it swaps
+# the images and leaves nothing else; a failed step puts back what it moved; what a crash
+# between the steps left (<store>.was) is named by check and tidied or finished by restore,
+# never removed while it holds an image neither name holds.
+steps() { strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
+cp "$tmp/700.dat" "$tmp/steps.dat"
+cp "$image" "$tmp/steps.dat.bak"
+run steps "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && cmp -s "$tmp/steps.dat" "$image" && cmp -s "$tmp/steps.dat.bak" "$tmp/700.dat" ||
+  fail "restore in steps: status $status: $(cat "$tmp/err")"
+[ "$(ls "$tmp" | grep '^steps' | tr '\n' ' ')" = "steps.dat steps.dat.bak steps.dat.lock " ] || fail "restore in steps left: $(ls "$tmp")"
+for when in 1 2; do
+  run steps -e inject=rename:error=EIO:when=$when "$tool" restore "$tmp/steps.dat"
+  target=$tmp/steps.dat.tmp
+  [ $when = 2 ] && target=$tmp/steps.dat.was
+  [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot restore $tmp/steps.dat: cannot rename $target: Input/output error; nothing was restored" ] ||
+    fail "rename $when of a restore in steps failing: status $status: $(cat "$tmp/err")"
+  cmp -s "$tmp/steps.dat" "$image" && cmp -s "$tmp/steps.dat.bak" "$tmp/700.dat" && [ ! -e "$tmp/steps.dat.was" ] ||
+    fail "a failed restore in steps changed the images (rename $when)"
+done
+# Cut short with the store and the backup the same image, the backup's at <store>.was.
+cp "$image" "$tmp/steps.dat.bak"
+cp "$tmp/700.dat" "$tmp/steps.dat.was"
+run "$tool" check "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "a restore that was cut short left $tmp/steps.dat.was (700 draws from 1990-01-27 to 1997-02-22); to tidy it, run: sortaval-data restore $tmp/steps.dat" ] ||
+  fail "check with a cut restore: $(cat "$tmp/out" "$tmp/err")"
+run "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "finished a restore that was cut short: $tmp/steps.dat.was is $tmp/steps.dat again" ] ||
+  fail "restore after a cut restore: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$tmp/steps.dat" "$tmp/700.dat" && cmp -s "$tmp/steps.dat.bak" "$image" && [ ! -e "$tmp/steps.dat.was" ] || fail "the cut restore was not finished"
+# A <store>.was that holds what the store holds is removed, and the restore goes on.
+cp "$tmp/700.dat" "$tmp/steps.dat.was"
+run "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "removed $tmp/steps.dat.was, which held the same image as $tmp/steps.dat" ] &&
+  cmp -s "$tmp/steps.dat" "$image" && [ ! -e "$tmp/steps.dat.was" ] || fail "restore with a copy at .was: $(cat "$tmp/out" "$tmp/err")"
+# One that holds an image of its own (an append came after the cut restore) is kept.
+cp "$tmp/702.dat" "$tmp/steps.dat.was"
+expect 1 "sortaval-data: $tmp/steps.dat.was holds an image that neither $tmp/steps.dat nor $tmp/steps.dat.bak holds; move it elsewhere first (sortaval-data check on it shows what it holds)" \
+  "$tool" restore "$tmp/steps.dat"
+cmp -s "$tmp/steps.dat.was" "$tmp/702.dat" && cmp -s "$tmp/steps.dat" "$image" || fail "restore removed an image of its own"
+# A store that is gone with its backup beside it (the user's, 702 draws in the backup): check
+# names the backup and restore; the program makes no new store but shows the backup's box;
+# no save makes a store there; restore puts the backup in place and keeps it.
+mkdir -p "$tmp/xdg/sortaval"
+user=$tmp/xdg/sortaval/history.dat
+cp "$tmp/702.dat" "$user.bak"
+advice="The backup $user.bak holds 702 draws, 1990-01-27 to 1997-03-01. To put it back, run: sortaval-data restore $user"
+expect 1 "sortaval-data: cannot open $user: No such file or directory
+sortaval-data: $advice" "$tool" check
+expect 1 "sortaval-headless: There is no draw history at $user. $advice" "$headless" </dev/null
+expect 1 "sortaval-data: cannot save $user: it does not exist, but its backup $user.bak does; to put the backup back, run: sortaval-data restore $user" \
+  "$tool" import "$tmp/full.csv"
+[ ! -e "$user" ] && cmp -s "$user.bak" "$tmp/702.dat" || fail "a store was made beside the backup"
+run "$tool" restore --dry-run
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "there is no store at $user
+would restore $user.bak (702 draws from 1990-01-27 to 1997-03-01) as $user and keep $user.bak as it is (nothing written)" ] ||
+  fail "restore --dry-run of a missing store: status $status: $(cat "$tmp/out" "$tmp/err")"
+[ ! -e "$user" ] || fail "a dry run made the store"
+run "$tool" restore
+[ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "there is no store at $user
+restored $user.bak: $user now holds 702 draws from 1990-01-27 to 1997-03-01; $user.bak stays as it is until the next save" ] ||
+  fail "restore of a missing store: status $status: $(cat "$tmp/out" "$tmp/err")"
+cmp -s "$user" "$tmp/702.dat" && cmp -s "$user.bak" "$tmp/702.dat" || fail "restore did not put the backup in place"
+[ "$("$tool" check | head -n 1)" = "$user: 702 draws from 1990-01-27 to 1997-03-01; the store is whole" ] || fail "check after restoring a missing store"
+rm -r "$tmp/xdg/sortaval"
 # Nothing to restore; a backup that does not load; a store in use.
 cp "$image" "$tmp/alone.dat"
 expect 1 "sortaval-data: there is no backup of $tmp/alone.dat to restore: $tmp/alone.dat.bak is made when a save replaces the store" \
@@ -212,7 +277,13 @@ cp "$image" "$tmp/alone.dat.bak"
 run "$tool" restore "$tmp/alone.dat"
 [ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "$tmp/alone.dat and its backup hold the same draws; nothing to restore" ] ||
   fail "restore of the same draws: $(cat "$tmp/out" "$tmp/err")"
-expect 1 "sortaval-data: $store is in use by a running Sortaval; close it first." flock "$store.lock" "$tool" restore "$store"
+# The message names the holder by its command line and process.
+(cd "$tmp" && exec flock -o store.dat.lock sleep 30) &
+holder=$!
+for _ in $(seq 200); do flock -n "$store.lock" true || break; sleep 0.05; done
+expect 1 "sortaval-data: $store is in use by \"flock -o store.dat.lock sleep 30\" (process $holder); close it first." "$tool" restore "$store"
+pkill -P "$holder" sleep  # its command; flock then ends
+wait "$holder" 2>/dev/null || true
 cmp -s "$store" "$image" || fail "a restore of a store in use wrote"
 
 # --- Output that cannot be written is an error, for every program and command.
@@ -239,6 +310,18 @@ expect 1 "line 1: cannot write standard output: No space left on device" \
 # none while nothing is.
 expect 1 "sortaval-data: cannot write standard output: Bad file descriptor" bash -c '"$0" check "$1" >&-' "$tool" "$tmp/out.dat"
 expect 0 "" bash -c '"$0" export "$1" "$2" >&-' "$tool" "$tmp/out.dat" "$tmp/closed.csv"
+# A standard descriptor closed from the start is never reused for a file: the lock file, the
+# first file a writer opens, stays empty whichever of them is closed.
+cp "$image" "$tmp/closed.dat"
+expect 1 "line 1: cannot write standard output: Bad file descriptor" \
+  bash -c '"$0" --history "$1" <<<state >&-' "$headless" "$tmp/closed.dat"
+printf '\x00' | dd of="$tmp/closed.dat" bs=1 seek=$((6 * 209)) conv=notrunc status=none
+run bash -c '"$0" append "$1" "$2" 2>&-' "$tool" "$tmp/new.csv" "$tmp/closed.dat"
+[ "$status" = 1 ] || fail "append onto a damaged store without standard error: status $status"
+run bash -c '"$0" append - "$1" <&-' "$tool" "$tmp/closed.dat"
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-data: cannot read standard input: Bad file descriptor" ] ||
+  fail "append from a closed standard input: status $status: $(cat "$tmp/err")"
+[ ! -s "$tmp/closed.dat.lock" ] || fail "a closed standard descriptor became the lock file: $(head -c 80 "$tmp/closed.dat.lock")"
 
 # --- A picture written over an older one keeps its mode; one through a link replaces the
 # file the link names, and the link stays.
@@ -269,6 +352,28 @@ done
 expect 1 "sortaval-data: $tmp/kept.dat is a history store; a picture is written to a new file" \
   "$tool" backtest "$tmp/kept.dat" --plot "$tmp/kept.dat"
 cmp -s "$tmp/kept.dat" "$image" || fail "backtest --plot replaced the image it read"
+# Nor a backup or a lock file, whether or not it loads, nor a file that starts as an image
+# does: a damaged backup (one byte changed), a lock file beside a backup whose store is gone,
+# an image cut short with nothing beside it.
+cp "$image" "$tmp/guarded.dat"
+"$tool" append "$tmp/new.csv" "$tmp/guarded.dat" >/dev/null
+printf '\x00' | dd of="$tmp/guarded.dat.bak" bs=1 seek=$((6 * 300)) conv=notrunc status=none
+cp "$image" "$tmp/gone.dat.bak"
+: >"$tmp/gone.dat.lock"
+head -c 1000 "$image" >"$tmp/cut.dat"
+for target in "$tmp/guarded.dat.bak" "$tmp/gone.dat.lock" "$tmp/cut.dat"; do
+  before=$(sha256sum <"$target")
+  case $target in
+    *.bak) what="the backup of a history store" ;;
+    *.lock) what="the lock file of a history store" ;;
+    *) what="a history store" ;;
+  esac
+  expect 1 "sortaval-data: $target is $what; export writes a table to a new file" \
+    "$tool" export "$tmp/pictures.dat" "$target"
+  expect 1 "line 1: $target is $what; a picture is written to a new file" \
+    bash -c 'printf "shot %s\n" "$1" | "$0" --history "$2"' "$headless" "$target" "$tmp/pictures.dat"
+  [ "$(sha256sum <"$target")" = "$before" ] || fail "an output replaced $target"
+done
 
 # --- The runner: a directory as the script, an unknown option or a second script.
 expect 2 "sortaval-headless: $tmp is a directory, not a script" "$headless" --history "$tmp/pictures.dat" "$tmp"

@@ -64,14 +64,14 @@ if XDG_DATA_HOME=$tmp/filed "$headless" </dev/null 2>"$tmp/err"; then fail "ran 
 
 # While a runner holds the store, every other writer stops at once with the message, exit
 # status 1, and writes nothing.
-coproc runner { "$headless"; }
+coproc runner { exec "$headless"; }
 holder=$runner_PID  # bash forgets runner_PID once the coprocess ends
 to=${runner[1]}
 from=${runner[0]}
 echo state >&"$to"
 read -r -t 20 _ <&"$from" || fail "the holding runner did not start"
 before=$(sha256sum <"$store")
-message="$store is in use by a running Sortaval; close it first."
+message="$store is in use by \"sortaval-headless\" (process $holder); close it first."
 for how in user file; do
   args=()
   [ $how = file ] && args=(--history "$store")

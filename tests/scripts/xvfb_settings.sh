@@ -95,4 +95,31 @@ printf 'scale=1\nposition=1000,900\n' >"$settings"
 start
 [ "$WIDTH x $HEIGHT @ $X,$Y" = "640 x 480 @ 320,272" ] || fail "off the screen: ${WIDTH} x ${HEIGHT} @ $X,$Y"
 finish 1
+
+# A settings file that is a link onto the store or its backup is never written through, and
+# one that is a named pipe never holds the exit: each is one line on standard error, and the
+# program ends at SIGTERM as it would have.
+store=$XDG_DATA_HOME/sortaval/history.dat
+cp "$store" "$tmp/store.before"
+cp "$store" "$store.bak"
+for target in "$store" "$store.bak" fifo; do
+  rm -f "$settings"
+  if [ "$target" = fifo ]; then mkfifo "$settings"; else ln -s "$target" "$settings"; fi
+  start
+  kill -TERM "$app"
+  for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program (settings: $target)"
+  wait "$app" || fail "settings $target: exit status $?"
+  app=
+  case $target in
+    fifo) said="cannot write $settings: it is not a regular file" ;;
+    *.bak) said="$settings is the backup of a history store; the settings are not written" ;;
+    *) said="$settings is a history store; the settings are not written" ;;
+  esac
+  [ "$(tail -n 1 "$tmp/app.log")" = "sortaval: $said" ] && [ "$(grep -c 'not written\|cannot write' "$tmp/app.log")" = 1 ] ||
+    fail "settings $target: $(cat "$tmp/app.log")"
+  cmp -s "$store" "$tmp/store.before" && cmp -s "$store.bak" "$tmp/store.before" ||
+    fail "the settings were written through the link onto $target"
+done
+rm -f "$settings" "$store.bak"
 echo ok

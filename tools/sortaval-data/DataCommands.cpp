@@ -342,15 +342,34 @@ std::string Holding(const DrawHistory& history) {
 
 }  // namespace
 
+namespace {
+
+// What a restore cut short left beside image, and the command that tidies it; empty when
+// there is nothing.
+std::string Leftovers(const std::filesystem::path& image) {
+    const std::filesystem::path was = InterruptedRestoreOf(image);
+    if (KindOf(was) == FileKind::Missing) return {};
+    std::string error;
+    const std::optional<DrawHistory> held = HistoryStore::Load(was, error);
+    return "a restore that was cut short left " + was.string() + " (" +
+           (held ? Holding(*held) : "it does not load: " + error) +
+           "); to tidy it, run: sortaval-data restore " + image.string();
+}
+
+}  // namespace
+
 int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<DrawHistory> history = HistoryStore::Load(image, error);
+    const std::string leftovers = Leftovers(image);
     if (!history) {
         Fail(err, error);
         const std::string advice = BackupAdvice(image, image);
         if (!advice.empty()) Fail(err, advice);
+        if (!leftovers.empty()) Fail(err, leftovers);
         return 1;
     }
+    if (!leftovers.empty()) out << leftovers << "\n";
     out << image.string() << ": " << Holding(*history) << "; the store is whole\n";
     if (verbose)
         out << image.string() << ": the latest draw in ring slot " << history->LatestSlot()
@@ -378,24 +397,48 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
 
 int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
     // Held from reading the two images to exchanging them. A dry run takes no lock.
+    // A store that is gone while its backup is there gets the backup back.
+    const bool gone = KindOf(options.image) == FileKind::Missing &&
+                      KindOf(BackupFileOf(options.image)) != FileKind::Missing;
     WritableStore store;
     if (!options.dryRun) {
-        store = OpenForWriting(options.image, false);
+        store = OpenForWriting(options.image, gone);
         if (!store.Ready()) return Fail(err, store.error);
     } else {
-        const std::string refused = RefusePlainFile(options.image, false);
+        const std::string refused = RefusePlainFile(options.image, gone);
         if (!refused.empty()) return Fail(err, refused);
         store.file = options.image;
     }
     const std::string shown = options.image.string();
     const std::string bakShown = BackupFileOf(options.image).string();
     const std::filesystem::path bak = BackupFileOf(store.file);
+    if (!options.dryRun) {
+        const TidyResult tidied = TidyInterruptedRestore(store.file, options.image);
+        if (!tidied.error.empty()) return Fail(err, tidied.error);
+        if (!tidied.said.empty()) out << tidied.said << "\n";
+        if (tidied.finished) return 0;
+    } else if (KindOf(InterruptedRestoreOf(store.file)) != FileKind::Missing) {
+        out << "would first tidy " << InterruptedRestoreOf(options.image).string()
+            << ", left by a restore that was cut short\n";
+    }
     if (KindOf(bak) == FileKind::Missing)
         return Fail(err, "there is no backup of " + shown + " to restore: " + bakShown +
                              " is made when a save replaces the store");
     std::string error;
     const std::optional<DrawHistory> backup = HistoryStore::Load(bak, error);
     if (!backup) return Fail(err, "the backup cannot be restored: " + error);
+    if (KindOf(store.file) == FileKind::Missing) {
+        out << "there is no store at " << shown << "\n";
+        if (options.dryRun) {
+            out << "would restore " << bakShown << " (" << Holding(*backup) << ") as " << shown
+                << " and keep " << bakShown << " as it is (nothing written)\n";
+            return 0;
+        }
+        if (!PutBackupInPlace(store.file, error)) return Fail(err, error);
+        out << "restored " << bakShown << ": " << shown << " now holds " << Holding(*backup) << "; "
+            << bakShown << " stays as it is until the next save\n";
+        return 0;
+    }
     const std::optional<DrawHistory> current = HistoryStore::Load(store.file, error);
     if (current) {
         const std::vector<std::string> differences = DrawDifferences(*current, *backup);

@@ -10,7 +10,9 @@
 #include "ChanceCommands.h"
 #include "CommandWords.h"
 #include "DataCommands.h"
+#include "history/StoreBackup.h"
 #include "history/StoreLocation.h"
+#include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
 
 using namespace sortaval;
@@ -196,7 +198,9 @@ std::optional<std::filesystem::path> UserStore(bool creating, std::ostream& err)
     std::string error;
     std::optional<std::filesystem::path> store = UserStorePath(error);
     if (store && creating && !MakeStoreDirectory(*store, error)) store.reset();
-    if (store && !creating && KindOf(*store) == FileKind::Missing) {
+    // A backup without its store is the user's history: check and restore say so.
+    if (store && !creating && KindOf(*store) == FileKind::Missing &&
+        KindOf(BackupFileOf(*store)) == FileKind::Missing) {
         error = "there is no store at " + store->string() +
                 " yet: start sortaval once, or import a whole history into it with "
                 "sortaval-data import FILE";
@@ -265,6 +269,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::StartProgram("sortaval-data");
     // Output lost on the way is a failure; a command that failed has said why already.
     return plat::FinishStandardOutput("sortaval-data",
                                       Run(std::vector<std::string>(argv + 1, argv + argc)));

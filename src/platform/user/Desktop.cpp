@@ -31,6 +31,7 @@ Desktop::~Desktop() = default;
 
 void Desktop::SetHost(Host* host) {
     host_ = host;
+    posts_.SetWake(host ? std::function<void()>([host] { host->Wake(); }) : nullptr);
     if (!host_) return;
     host_->recompose = [this] { Recompose(); };
     host_->settle = [this] { Settle(); };
@@ -218,6 +219,8 @@ void Desktop::Dispatch(const Message& m) {
 void Desktop::ProcessPending() {
     Settle();
     for (;;) {
+        // What other threads posted so far; a post during this round wakes the next wait.
+        if (!quit_ && posts_.RunPosted()) FreeDestroyed();
         while (HasPending() && !quit_) {
             const Message m = queue_[queueHead_++];
             // Emptied, the queue starts again at the front of its storage.

@@ -8,6 +8,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/MenuTracking.h"
+#include "platform/user/PostQueue.h"
 #include "platform/user/Window.h"
 
 namespace plat {
@@ -67,6 +68,10 @@ public:
     void SendCommand(Window* target, int command);
     void PostChildNotify(Window* owner, int id);
     void PostQuit() { quit_ = true; }
+    // Any thread: runs task on the main thread at the next round of messages, and wakes the
+    // host's wait for input for it (see PostQueue).
+    void PostFromAnyThread(PostQueue::Task task) { posts_.Post(std::move(task)); }
+    PostQueue& Posts() { return posts_; }
     bool QuitPosted() const { return quit_; }
 
     // Runs queued messages and then the paint cycles of invalid windows, composes the
@@ -156,6 +161,7 @@ private:
     // allocates nothing once it has grown.
     std::vector<Message> queue_;
     std::size_t queueHead_ = 0;
+    PostQueue posts_;
     std::vector<std::unique_ptr<Window>> graveyard_;
     Window* active_ = nullptr;
     Window* focus_ = nullptr;

@@ -42,6 +42,7 @@ void Desktop::HandleInput(const InputEvent& e) {
                 }
             }
             break;
+        case InputEvent::Type::Wake: break;  // the posts run with the pending messages
     }
     FreeDestroyed();
 }

@@ -30,7 +30,8 @@ enum class Key {
 
 // Input from the host, in screen pixels of the 640 x 480 desktop.
 struct InputEvent {
-    enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, Close };
+    // Wake carries no input: the host's wait ended because work was posted for the main thread.
+    enum class Type { MouseDown, MouseUp, MouseMove, KeyDown, Close, Wake };
     Type type = Type::MouseMove;
     Point pos{};
     Key key = Key::None;
@@ -47,6 +48,9 @@ public:
     virtual ~Host() = default;
     // Blocks until the next input; false when no more input will come (the program ends).
     virtual bool WaitInput(InputEvent& event) = 0;
+    // Any thread: ends the wait for input under way, or the next one, with an event of type
+    // Wake, so that the desktop runs what other threads posted for the main thread.
+    virtual void Wake() {}
     // Shows the frame; damaged holds the rectangles that changed since the last present
     // (together they cover every changed pixel; the first present covers the whole frame).
     virtual void Present(const Surface& frame, std::span<const Rect> damaged) = 0;
