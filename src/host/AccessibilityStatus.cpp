@@ -287,10 +287,13 @@ bool AskBus(int fd, Clock::time_point deadline) {
     Connection c(fd, deadline);
     std::string have;
     if (!Authenticate(c, have)) return false;
-    const Call hello{"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                     "Hello", {}};
+    const Call hello{
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", {}};
     const auto get = [](std::string_view property) {
-        return Call{"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+        return Call{"org.a11y.Bus",
+                    "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties",
+                    "Get",
                     {"org.a11y.Status", property}};
     };
     constexpr std::uint32_t kEnabled = 2, kScreenReader = 3;
@@ -346,7 +349,7 @@ std::optional<std::string> SessionBusAddress() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime) return std::nullopt;
     const std::string path = std::string(runtime) + "/bus";
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return std::nullopt;
     return "unix:path=" + path;
 }

@@ -13,6 +13,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreLock.h"
 #include "history/StoreSession.h"
+#include "host/Accessibility.h"
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
@@ -122,6 +123,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = sortaval::ProgramDirectory();
     sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
+    // Whether a screen reader listens is asked while the window is made; the bridge to it
+    // starts only then.
+    sortaval::a11y::Accessibility accessibility(
+        desktop, [&desktop](sortaval::a11y::Accessibility::Task task) {
+            desktop.PostFromAnyThread(std::move(task));
+        });
+    host.SetBeforeWait([&host, &accessibility] {
+        accessibility.Update(host.DesktopOnScreen(), host.DesktopInWindow(), host.ShownScale());
+    });
+    accessibility.Start(sortaval::a11y::BridgeLibraries(programDir));
     while (session.InUse()) {
         // A running Sortaval shows its window, and this one ends at once.
         if (sortaval::AskToRaise(session.store.file)) {

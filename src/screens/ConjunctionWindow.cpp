@@ -78,8 +78,9 @@ plat::AccessiblePart DescribeConjunction(const RecentDraws& recent, const Analyz
     name += PeriodWords(s.timePeriod);
     std::string text = PeriodCaption(s.timePeriod);
     text += ". Number: " + number + ", Drawn: " + std::to_string(a.drawn) +
-            (a.drawn == 1 ? " Time" : " Times") + ". Draws holding each other number with it: " +
-            NumberValues(a.counts, s.testedNumber) + ".";
+            (a.drawn == 1 ? " Time" : " Times") +
+            ". Draws holding each other number with it: " + NumberValues(a.counts, s.testedNumber) +
+            ".";
     return ChartPart(std::move(name), std::move(text));
 }
 

@@ -51,7 +51,8 @@ void PaintFrequencyChart(plat::DeviceContext& dc, const FrequencyChart& chart,
     }
 }
 
-plat::AccessiblePart DescribeFrequencyChart(const FrequencyChart& chart, const std::string& toText) {
+plat::AccessiblePart DescribeFrequencyChart(const FrequencyChart& chart,
+                                            const std::string& toText) {
     std::string text = "From the first draw to " + Trimmed(toText) +
                        ". Draws holding each number: " + NumberValues(chart.count) + ". Fewest " +
                        std::to_string(chart.minC) + ", most " + std::to_string(chart.maxC) + ".";
@@ -80,8 +81,8 @@ public:
     }
 
     void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
-        parts.push_back(DescribeFrequencyChart(ComputeFrequencyChart(History(), State().selectedDraw),
-                                               State().dateCountText));
+        parts.push_back(DescribeFrequencyChart(
+            ComputeFrequencyChart(History(), State().selectedDraw), State().dateCountText));
     }
 
 private:

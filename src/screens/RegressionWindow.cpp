@@ -105,8 +105,8 @@ plat::AccessiblePart DescribeRegression(const RegressionView& view) {
             return Trimmed(std::string_view(t.text).substr(0, static_cast<std::size_t>(t.count)));
         };
         text += ' ';
-        text += shown(0) + ": Reg.Factor= " + shown(5) + ", Cor= " + shown(2) + " " +
-                shown(3) + ", Freq= " + shown(7) + " " + shown(8) + ".";
+        text += shown(0) + ": Reg.Factor= " + shown(5) + ", Cor= " + shown(2) + " " + shown(3) +
+                ", Freq= " + shown(7) + " " + shown(8) + ".";
     }
     return ChartPart("Frequency and Regression Chart of number " + number, std::move(text));
 }

@@ -29,9 +29,9 @@ public:
         const std::span<const DrawRecord> draws(History().Draws());
         const auto count = static_cast<std::size_t>(s.drawCount);
         if (count < 1 || count > draws.size()) return;
-        parts.push_back(DescribeSkipping(CountSkips(draws.first(count), s.testedNumber,
-                                                    s.timePeriod),
-                                         s.testedNumber, s.timePeriod, s.drawCount - 1));
+        parts.push_back(
+            DescribeSkipping(CountSkips(draws.first(count), s.testedNumber, s.timePeriod),
+                             s.testedNumber, s.timePeriod, s.drawCount - 1));
     }
 };
 

@@ -30,8 +30,8 @@ std::string NumberValues(const std::array<int, 45>& values, int skip) {
 }
 
 std::string_view PeriodWords(int timePeriod) {
-    static constexpr std::string_view kWords[] = {"",           "past 2 years",  "past year",
-                                                  "past 6 months", "past 3 months", "past 6 weeks"};
+    static constexpr std::string_view kWords[] = {
+        "", "past 2 years", "past year", "past 6 months", "past 3 months", "past 6 weeks"};
     return timePeriod >= 1 && timePeriod <= 5 ? kWords[timePeriod] : "";
 }
 

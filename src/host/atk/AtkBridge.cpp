@@ -151,7 +151,7 @@ const gchar* ActionName(AtkAction* action, gint index) {
 const gchar* ActionDescription(AtkAction* action, gint index) {
     if (index != 0 || NActions(action) != 1) return nullptr;
     return EntryOf(action).node.role == plat::AccessibleRole::ToggleButton ? "Checks or clears it"
-                                                                            : "Presses it";
+                                                                           : "Presses it";
 }
 
 gboolean DoAction(AtkAction* action, gint index);
@@ -252,7 +252,8 @@ public:
             stopping_ = true;
         }
         // Quit from within the loop: a quit before the loop runs would be lost.
-        if (loop_ && startOk_) g_idle_add_full(G_PRIORITY_HIGH, &AtkBridge::QuitLoop, loop_, nullptr);
+        if (loop_ && startOk_)
+            g_idle_add_full(G_PRIORITY_HIGH, &AtkBridge::QuitLoop, loop_, nullptr);
         if (thread_.joinable()) thread_.join();
     }
     AtkBridge(const AtkBridge&) = delete;
@@ -353,10 +354,11 @@ private:
         for (const auto& [bit, state] : kStates)
             if ((old.states & bit) != (node.states & bit))
                 atk_object_notify_state_change(object, state, (node.states & bit) != 0);
-        const bool top = node.role == plat::AccessibleRole::Frame ||
-                         node.role == plat::AccessibleRole::Dialog;
+        const bool top =
+            node.role == plat::AccessibleRole::Frame || node.role == plat::AccessibleRole::Dialog;
         if (top && (old.states & plat::kAccActive) != (node.states & plat::kAccActive))
-            g_signal_emit_by_name(object, (node.states & plat::kAccActive) ? "activate" : "deactivate");
+            g_signal_emit_by_name(object,
+                                  (node.states & plat::kAccActive) ? "activate" : "deactivate");
         if (!(old.rect == node.rect) || !(was.onScreen == now.onScreen) || was.scale != now.scale) {
             AtkRectangle r{};
             atk_component_get_extents(ATK_COMPONENT(object), &r.x, &r.y, &r.width, &r.height,
@@ -412,7 +414,8 @@ private:
         SetChildren(root_, tops);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             std::vector<AtkObject*> children;
-            for (int c : nodes[i].children) children.push_back(objects[static_cast<std::size_t>(c)]);
+            for (int c : nodes[i].children)
+                children.push_back(objects[static_cast<std::size_t>(c)]);
             SetChildren(objects[i], std::move(children));
         }
         // What went: its parent has let it go; it is defunct for any reader still holding it.
@@ -476,7 +479,8 @@ void Extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* heigh
     plat::Rect r = e.node.rect;
     if (!s || e.root || e.defunct) r = {};
     const plat::Point at = coords == ATK_XY_SCREEN ? s ? s->onScreen : plat::Point{}
-                                                   : s ? s->inWindow : plat::Point{};
+                           : s ? s->inWindow
+                                                   : plat::Point{};
     const int f = s ? s->scale : 1;
     if (x) *x = at.x + r.left * f;
     if (y) *y = at.y + r.top * f;

@@ -13,7 +13,17 @@ namespace plat {
 
 class Desktop;
 
-enum class AccessibleRole { Frame, Dialog, PushButton, ToggleButton, MenuBar, Menu, MenuItem, Label, Chart };
+enum class AccessibleRole {
+    Frame,
+    Dialog,
+    PushButton,
+    ToggleButton,
+    MenuBar,
+    Menu,
+    MenuItem,
+    Label,
+    Chart
+};
 
 // State bits of a node.
 enum AccessibleState : std::uint32_t {
