@@ -45,13 +45,12 @@ TEST(AccessibleTree, StartScreenHasItsButtonsAndMenus) {
     const AccessibleNode* start = Find(tree, -1, AccessibleRole::Frame, "Sortaval");
     ASSERT_NE(start, nullptr);
     const int s = IndexOf(tree, start);
-    EXPECT_EQ(NamesOf(tree, s, AccessibleRole::PushButton),
-              (std::vector<std::string>{"Frequency Analyses", "Regression Analyses",
-                                        "Conjunction Analyses", "'OVERDUE' Chart",
-                                        "Frequency Chart", "Patterns", "Skipping Habit Table",
-                                        "Archives and Trend Analyses",
-                                        "Enter New or Change Old Data", "Random Generator",
-                                        "Exit Program"}));
+    EXPECT_EQ(
+        NamesOf(tree, s, AccessibleRole::PushButton),
+        (std::vector<std::string>{
+            "Frequency Analyses", "Regression Analyses", "Conjunction Analyses", "'OVERDUE' Chart",
+            "Frequency Chart", "Patterns", "Skipping Habit Table", "Archives and Trend Analyses",
+            "Enter New or Change Old Data", "Random Generator", "Exit Program"}));
     EXPECT_EQ(start->rect, (plat::Rect{0, 0, 640, 480}));
     EXPECT_TRUE(start->states & plat::kAccActive);
     // The focus is on a node of the tree, and only that node says so.

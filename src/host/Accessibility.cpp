@@ -15,7 +15,7 @@
 #include "host/AccessibilityStatus.h"
 
 #ifndef SORTAVAL_BRIDGE_FROM_BIN
-#define SORTAVAL_BRIDGE_FROM_BIN "../lib/sortaval"
+#define SORTAVAL_BRIDGE_FROM_BIN "../lib/sortaval/accessibility"
 #endif
 
 namespace sortaval::a11y {

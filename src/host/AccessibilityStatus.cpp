@@ -72,11 +72,9 @@ public:
             const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (n > 0) {
                 bytes.remove_prefix(static_cast<std::size_t>(n));
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                return false;
-            } else if (!Wait(POLLOUT)) {
-                return false;
+                continue;
             }
+            if (!Again(n) || !Wait(POLLOUT)) return false;
         }
         return true;
     }
@@ -88,11 +86,10 @@ public:
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
             if (n > 0) {
                 have.append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                return false;
-            } else if (!Wait(POLLIN)) {
-                return false;
+                continue;
             }
+            // Nothing read: the bus closed the connection.
+            if (!Again(n) || !Wait(POLLIN)) return false;
         }
         return true;
     }
@@ -111,6 +108,8 @@ public:
     }
 
 private:
+    static bool Again(ssize_t n) { return n < 0 && (errno == EAGAIN || errno == EINTR); }
+
     bool Wait(short events) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());

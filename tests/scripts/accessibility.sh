@@ -4,7 +4,7 @@
 # - accessibility off (GSettings in memory starts it off): the program asks, loads no bridge and
 #   connects to nothing of the accessibility bus; with no session bus it connects to nothing
 #   but the X server;
-# - accessibility on: the start screen's ten buttons, "Exit Program" and the About and Help
+# - accessibility on, the program installed: the start screen's ten buttons, "Exit Program" and the About and Help
 #   menus are read; "Regression Analyses" pressed through AT-SPI opens the screen with the
 #   pixels of a click, and its chart says the figures the data tool reports; Number UP and a
 #   focus given through AT-SPI follow; "About Sortaval" shows a modal dialog whose OK closes
@@ -61,9 +61,12 @@ export DISPLAY=":$(cat "$tmp/display")"
 launcher=$!
 timeout 120 "$py" "$client" bus-ready || fail "no accessibility bus"
 
-# Starts the program under strace, writing every connect to $1; app is the program's pid.
+# Starts the program under strace, writing every connect to $1; app is the program's pid. The
+# leak checker of the sanitizer build cannot run under strace; the run with accessibility on
+# has it.
 startTraced() {
-  strace -f -qq -e trace=connect -o "$1" "$build/sortaval" 2>>"$tmp/app.log" &
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -qq -e trace=connect -o "$1" "$build/sortaval" 2>>"$tmp/traced.log" &
   local wid
   wid=$(timeout 60 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window appeared"
   app=$(xdotool getwindowpid "$wid")
@@ -100,9 +103,10 @@ grep -q "connect(.*$tmp/dbus-" "$tmp/off.trace" || fail "the trace shows no conn
 others=$(grep 'connect(' "$tmp/nobus.trace" | grep -v 'X11-unix' || true)
 [ -z "$others" ] || fail "with no session bus, the program connected to: $others"
 
-# Accessibility on.
+# Accessibility on, the program installed: it finds the bridge in its tree's library folder.
+cmake --install "$build" --prefix "$tmp/P" >/dev/null
 timeout 60 "$py" "$client" enable
-"$build/sortaval" 2>>"$tmp/app.log" &
+"$tmp/P/bin/sortaval" 2>>"$tmp/app.log" &
 app=$!
 timeout 60 xdotool search --sync --name '^Sortaval$' >/dev/null || fail "no window appeared"
 timeout 480 "$py" "$client" drive "$build" "$tmp" || { cat "$tmp/app.log" >&2; exit 1; }

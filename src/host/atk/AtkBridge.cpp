@@ -326,7 +326,7 @@ private:
             bridge->applyQueued_ = false;
             snapshot = bridge->latest_;
         }
-        if (snapshot) bridge->Apply(std::move(snapshot));
+        if (snapshot) bridge->Apply(snapshot);
         return G_SOURCE_REMOVE;
     }
 
@@ -391,7 +391,7 @@ private:
         }
     }
 
-    void Apply(std::shared_ptr<const Snapshot> snapshot) {
+    void Apply(const std::shared_ptr<const Snapshot>& snapshot) {
         const Snapshot empty;
         const std::shared_ptr<const Snapshot> previous = shown_;
         const Snapshot& was = previous ? *previous : empty;
