@@ -195,7 +195,9 @@ std::optional<DrawHistory> HistoryStore::Load(const fs::path& file, std::string&
     return DrawHistory::FromImage(image, file.string(), error);
 }
 
-bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::string& error) {
+bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::string& error,
+                        bool* inPlace) {
+    if (inPlace != nullptr) *inPlace = false;
     error = RefusePlainFile(given, true);
     if (!error.empty()) return false;
     // A link is saved through: the file it names is replaced in its own directory.
@@ -245,6 +247,7 @@ bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::
         error = "cannot save " + file.string() +
                 ": its directory cannot be flushed: " + ErrnoText(errno);
         if (dirFd >= 0) ::close(dirFd);
+        if (inPlace != nullptr) *inPlace = true;
         return false;
     }
     ::close(dirFd);

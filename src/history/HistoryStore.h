@@ -20,8 +20,11 @@ public:
     // the new one when only flushing its directory failed. A store without its owner's write
     // permission, or another user's, is refused (see RefuseReadOnly), and so is a store that
     // does not exist while its backup does.
+    // inPlace, when given, tells a failure in which the new image is in place but its
+    // directory could not be flushed: it is then what the file holds, though a power loss
+    // may still take it back.
     static bool Save(const std::filesystem::path& file, const DrawHistory& history,
-                     std::string& error);
+                     std::string& error, bool* inPlace = nullptr);
     // "FILE is read-only; nothing was saved" for a store without its owner's write
     // permission, "FILE is a file of another user (NAME); nothing was saved" for one owned by
     // another user (unless root saves it, who keeps its owner); empty when it may be replaced

@@ -1,5 +1,6 @@
 #include "history/StoreLocation.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,7 +145,19 @@ bool MakeStoreDirectory(const fs::path& store, std::string& error) {
     fs::path made;
     for (const fs::path& part : dir) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        if (::mkdir(made.c_str(), 0700) == 0) {
+            // A new directory lasts only once its parent is flushed.
+            const fs::path parent = made.has_parent_path() ? made.parent_path() : fs::path(".");
+            const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            const int cause = errno;
+            if (fd >= 0) ::close(fd);
+            if (synced) continue;
+            error = "cannot create " + made.string() + ": " + parent.string() +
+                    " cannot be flushed: " + std::strerror(cause);
+            return false;
+        }
+        if (errno == EEXIST) continue;
         error = "cannot create " + made.string() + ": " + std::strerror(errno);
         return false;
     }

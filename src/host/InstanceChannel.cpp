@@ -85,7 +85,8 @@ std::filesystem::path SocketFileOf(const std::filesystem::path& store) {
     return store.string() + ".socket";
 }
 
-bool InstanceListener::Listen(const std::filesystem::path& store, std::function<void()> onRaise) {
+bool InstanceListener::Listen(const std::filesystem::path& store, std::function<void()> onRaise,
+                              bool replace) {
     file_ = SocketFileOf(store);
     sockaddr_un addr{};
     int dirFd = -1;
@@ -95,7 +96,8 @@ bool InstanceListener::Listen(const std::filesystem::path& store, std::function<
     }
     // Only a socket is removed: whatever else has that name is left alone.
     struct stat old {};
-    if (::lstat(file_.c_str(), &old) == 0 && S_ISSOCK(old.st_mode)) ::unlink(file_.c_str());
+    if (replace && ::lstat(file_.c_str(), &old) == 0 && S_ISSOCK(old.st_mode))
+        ::unlink(file_.c_str());
     // Not blocking: the serving thread takes every waiting connection, then polls again.
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool ok = listenFd_ >= 0;
@@ -210,6 +212,20 @@ bool AskToRaise(const std::filesystem::path& store, int timeoutMs) {
     }
     if (dirFd >= 0) ::close(dirFd);
     return answered;
+}
+
+bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path& store,
+                        const std::function<void()>& onRaise) {
+    // Making the socket file is the one step two starts cannot both take: the one that
+    // finds it made asks the other, which may not listen yet, for a moment; a file that
+    // answers nothing all that time is stale, and is replaced.
+    constexpr int kTries = 10;
+    for (int i = 0; i < kTries; ++i) {
+        if (listener.Listen(store, onRaise, false)) return true;
+        if (AskToRaise(store, 500)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return listener.Listen(store, onRaise, true);
 }
 
 }  // namespace sortaval

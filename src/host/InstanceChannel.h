@@ -30,8 +30,12 @@ public:
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
-    // False when the socket cannot be made; the program then runs without it.
-    bool Listen(const std::filesystem::path& store, std::function<void()> onRaise);
+    // False when the socket cannot be made; the program then runs without it. replace: a
+    // socket file already there is taken for a stale one and replaced (as the lock's holder
+    // may); otherwise it is left, and Listen fails.
+    bool Listen(const std::filesystem::path& store, std::function<void()> onRaise,
+                bool replace = true);
+    bool Listening() const { return listenFd_ >= 0; }
 
 private:
     void Serve();
@@ -47,5 +51,12 @@ private:
 // The second start's end: asks the program that holds store's lock to show its window.
 // True when it answered within the timeout.
 bool AskToRaise(const std::filesystem::path& store, int timeoutMs = 2000);
+
+// For a start that waits while another program holds the store: listens on the store's
+// socket, so that the starts after it raise its window instead of waiting too, unless another
+// waiting start listens there already. True when this start listens; false when the other
+// one answered, which it has then raised.
+bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path& store,
+                        const std::function<void()>& onRaise);
 
 }  // namespace sortaval

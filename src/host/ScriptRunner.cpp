@@ -126,13 +126,35 @@ void ScriptHost::Click(plat::Point p) {
     pending_.push_back({plat::InputEvent::Type::MouseUp, p});
 }
 
+namespace {
+
+// Far longer than any command, a picture's file name and all.
+constexpr std::size_t kMaxLineLength = 8192;
+
+}  // namespace
+
 bool ScriptHost::NextLine(std::string& line) {
-    if (std::getline(script_, line)) return true;
+    // Read a character at a time up to the limit, so that a line without an end (a stream of
+    // zeros, say) is refused before it fills the memory.
+    line.clear();
+    bool any = false;
+    char c = 0;
+    while (script_.get(c)) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineLength) {
+            ++lineNo_;
+            Fail("the line has more than " + std::to_string(kMaxLineLength) + " characters");
+            return false;
+        }
+        line.push_back(c);
+    }
     if (script_.bad()) {
         readError_ = true;
         failed_ = true;
+        return false;
     }
-    return false;
+    return any;
 }
 
 void ScriptHost::ProgramEnded() {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "history/StoreGuard.h"
+#include "history/StoreLocation.h"
 #include "host/ProgramOptions.h"
 #include "platform/file/WholeFile.h"
 
@@ -184,15 +185,20 @@ bool WriteSettings(const fs::path& file, const WindowSettings& settings, std::st
         error = "cannot write " + file.string() + ": it is not a regular file";
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
+    // A new directory lasts only once its parent is flushed, as for a store's. Where it
+    // cannot be made, the write below says why.
+    std::string notMade;
+    const bool made = MakeStoreDirectory(file, notMade);
     // A settings file that is a link (kept with the user's other configuration) stays one.
-    return plat::WriteWholeFile(
-        file.string(),
-        [&text](std::FILE* out) {
-            return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        },
-        error);
+    if (!plat::WriteWholeFile(
+            file.string(),
+            [&text](std::FILE* out) {
+                return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            },
+            error))
+        return false;
+    error = notMade;
+    return made;
 }
 
 }  // namespace sortaval

@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = sortaval::ProgramDirectory();
     sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
-    // Whether a screen reader listens is asked while the window is made; the bridge to it
-    // starts only then.
+    // Whether a screen reader listens is asked while the start screen's window is made; the
+    // bridge to it starts only then.
     sortaval::a11y::Accessibility accessibility(
         desktop, [&desktop](sortaval::a11y::Accessibility::Task task) {
             desktop.PostFromAnyThread(std::move(task));
@@ -132,10 +132,16 @@ int main(int argc, char** argv) {
     host.SetBeforeWait([&host, &accessibility] {
         accessibility.Update(host.DesktopOnScreen(), host.DesktopInWindow(), host.ShownScale());
     });
-    accessibility.Start(sortaval::a11y::BridgeLibraries(programDir));
+    // While this program holds the store, or waits for it, a later start shows its window:
+    // the start screen, or the box that says why the store cannot be used or what holds it.
+    sortaval::InstanceListener listener;
+    auto raise = [&host] { host.RequestRaise(); };
     while (session.InUse()) {
-        // A running Sortaval shows its window, and this one ends at once.
-        if (sortaval::AskToRaise(session.store.file)) {
+        // A running Sortaval shows its window, and this one ends at once; so does one that
+        // waits for the store.
+        if (sortaval::AskToRaise(session.store.file) ||
+            (!listener.Listening() &&
+             !sortaval::ListenWhileWaiting(listener, session.store.file, raise))) {
             sortaval::AnalyzerApplication second(desktop, host, true);
             return second.Run();
         }
@@ -145,11 +151,7 @@ int main(int argc, char** argv) {
         }
         session = sortaval::OpenUserStore(programDir);
     }
-    // While this program holds the store, a second start shows its window: the start screen,
-    // or the box that says why the store cannot be used.
-    sortaval::InstanceListener listener;
-    if (session.store.Ready())
-        listener.Listen(session.store.file, [&host] { host.RequestRaise(); });
+    if (session.store.Ready() && !listener.Listening()) listener.Listen(session.store.file, raise);
     if (!session.Ready()) {
         const int status = ShowError(host, session.Error());
         RememberWindow(host, settingsFile, settings);
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
+    accessibility.Start(sortaval::a11y::BridgeLibraries(programDir));
     sortaval::AnalyzerApplication app(desktop, host);
     app.SetStartNotice(notice);
     const int status = app.Run();

@@ -158,13 +158,19 @@ void SaveEntry(AnalyzerWindow& window) {
     std::string error;
     std::optional<DrawHistory> saved =
         HistoryWithEntry(History(), s.selectedRow, s.entryNumbers, error);
-    if (saved && !HistoryStore::Save(Data().storePath, *saved, error)) saved.reset();
+    bool inPlace = false;
+    if (saved && !HistoryStore::Save(Data().storePath, *saved, error, &inPlace) && !inPlace)
+        saved.reset();
     if (!saved) {
         ShowMessageBox(window, "The draw could not be saved: " + error);
         return;
     }
     const bool added = s.selectedRow == kNewDrawRow;
     InstallHistory(std::move(*saved), Data().storePath);
+    // The file holds the new history; only its lasting through a power loss is in doubt.
+    if (inPlace)
+        ShowMessageBox(window,
+                       "The draw was written, but it may not survive a power loss: " + error);
     if (added) {
         s.entryDrawCount = s.drawCount;
         s.selectedRow = kRingSlots;

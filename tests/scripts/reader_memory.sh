@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The results reader's memory follows the draws, not the lines: 60 MB of line ends, as a file
 # and on standard input, and a line of 60 MB of separators, are refused with a message by a
-# data tool whose address space is held to 150 MB.
+# data tool whose address space is held to 150 MB; so is a script line without an end, and an
+# allocation that fails anyway is a message, not an abort.
 set -euo pipefail
 build=$1
 tool="$build/sortaval-data"
@@ -26,4 +27,26 @@ bounded "$tmp/newlines.csv: the file holds no draws" "$tool" import "$tmp/newlin
 bounded "standard input: the file holds no draws" "$tool" import - "$tmp/x.dat" <"$tmp/newlines.csv"
 bounded "$tmp/commas.csv:1:1001: the line has more than 1000 fields; a results file has a few columns" \
   "$tool" import "$tmp/commas.csv" "$tmp/x.dat"
+
+# The runner reads a script line up to a limit: a line of 1 GB without an end is refused at
+# once, without a copy of it on standard error.
+headless="$build/sortaval-headless"
+cp "$build/history.dat" "$tmp/runner.dat"
+set +e
+head -c 1G /dev/zero | (ulimit -v $((150 << 10)) && "$headless" --history "$tmp/runner.dat") >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "line 1: the line has more than 8192 characters" ] ||
+  fail "a line of 1 GB: status $status: $(head -c 300 "$tmp/err")"
+# An allocation that fails is a message and status 1, never an abort: the runner in the
+# smallest address space it starts in (in steps of 500 kB) has no room for its screens.
+for kb in $(seq 4000 500 60000); do (ulimit -v "$kb" && "$headless" --version) >/dev/null 2>&1 && break; done
+set +e
+printf 'button "Regression Analyses"\nstate\n' |
+  (ulimit -v "$kb" && "$headless" --history "$tmp/runner.dat") >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-headless: out of memory" ] ||
+  fail "the runner in $kb kB: status $status: $(head -c 300 "$tmp/err")"
+cmp -s "$tmp/runner.dat" "$build/history.dat" || fail "the store changed"
 echo "reader memory: ok"

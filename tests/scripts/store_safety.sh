@@ -83,6 +83,20 @@ if [ "$(id -u)" = 0 ]; then
   : >"$tmp/shared/history.dat.lock"
   run nobody "$headless" --history "$tmp/shared/history.dat" <<<state
   [ "$status" = 0 ] && grep -q '"drawCount":699' "$tmp/out" || fail "a store in a shared directory: $(cat "$tmp/err")"
+  # A directory that cannot be flushed after the new image is in place (nobody may rename in
+  # it, not open it): the entry screen says the draw was written, and shows the new history.
+  mkdir -m 755 "$tmp/unflushed"
+  cp "$image" "$tmp/unflushed/history.dat"
+  chown -R nobody:nogroup "$tmp/unflushed"
+  chmod 333 "$tmp/unflushed"
+  cell() { echo "click $(( 41 * (($1 - 1) / 7) + 61 )) $(( 39 * (($1 - 1) % 7) + 197 ))"; }
+  { printf 'button "Enter New or Change Old Data"\nbutton "1 Draw Ahead"\nbutton "Enter/Change Data"\n'
+    for n in 1 2 3 4 5 6; do cell $n; done
+    printf 'button "Save New Data and Exit"\nshot %s\nbutton "OK"\nstate\n' "$tmp/open/unflushed.png"; } >"$tmp/unflushed.script"
+  run nobody "$headless" --history "$tmp/unflushed/history.dat" "$tmp/unflushed.script"
+  chmod 755 "$tmp/unflushed"
+  [ "$status" = 0 ] && grep -q '"drawCount":700' "$tmp/out" || fail "a save into an unflushed directory: status $status: $(cat "$tmp/out" "$tmp/err")"
+  [ "$("$tool" check "$tmp/unflushed/history.dat" | head -n 1 | cut -d" " -f2)" = 700 ] || fail "the draw is not in the store"
   chmod 700 "$tmp"
 fi
 
@@ -205,7 +219,8 @@ cmp -s "$store" "$image" || fail "the damaged store was not restored"
 # the images and leaves nothing else; a failed step puts back what it moved; what a crash
 # between the steps left (<store>.was) is named by check and tidied or finished by restore,
 # never removed while it holds an image neither name holds.
-steps() { strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
+# LeakSanitizer cannot run under ptrace: the sanitizer build checks leaks everywhere else.
+steps() { ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null -e inject=renameat2:error=EINVAL "$@"; }
 cp "$tmp/700.dat" "$tmp/steps.dat"
 cp "$image" "$tmp/steps.dat.bak"
 run steps "$tool" restore "$tmp/steps.dat"
@@ -334,6 +349,18 @@ printf 'button "Regression Analyses"\nshot %s\n' "$tmp/link.png" | "$headless" -
 [ "$(stat -c %a "$tmp/mode.png")" = 640 ] && [ -L "$tmp/link.png" ] || fail "a picture over an older one: $(ls -l "$tmp")"
 cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was not written"
 [ -z "$(find "$tmp" -name '.*.part')" ] || fail "a hidden part was left: $(find "$tmp" -name '.*.part')"
+# Part files a writer cut short left are removed by the next writer of that directory; one
+# that a writer holds (its lock) is left alone.
+mkdir "$tmp/parts"
+printf 'cut short' >"$tmp/parts/.table.csv.4242-0.part"
+printf 'being written' >"$tmp/parts/.shot.png.4343-1.part"
+flock -o "$tmp/parts/.shot.png.4343-1.part" sleep 30 &
+holder=$!
+for _ in $(seq 200); do flock -n "$tmp/parts/.shot.png.4343-1.part" true || break; sleep 0.05; done
+"$tool" export "$tmp/pictures.dat" "$tmp/parts/table.csv"
+pkill -P "$holder" sleep
+wait "$holder" 2>/dev/null || true
+[ "$(ls -A "$tmp/parts" | tr '\n' ' ')" = ".shot.png.4343-1.part table.csv " ] || fail "part files after a writer: $(ls -A "$tmp/parts")"
 
 # --- A picture never replaces a store or a store's lock: not the runner's own store, not an
 # image the data tool reads, not the user's store.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program always shows itself. While another program holds the store's lock, a start
 # shows a box in its own window naming that program, and opens the start screen (the runner's
-# pixels) when it ends; OK on the box ends the program with status 1 instead. A running
-# program answers a second start while idle connections hold its socket.
+# pixels) when it ends; OK on the box ends the program with status 1 instead. Later starts
+# while it waits raise it. A running program answers a second start while idle connections
+# hold its socket.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -47,6 +48,16 @@ message="sortaval: The draw history $store is in use by \"flock -x -o history.da
 grab "$tmp/box.png"
 diff=$(compare -metric AE "$tmp/box.png" "$tmp/headless.png" null: 2>&1 || true)
 [ "$diff" != 0 ] || fail "the start screen showed while the store was held"
+# Two more starts while the first waits: each raises the first and ends at once, saying
+# nothing; only the first shows the box.
+for start in second third; do
+  set +e
+  timeout 10 "$build/sortaval" >"$tmp/$start.out" 2>"$tmp/$start.err"
+  status=$?
+  set -e
+  [ "$status" = 0 ] && [ ! -s "$tmp/$start.err" ] || fail "a $start start while the first waits: status $status: $(cat "$tmp/$start.err")"
+done
+[ "$(xdotool search --name '^Sortaval$' | wc -l)" = 1 ] || fail "more than one window while the first start waits"
 sleeper=$(pgrep -P "$holder")
 kill "$holder" $sleeper
 wait "$holder" 2>/dev/null || true
@@ -101,5 +112,28 @@ app=
 cmp -s "$store" "$tmp/store.orig" || fail "the store was written"
 sleeper=$(pgrep -P "$holder")
 kill "$holder" $sleeper
+wait "$holder" 2>/dev/null || true
 holder=
+
+# Started without a standard error while the store is held: the box's line goes nowhere, not
+# into the display's connection; the program opens when the store comes free, listens on its
+# socket, and ends at SIGTERM.
+(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
+holder=$!
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+"$build/sortaval" 2>&- &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window without a standard error"
+sleeper=$(pgrep -P "$holder")
+kill "$holder" $sleeper
+wait "$holder" 2>/dev/null || true
+holder=
+for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+if flock -n "$store.lock" true; then fail "the store did not open without a standard error"; fi
+[ -S "$store.socket" ] || fail "no socket without a standard error"
+kill -TERM "$app"
+for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end a program started without a standard error"
+wait "$app" || fail "started without a standard error: status $?"
+app=
 echo "ok: second start beside 8 idle connections ${elapsed} ms"

@@ -1,9 +1,12 @@
 #include "platform/file/WholeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -25,16 +30,12 @@ bool Fail(const std::string& path, int cause, std::string& error) {
 }
 
 // Runs write on file, then flushes and closes it; false with errno when any step failed.
-bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write, bool sync) {
+bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write) {
     errno = 0;
     bool ok = write(file);
     int cause = errno;
     // A full disk may show only when the last buffered bytes are flushed.
     if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
-        ok = false;
-        cause = errno;
-    }
-    if (ok && sync && ::fsync(::fileno(file)) != 0) {
         ok = false;
         cause = errno;
     }
@@ -46,14 +47,84 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
     return ok;
 }
 
+// As WriteAndClose, with the file flushed to the disk, and part renamed to target after the flush
+// and before the close.
+bool WriteAndRename(std::FILE* file, const std::function<bool(std::FILE*)>& write,
+                    const fs::path& part, const fs::path& target) {
+    errno = 0;
+    bool ok = write(file);
+    int cause = errno;
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok && ::rename(part.c_str(), target.c_str()) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        // The file is in place and whole (it was flushed); a close that fails now loses
+        // nothing.
+    }
+    errno = cause;
+    return ok;
+}
+
 // mode "ab" adds to what is there: for a descriptor the caller was given, whatever was
 // written to it before stays.
 bool WriteDirectly(const std::string& path, const char* mode,
                    const std::function<bool(std::FILE*)>& write, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), mode);
     if (file == nullptr) return Fail(path, errno, error);
-    if (!WriteAndClose(file, write, false)) return Fail(path, errno, error);
+    if (!WriteAndClose(file, write)) return Fail(path, errno, error);
     return true;
+}
+
+// Flushes the directory of file, so that a rename in it lasts; false with errno.
+bool SyncDirectoryOf(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return synced;
+}
+
+// Whether name is one of this writer's hidden part files: ".NAME.PID-N.part".
+bool IsAPartName(const std::string& name) {
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() < 2 + kSuffix.size() || name[0] != '.' || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view stem(name.data(), name.size() - kSuffix.size());
+    const std::size_t dash = stem.rfind('-');
+    const std::size_t dot = stem.rfind('.', dash == std::string_view::npos ? 0 : dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return false;
+    auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(stem.substr(dot + 1, dash - dot - 1)) && digits(stem.substr(dash + 1));
+}
+
+// Removes the part files in dir that a writer cut short left: those no process holds the
+// lock of. A writer locks its part file from the moment it makes it (see WriteWholeFile).
+void RemoveLeftParts(const fs::path& dir) {
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (listing == nullptr) return;
+    std::vector<fs::path> parts;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsAPartName(entry->d_name)) parts.push_back(dir / entry->d_name);
+    ::closedir(listing);
+    for (const fs::path& part : parts) {
+        const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(part.c_str());
+        ::close(fd);
+    }
 }
 
 // /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the program was given: a file
@@ -85,8 +156,10 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     // Renaming would replace a file the user may not write to; writing in place would not.
     if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(path, errno, error);
 
+    RemoveLeftParts(target.parent_path());
     // A name of this writer's own, so that two writers of the same file at once do not take
-    // each other's: the last rename wins, and each file is whole.
+    // each other's: the last rename wins, and each file is whole. It is locked while it is
+    // written, so that another writer tidying the directory leaves it alone.
     static std::atomic<unsigned> written{0};
     fs::path part;
     int fd = -1;
@@ -102,6 +175,14 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
         fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     exists ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) break;
+        // Another writer may have taken it for a leftover between its making and its lock:
+        // then it has no name any more, and another is made.
+        struct stat made {};
+        if (fd >= 0 &&
+            (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0) return Fail(path, errno, error);
     if (exists && ::fchmod(fd, current.st_mode & 07777) != 0) {
@@ -114,10 +195,18 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
         ::unlink(part.c_str());
         return Fail(path, cause, error);
     }
-    if (!WriteAndClose(file, write, true) || ::rename(part.c_str(), target.c_str()) != 0) {
+    // The part file is renamed before it is closed, so that its lock lasts until it has its
+    // final name.
+    if (!WriteAndRename(file, write, part, target)) {
         const int cause = errno;
         ::unlink(part.c_str());
         return Fail(path, cause, error);
+    }
+    // Only a flushed directory makes the rename last.
+    if (!SyncDirectoryOf(target)) {
+        error =
+            "cannot write " + path + ": its directory cannot be flushed: " + std::strerror(errno);
+        return false;
     }
     return true;
 }
