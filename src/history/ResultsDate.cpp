@@ -1,5 +1,7 @@
 #include "history/ResultsDate.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -407,6 +409,49 @@ int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
         return -1;
     }
     return index;
+}
+
+std::optional<int> DrawIndexNearGivenDate(std::string_view text, DateOrder order, DateBound bound,
+                                          CalendarDate& date, std::string& problem) {
+    if (order == DateOrder::fromColumn) {
+        DateForm form;
+        ParseResultsDate(text, DateOrder::fromColumn, problem, &form);
+        DateColumnOrder column;
+        column.Add(form, 1, text);
+        order = column.Decided();
+    }
+    const std::optional<CalendarDate> given = ParseResultsDate(text, order, problem);
+    if (!given) return std::nullopt;
+    date = *given;
+    const auto before = [](const CalendarDate& a, const CalendarDate& b) {
+        return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+    };
+    const DrawDate first = DateOfDraw(0);
+    const CalendarDate firstDraw{first.year, first.month, first.day};
+    if (before(date, firstDraw)) return bound == DateBound::onOrAfter ? 0 : -1;
+    // Draws are never more than a week apart: the bound is within seven days of the date.
+    CalendarDate d = date;
+    for (int step = 0; step <= 7; ++step) {
+        const int index = DrawIndexOfDate(d.year, d.month, d.day);
+        if (index >= 0) return index;
+        if (bound == DateBound::onOrAfter) {
+            if (++d.day > MonthLength(d.month, d.year)) {
+                d.day = 1;
+                if (++d.month > 12) {
+                    d.month = 1;
+                    ++d.year;
+                }
+            }
+        } else if (--d.day < 1) {
+            if (--d.month < 1) {
+                d.month = 12;
+                --d.year;
+            }
+            d.day = MonthLength(d.month, d.year);
+        }
+    }
+    problem = "no draw near " + std::string(text);
+    return std::nullopt;
 }
 
 namespace {

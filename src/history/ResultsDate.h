@@ -77,6 +77,14 @@ int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
 int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
                          std::string& problem);
 
+// A bound of a range of dates given as an option, which need not be a draw day: the index of
+// the first draw on or after the date (onOrAfter), or of the last on or before it; -1 when
+// that is before the first draw, an index past the store when after its latest draw. Nothing
+// with problem set when text is no date; the date itself in date.
+enum class DateBound { onOrAfter, onOrBefore };
+std::optional<int> DrawIndexNearGivenDate(std::string_view text, DateOrder order, DateBound bound,
+                                          CalendarDate& date, std::string& problem);
+
 // The order of a column of dates: a first field above 12 in any row means day first, a second
 // above 12 month first, dotted dates are day first; when every date could be either, the
 // reading under which every date is a draw day; when both are, month first, with a note.
