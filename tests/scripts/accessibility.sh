@@ -103,8 +103,13 @@ grep -q "connect(.*$tmp/dbus-" "$tmp/off.trace" || fail "the trace shows no conn
 others=$(grep 'connect(' "$tmp/nobus.trace" | grep -v 'X11-unix' || true)
 [ -z "$others" ] || fail "with no session bus, the program connected to: $others"
 
-# Accessibility on, the program installed: it finds the bridge in its tree's library folder.
-cmake --install "$build" --prefix "$tmp/P" >/dev/null
+# Accessibility on, the program laid out as installed (copied, as an install would write the
+# build's install manifest, which other tests write too): it finds the bridge in the tree's
+# library folder.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+mkdir -p "$tmp/P/bin" "$tmp/P/$libdir/sortaval/accessibility"
+cp "$build/sortaval" "$tmp/P/bin/"
+cp "$build/sortaval-atk.so" "$tmp/P/$libdir/sortaval/accessibility/"
 timeout 60 "$py" "$client" enable
 "$tmp/P/bin/sortaval" 2>>"$tmp/app.log" &
 app=$!
