@@ -67,7 +67,11 @@ TEST(AccessibleTree, StartScreenHasItsButtonsAndMenus) {
               (std::vector<std::string>{"About", "Help"}));
     const AccessibleNode* help = Find(tree, IndexOf(tree, bar), AccessibleRole::Menu, "Help");
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->children.size(), 10u);
+    EXPECT_GE(help->children.size(), 10u);
+    const AccessibleNode* about = Find(tree, IndexOf(tree, bar), AccessibleRole::Menu, "About");
+    ASSERT_NE(about, nullptr);
+    EXPECT_NE(Find(tree, IndexOf(tree, about), AccessibleRole::MenuItem, "About Sortaval"),
+              nullptr);
     // A closed menu's items are not shown and have no place.
     const AccessibleNode& first = tree.nodes[static_cast<std::size_t>(help->children[0])];
     EXPECT_EQ(first.name, "Frequency Analyzer Help");

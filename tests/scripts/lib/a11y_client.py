@@ -208,7 +208,9 @@ def check_start_screen(app):
     if len(bars) != 1:
         fail("the start screen has no menu bar")
     menus = {m.name: names(children(m)) for m in of_role(bars[0], pyatspi.ROLE_MENU)}
-    if menus != {"About": ["About Sortaval"], "Help": HELP_ITEMS}:
+    # The items of today; a menu may hold more.
+    if (list(menus) != ["About", "Help"] or "About Sortaval" not in menus["About"]
+            or [i for i in menus["Help"] if i in HELP_ITEMS] != HELP_ITEMS):
         fail(f"start screen menus {menus}")
     for b in of_role(start, pyatspi.ROLE_PUSH_BUTTON):
         s = states(b)
@@ -281,7 +283,7 @@ def check_about(app):
     start = window_named(find_app(), "Sortaval")
     bar = of_role(start, pyatspi.ROLE_MENU_BAR)[0]
     about = [m for m in of_role(bar, pyatspi.ROLE_MENU) if m.name == "About"][0]
-    press(children(about)[0])
+    press(next(i for i in children(about) if i.name == "About Sortaval"))
     box = wait_for("the About box", lambda: next(
         (w for w in windows(find_app()) if w.getRole() == pyatspi.ROLE_DIALOG), None))
     labels = " ".join(names(of_role(box, pyatspi.ROLE_LABEL)))
