@@ -2,6 +2,8 @@
 // against the band of fair counts, and a line of its own colour for every rule.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ChancePictures.h"
 #include "HistoryFixtures.h"
 #include "gfx/Gfx.h"
@@ -59,12 +61,21 @@ TEST(ChancePictures, EveryRuleHasItsLine) {
     ASSERT_EQ(s.Height(), 480);
     const plat::Color colours[] = {color::maroon, color::red,    color::blue,
                                    color::purple, color::orange, color::grey};
-    // Each line runs across the chart (later lines cover parts of earlier ones).
+    // Each line runs across the chart, dashed in its own pattern (later lines cover parts of
+    // earlier ones), and is named beside its end: told apart without its colour.
+    std::set<std::vector<bool>> patterns;
     for (const plat::Color c : colours) {
         int columns = 0;
-        for (int x = 61; x < 631; ++x) columns += CountOf(s, c, {x, 30, x + 1, 402}) > 0 ? 1 : 0;
-        EXPECT_GT(columns, 300) << std::hex << c;
+        std::vector<bool> drawn;
+        for (int x = 61; x < 561; ++x) {
+            drawn.push_back(CountOf(s, c, {x, 30, x + 1, 402}) > 0);
+            columns += drawn.back() ? 1 : 0;
+        }
+        EXPECT_GT(columns, 120) << std::hex << c;
+        EXPECT_GT(CountOf(s, c, {566, 30, 640, 402}), 20) << std::hex << c;  // its name
+        patterns.insert(drawn);
     }
+    EXPECT_EQ(patterns.size(), 6u);
     // Only the fair expectation is drawn in green, level across the chart.
     EXPECT_GT(CountOf(s, color::green, {60, 30, 632, 402}), 400);
 }

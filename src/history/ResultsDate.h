@@ -68,6 +68,10 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, DateOrder or
 // (1997-02-30): a cell that is a date, not a column's name.
 bool LooksLikeDate(std::string_view text);
 
+// Whether a word names a month or a weekday, in one of the languages the dates are read in
+// ("Feb", "févr.", "Mittwoch").
+bool NamesMonthOrWeekday(std::string_view word);
+
 // The draw index of a date, or -1 with problem set when no draw of a store is held that day.
 int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
 
@@ -76,6 +80,14 @@ int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
 // as in a column of this one date, so that an option reads a date as a file's column would.
 int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
                          std::string& problem);
+
+// A bound of a range of dates given as an option, which need not be a draw day: the index of
+// the first draw on or after the date (onOrAfter), or of the last on or before it; -1 when
+// that is before the first draw, an index past the store when after its latest draw. Nothing
+// with problem set when text is no date; the date itself in date.
+enum class DateBound { onOrAfter, onOrBefore };
+std::optional<int> DrawIndexNearGivenDate(std::string_view text, DateOrder order, DateBound bound,
+                                          CalendarDate& date, std::string& problem);
 
 // The order of a column of dates: a first field above 12 in any row means day first, a second
 // above 12 month first, dotted dates are day first; when every date could be either, the

@@ -389,11 +389,11 @@ for target in "$tmp/pictures.dat" "$tmp/kept.dat.lock"; do
   expect 1 "line 1: $target is $what; a picture is written to a new file" \
     bash -c 'printf "shot %s\n" "$1" | "$0" --history "$2"' "$headless" "$target" "$tmp/pictures.dat"
   expect 1 "sortaval-data: $target is $what; a picture is written to a new file" \
-    "$tool" chance "$tmp/pictures.dat" --simulations 10 --plot "$target"
+    "$tool" chance "$tmp/pictures.dat" --simulations 300 --plot "$target"
   [ "$(sha256sum <"$target")" = "$before" ] || fail "a picture replaced $target"
 done
 expect 1 "sortaval-data: $tmp/kept.dat is a history store; a picture is written to a new file" \
-  "$tool" backtest "$tmp/kept.dat" --plot "$tmp/kept.dat"
+  "$tool" backtest "$tmp/kept.dat" --simulations 100 --plot "$tmp/kept.dat"
 cmp -s "$tmp/kept.dat" "$image" || fail "backtest --plot replaced the image it read"
 # Nor a backup or a lock file, whether or not it loads, nor a file that starts as an image
 # does: a damaged backup (one byte changed), a lock file beside a backup whose store is gone,

@@ -1,44 +1,49 @@
 #pragma once
 // The commands that ask whether the draws and the ratings beat chance: chance (fairness
 // tests), backtest (the ratings' picks against the next draw) and tickets (a check of tickets
-// against the history). Each returns the exit code: 0 done, 1 refused, 2 a usage error.
+// against the history). They load the store, call the computations of the stats layer and
+// hand the figures to the output forms. Each returns the exit code: 0 done, 1 refused, 2 a
+// usage error.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "ChanceOutput.h"
 #include "stats/Backtest.h"
 #include "stats/FairnessTests.h"
+#include "stats/TicketCheck.h"
 
 namespace sortaval::datatool {
-
-enum class OutputFormat { text, csv, json };
 
 struct ChanceOptions {
     std::filesystem::path image;
     std::string at;  // a date; empty for the latest draw
     bool dayFirst = false;
-    int simulations = 1000;
-    std::uint64_t seed = 1;
+    int simulations = stats::kDefaultSimulations;
+    std::uint64_t seed = stats::kDefaultSeed;
     OutputFormat format = OutputFormat::text;
     std::string plot;  // a PNG to draw; empty for none
     bool monthFirst = false;
+    bool progress = false;  // the progress of a long run on err (a terminal)
+    int threads = 0;        // 0: the machine's cores
 };
 int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err);
 
 struct BacktestOptions {
     std::filesystem::path image;
-    std::string from;  // a date; empty for the first draw with two years before it
+    std::string from, to;  // dates; empty for the first draw with two years before it, the latest
     bool dayFirst = false;
     std::vector<stats::Rule> rules;  // empty for all
-    std::uint64_t seed = 1;
+    std::uint64_t seed = stats::kDefaultSeed;
+    int simulations = stats::kDefaultBacktestSimulations;
     OutputFormat format = OutputFormat::text;
+    bool perDraw = false;
     std::string plot;
     bool monthFirst = false;
+    bool progress = false;
+    int threads = 0;
 };
 int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& err);
 
@@ -49,19 +54,10 @@ struct TicketsOptions {
     std::string from, to;                // dates; empty for the first and the latest draw
     bool dayFirst = false;
     OutputFormat format = OutputFormat::text;
+    bool wins = false;  // CSV: one row a win
     bool monthFirst = false;
+    int threads = 0;
 };
 int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err);
-
-// The three commands on the command line: words are those after the command's name.
-struct CommandLine {
-    std::function<int()> help;   // the command's help, exit 0
-    std::function<int()> usage;  // the usage on standard error, exit 2
-    // The user's store, for a command whose IMAGE is left out; the reason on err when none.
-    std::function<std::optional<std::filesystem::path>(std::ostream& err)> userStore;
-};
-bool IsChanceCommand(std::string_view name);
-int RunChanceCommand(std::string_view name, const std::vector<std::string>& words,
-                     const CommandLine& hooks, std::ostream& out, std::ostream& err);
 
 }  // namespace sortaval::datatool

@@ -83,6 +83,9 @@ void CountsChart(DeviceContext& dc, const stats::ChanceResult& r, const stats::C
         const bool outside = c < r.bandLow || c > r.bandHigh;
         gfx::DrawLine(dc, x, s.bottom, x, s.Y(c), gfx::kSolid, 5,
                       outside ? color::red : color::maroon);
+        // Told apart by a mark as well as by its colour.
+        if (outside)
+            Text(dc, x - plat::Font::System().TextWidth("*") / 2, s.Y(c) - 16, "*", color::red);
         if (n == 1 || n % 5 == 0 || n == 44) {
             const std::string label = std::to_string(n);
             Text(dc, x - plat::Font::System().TextWidth(label) / 2, s.bottom + 4, label,
@@ -131,17 +134,28 @@ plat::Surface ChancePicture(const stats::ChanceResult& result) {
     CountsChart(dc, result, result.tests.front());
     for (const stats::ChanceTest& t : result.tests)
         if (t.name == "gaps") GapChart(dc, t);
+    Text(dc, 12, 456,
+         "bars: seen; line: fair; white band: 95 % of fair counts; *: a count outside it",
+         color::navy);
     return surface;
 }
+
+// A dash pattern per rule, by x: on for the first `on` pixels of every `period`.
+struct Dashes {
+    int period, on;
+};
+constexpr std::array<Dashes, stats::kRuleCount> kRuleDashes{
+    {{1, 1}, {14, 9}, {8, 4}, {20, 16}, {6, 2}, {12, 3}}};
 
 plat::Surface BacktestPicture(const stats::BacktestResult& result) {
     plat::Surface surface(kWidth, kHeight, color::lightGrey);
     DeviceContext dc(surface, {0, 0}, surface.Bounds());
     Frame(dc);
     const int n = result.tested;
+    const double sd = std::sqrt(stats::kMatchVariance);
     // Cumulative hits less 36/44 a draw, per rule.
     std::vector<std::vector<double>> excess;
-    double reach = 1.96 * std::sqrt(stats::kMatchVariance * n);
+    double reach = result.bandWidth * sd * std::sqrt(static_cast<double>(n));
     for (const stats::RuleResult& r : result.rules) {
         std::vector<double> e;
         double sum = 0;
@@ -152,32 +166,52 @@ plat::Surface BacktestPicture(const stats::BacktestResult& result) {
         }
         excess.push_back(std::move(e));
     }
+    reach = std::max(reach, 1.0);
     Scale s{-reach * 1.05, reach * 1.05, 32, 400};
     Text(dc, 10, 6,
          "Hits of each rule less the fair 0.8182 a ticket, added up over " + std::to_string(n) +
              " draws",
          color::maroon);
+    // The lines end at 560, their names beside them.
+    constexpr int kRight = 560;
     auto x = [&](int t) {
-        return 60 + static_cast<int>(std::lround(570.0 * t / std::max(1, n - 1)));
+        return 60 + static_cast<int>(
+                        std::lround(static_cast<double>(kRight - 60) * t / std::max(1, n - 1)));
     };
     Axis(dc, s, 56, NiceStep(2 * s.high, 8), 0);
-    // The band in which 95 % of fair sums stay at each draw, and the fair expectation.
-    for (int t = 0; t + 1 < n; t += std::max(1, n / 285)) {
-        const double b = 1.96 * std::sqrt(stats::kMatchVariance * (t + 1));
+    // The band a fair rule's running total stays in over all the draws in 95 % of walks,
+    // +-c sd sqrt(t), and the fair expectation.
+    for (int t = 0; t < n; t += std::max(1, n / 250)) {
+        const double b = result.bandWidth * sd * std::sqrt(t + 1.0);
         dc.FillRect({x(t), s.Y(b), x(t) + 1, s.Y(b) + 1}, color::navy);
         dc.FillRect({x(t), s.Y(-b), x(t) + 1, s.Y(-b) + 1}, color::navy);
     }
-    gfx::DrawLine(dc, 60, s.Y(0), 631, s.Y(0), gfx::kSolid, 1, color::green);
+    gfx::DrawLine(dc, 60, s.Y(0), kRight + 1, s.Y(0), gfx::kSolid, 1, color::green);
+    std::vector<std::pair<int, std::size_t>> ends;  // the y of each line's end
     for (std::size_t r = 0; r < excess.size(); ++r) {
-        const gfx::Color c = kRuleColors[static_cast<std::size_t>(result.rules[r].rule)];
+        const auto rule = static_cast<std::size_t>(result.rules[r].rule);
+        const gfx::Color c = kRuleColors[rule];
+        const Dashes dashes = kRuleDashes[rule];
         int px = x(0), py = s.Y(excess[r][0]);
         for (int t = 1; t < n; ++t) {
             const int tx = x(t), ty = s.Y(excess[r][static_cast<std::size_t>(t)]);
             if (tx == px && t + 1 < n) continue;
-            gfx::DrawLine(dc, px, py, tx, ty, gfx::kSolid, 2, c);
+            if ((px - 60) % dashes.period < dashes.on)
+                gfx::DrawLine(dc, px, py, tx, ty, gfx::kSolid, 2, c);
             px = tx;
             py = ty;
         }
+        ends.emplace_back(py, r);
+    }
+    // Each line's name beside its end, moved apart where they would overlap.
+    std::sort(ends.begin(), ends.end());
+    int lowest = 0;
+    for (auto& [y, r] : ends) {
+        const int top = std::max(y - 8, lowest);
+        lowest = top + 15;
+        const auto rule = static_cast<std::size_t>(result.rules[r].rule);
+        Text(dc, kRight + 8, top, std::string(stats::NameOf(result.rules[r].rule)),
+             kRuleColors[rule]);
     }
     int lx = 12;
     Text(
@@ -187,10 +221,21 @@ plat::Surface BacktestPicture(const stats::BacktestResult& result) {
     lx += 200;
     for (const stats::RuleResult& r : result.rules) {
         const std::string name(stats::NameOf(r.rule));
-        Text(dc, lx, 430, name, kRuleColors[static_cast<std::size_t>(r.rule)]);
-        lx += plat::Font::System().TextWidth(name) + 14;
+        const auto rule = static_cast<std::size_t>(r.rule);
+        Text(dc, lx, 430, name, kRuleColors[rule]);
+        lx += plat::Font::System().TextWidth(name) + 2;
+        // The rule's dash pattern after its name.
+        for (int d = 0; d < 24; ++d)
+            if (d % kRuleDashes[rule].period < kRuleDashes[rule].on)
+                dc.FillRect({lx + d, 438, lx + d + 1, 440}, kRuleColors[rule]);
+        lx += 34;
     }
-    Text(dc, 12, 452, "green: fair expectation; dots: 95 % of fair tickets", color::navy);
+    char band[160];
+    std::snprintf(band, sizeof band,
+                  "green: fair; dots: +-%.2f sd sqrt(draws), where 95 %% of fair rules' totals "
+                  "stay",
+                  result.bandWidth);
+    Text(dc, 12, 452, band, color::navy);
     return surface;
 }
 
