@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,13 @@ public:
     // it was last shown in a window (not on the full screen); on Wayland, which tells no
     // client where its window is, the corner given to Place, unchanged.
     std::optional<WindowSettings::Position> WindowPosition() const;
+
+    // Called each time before the program waits for input, when all it had to do is done.
+    void SetBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
+    // Where the desktop's pixel (0, 0) shows: on the display and in the window; and the scale.
+    plat::Point DesktopOnScreen() const;
+    plat::Point DesktopInWindow() const { return offset_; }
+    int ShownScale() const { return shownScale_; }
 
     bool WaitInput(plat::InputEvent& event) override;
     // From any thread: a user event that ends the wait for input.
@@ -117,6 +125,7 @@ private:
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;
+    std::function<void()> beforeWait_;
 };
 
 }  // namespace sortaval
