@@ -149,7 +149,7 @@ void BM_ScreenPaintCycle(benchmark::State& state) {
     plat::Window& window = program.Front();
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
-        window.InvalidateAll(true);
+        window.InvalidateAll(plat::Erase::Yes);
         program.Desk().ProcessPending();
         benchmark::ClobberMemory();
     }

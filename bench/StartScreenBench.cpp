@@ -40,7 +40,7 @@ void BM_StartScreenPaint(benchmark::State& state) {
     plat::Window* main = program.app.MainWindow();
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
-        main->InvalidateAll(true);
+        main->InvalidateAll(plat::Erase::Yes);
         program.desktop.ProcessPending();
         benchmark::ClobberMemory();
     }

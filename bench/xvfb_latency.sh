@@ -11,7 +11,10 @@
 # each part); the program's resident memory; and whether its window shows what the headless
 # runner renders. At scales 3 and up the program has the X server enlarge its picture; so does
 # the bare program with BARE_SCALING=server (otherwise it fills its window's surface at the
-# full size); SORTAVAL_SERVER_SCALING=0 has the program widen the picture itself.
+# full size); SORTAVAL_SERVER_SCALING=0 has the program widen the picture itself. Then, as a
+# person sees it, the same clicks injected with XTest and timed to each window's last DAMAGE
+# notice (bench/latency/seen.cpp), program against bare, alternating; SORTAVAL=PATH runs
+# another build's program against this build's tools (to compare two builds of the program).
 # Usage: bench/xvfb_latency.sh BUILD [SCALE...]   (PRESSES=N clicks, default 60)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -19,6 +22,7 @@ shift
 scales=("$@")
 [ ${#scales[@]} -gt 0 ] || scales=(1 2 4)
 presses=${PRESSES:-60}
+program=${SORTAVAL:-$build/sortaval}
 bareByServer=
 [ "${BARE_SCALING:-}" = server ] && bareByServer=1
 warmup=3
@@ -89,7 +93,7 @@ for scale in "${scales[@]}"; do
     rm -f "$programLog" "$bareLog"
 
     DISPLAY=$programDisplay SORTAVAL_LATENCY_LOG=$programLog \
-        LD_PRELOAD=$build/libsortaval_latency_shim.so "$build/sortaval" --scale "$scale" \
+        LD_PRELOAD=$build/libsortaval_latency_shim.so "$program" --scale "$scale" \
         2>"$tmp/app.log" &
     app=$!
     pids+=("$app")
@@ -155,6 +159,15 @@ for scale in "${scales[@]}"; do
     bareInside=$(awk '$1 == "up" {print $3}' "$bareLog" | median)
     bareDown=$(awk '$1 == "down" {print $2}' "$bareLog" | median)
     bareUp=$(awk '$1 == "up" {print $2}' "$bareLog" | median)
+    # What a person sees: the same clicks injected with XTest, timed to each window's last
+    # DAMAGE notice, the program and the bare program in turn (bench/latency/seen.cpp).
+    seen="seen: not measured (no sortaval_latency_seen)"
+    if [ -x "$build/sortaval_latency_seen" ]; then
+        seen=$(timeout 300 "$build/sortaval_latency_seen" "$presses" \
+            "$programDisplay" "$wid" $((programX + 320 * scale)) $((programY + 453 * scale)) \
+            "$bareDisplay" "$bareWid" $((X + 320 * scale)) $((Y + 453 * scale))) ||
+            fail "the seen clicks: $seen"
+    fi
     bareHow="bare"
     [ ${#bareArgs[@]} -gt 0 ] && bareHow="bare scaled by the X server"
     echo "scale $scale ($screen, $presses clicks, medians, against the $bareHow):" \
@@ -164,6 +177,7 @@ for scale in "${scales[@]}"; do
          "release ${up} us / bare ${bareUp} us = $(ratio "$up" "$bareUp")" \
          "(${ours} + ${inside} us / bare $(awk '$1 == "up" {print $2 - $3}' "$bareLog" | median)" \
          "+ ${bareInside} us);" \
+         "$seen (program / bare);" \
          "resident ${rss} kB; window differs from headless in ${diff} pixels;" \
          "updated: press [$pressRects], release [$releaseRects]"
     stopAll

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source includes a layer it does not stand on. The layers, bottom up:
 #   platform <- gfx, resources;  history <- analyses, stats;  all of those <- shell <- screens
-#   <- app <- host. tools/sortaval-data stands on history, analyses and stats, and for its
+#   <- app <- host (the screens show what stats computes; stats knows no screen). tools/sortaval-data stands on history, analyses and stats, and for its
 #   pictures and files on gfx and platform (the painter, whole-file writes), never on the window
 #   system (platform/user, platform/framework). Only src/host includes SDL, and the platform
 #   layer knows nothing of lotteries.
@@ -16,10 +16,10 @@ declare -A allowed=(
   [history]="history"
   [analyses]="analyses history"
   [stats]="stats history"
-  [shell]="shell analyses history gfx resources platform"
-  [screens]="screens shell analyses history gfx resources platform"
-  [app]="app screens shell analyses history gfx resources platform"
-  [host]="host app screens shell analyses history gfx resources platform"
+  [shell]="shell stats analyses history gfx resources platform"
+  [screens]="screens shell stats analyses history gfx resources platform"
+  [app]="app screens shell stats analyses history gfx resources platform"
+  [host]="host app screens shell stats analyses history gfx resources platform"
   [tools/sortaval-data]="history analyses stats gfx platform"
 )
 # Parts of an allowed layer that a layer must still not include.

@@ -51,6 +51,8 @@ test_needs=(
   "libbenchmark-dev pkg:benchmark"
   "xvfb cmd:Xvfb"
   "xdotool cmd:xdotool"
+  "libxtst-dev pkg:xtst"
+  "libxdamage-dev pkg:xdamage"
   "x11-apps cmd:xwd"
   "x11-utils cmd:xwininfo"
   "openbox cmd:openbox"

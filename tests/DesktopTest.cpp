@@ -358,7 +358,7 @@ public:
     bool HandleMessage(plat::WindowMessage m, Point p) override {
         if (m == plat::WindowMessage::LButtonDown) {
             color_ ^= 0x00FF00;
-            Invalidate(Rect::FromSize(p.x - 5, p.y - 5, 10, 10), true);
+            Invalidate(Rect::FromSize(p.x - 5, p.y - 5, 10, 10), plat::Erase::Yes);
             plat::DeviceContext dc = GetDC();
             dc.FillRect(Rect::FromSize(p.x, p.y, 3, 3), color_);
         }
@@ -550,7 +550,7 @@ public:
         if (id == 2)
             InvalidateAll();
         else
-            Invalidate(kSwatch, false);
+            Invalidate(kSwatch, plat::Erase::No);
         return true;
     }
 
@@ -666,12 +666,12 @@ TEST(DamageComposition, AWindowThatCoversTheScreenDrawsIntoItAndShowsTheSame) {
     EXPECT_LT(drawnIntoTheScreen, 1400);
 }
 
-// While the program waits, the button under the pointer puts the look a press would give it
-// into the screen's memory ahead of the press: the screen must show it only when the press
-// comes. Everything that shows, reads or draws into that memory before then (an input that is
-// not the press, the host showing the frame on its own, a drawing outside the paint cycle, the
-// window going) finds what the screen shows, as in a twin that composes every present whole.
-TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
+// While the program waits, the button under the pointer paints the look a press would give it
+// aside, so that the press only copies it: the screen shows that look only when the press
+// comes, and whatever comes between (an input that is not the press, the host showing the
+// frame on its own, a drawing outside the paint cycle, the button moving or growing, the
+// window going) shows what a twin shows that composes every present whole.
+TEST(ButtonLook, APreparedLookShowsOnlyWithItsInput) {
     LendingHost lender;
     WholeScene ahead(&lender);
     WholeScene plain;
@@ -681,16 +681,6 @@ TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
     const Rect button = Rect::FromSize(title->ClientOrigin().x, title->ClientOrigin().y,
                                        title->WindowRect().Width(), title->WindowRect().Height());
     const Point over = button.TopLeft() + Point{5, 5};
-    // The lent memory itself, read past the desktop (which would settle it first).
-    auto memoryShows = [&]() {
-        const int stride = 640 + 24;
-        const std::uint32_t* memory = lender.lent;
-        for (int y = button.top; y < button.bottom; ++y)
-            if (!std::equal(memory + y * stride + button.left, memory + y * stride + button.right,
-                            lender.shown.Row(y) + button.left))
-                return false;
-        return true;
-    };
     auto same = [&](const char* step) {
         const plat::Surface& a = lender.shown;
         const plat::Surface& b = plain.host.shown;
@@ -704,16 +694,13 @@ TEST(ButtonLook, ALookPutAheadShowsOnlyWithItsInput) {
     };
     auto hover = [&](const char* step) {
         both([&](WholeScene& s) { s.Input({InputEvent::Type::MouseMove, over}); });
-        EXPECT_FALSE(memoryShows()) << step << ": the pressed look is not there ahead";
         ASSERT_EQ(ahead.whole->BackingSurface().Row(0), lender.lent) << step;
     };
 
     hover("hover");
     same("hover");
-    EXPECT_TRUE(memoryShows()) << "reading the screen settles it";
     hover("hover again");
     // An expose: the host shows the whole frame on its own.
-    lender.settle();
     lender.Present(*lender.lastFrame, std::array{Rect{0, 0, 640, 480}});
     both([](WholeScene& s) { s.desktop.ProcessPending(); });
     same("the host shows the whole frame");

@@ -139,7 +139,7 @@ TEST(OverdueChart, ChartIgnoresTestedNumberAndPeriod) {
         for (int x = 0; x < 638; ++x) first.push_back(h.ClientPixel(x, y));
     State().testedNumber = 30;
     State().timePeriod = 6;
-    h.Front()->InvalidateAll(true);
+    h.Front()->InvalidateAll(plat::Erase::Yes);
     h.desktop.ProcessPending();
     std::size_t i = 0, differing = 0;
     for (int y = 0; y < 395; ++y)

@@ -87,7 +87,7 @@ TEST(PatternsScreen, ClickChoosesTheRowAnywhereAcrossThePicture) {
         EXPECT_TRUE(ShowsText(ClientOf(h), 604, 5, IndicatedNumberText(expected), kYellow))
             << "y = " << c.y;
         // A later repaint of the whole screen, as after a help box has covered it, keeps it.
-        h.Front()->InvalidateAll(true);
+        h.Front()->InvalidateAll(plat::Erase::Yes);
         h.desktop.ProcessPending();
         EXPECT_EQ(State().testedNumber, expected) << "y = " << c.y;
         ASSERT_NO_FATAL_FAILURE(ExpectPicture(ClientOf(h), History().Draws(), expected))

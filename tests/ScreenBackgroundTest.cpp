@@ -18,7 +18,7 @@ std::vector<std::uint32_t> RepaintOverPoison(testing::AppHarness& h, plat::Windo
     const std::uint32_t style = window.StyleBits();
     window.SetStyle(skipErase ? style | plat::kOpaquePaint : style & ~plat::kOpaquePaint);
     window.BackingSurface().Fill(window.ClientRectInSurface(), kPoison);
-    window.InvalidateAll(true);
+    window.InvalidateAll(plat::Erase::Yes);
     h.desktop.ProcessPending();
     window.SetStyle(style);
     const plat::Surface& frame = h.desktop.Framebuffer();

@@ -1,16 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include "host/WindowPlacement.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/user/Input.h"
 
 namespace sortaval {
-
-// Where the 640 x 480 picture lies in the window: its top-left corner and its whole scale.
-struct PictureLayout {
-    plat::Point offset{};
-    int scale = 1;
-};
 
 // The SDL window's mouse and keys as the desktop's input.
 class SdlInput {

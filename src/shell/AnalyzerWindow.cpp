@@ -62,7 +62,7 @@ void AnalyzerWindow::EnableMenuRange(int first, int last, bool enabled) {
 }
 
 void AnalyzerWindow::InvalidateChart() {
-    Invalidate({3, 3, 637, 394}, false);
+    Invalidate({3, 3, 637, 394}, plat::Erase::No);
 }
 
 void AnalyzerWindow::SendRedraw(int command) {

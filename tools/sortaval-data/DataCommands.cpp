@@ -111,12 +111,12 @@ namespace {
 
 // The file read into draws; on problems they are written to err and nothing is returned.
 std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
-                                            std::ostream& err) {
+                                            const std::string& sheet, std::ostream& err) {
     const std::optional<InputText> text =
         ReadInput(file, kMaxResultsFileSize,
                   "the results of " + std::to_string(kMaxDrawCount) + " draws", err);
     if (!text) return std::nullopt;
-    ResultsTable table = ReadResults(text->View(), {order});
+    ResultsTable table = ReadResults(text->View(), {order, sheet});
     for (const std::string& note : table.notes) err << note << "\n";
     if (!table.problems.empty()) {
         err << FormatProblems(FileName(file), table.problems, table.moreProblems);
@@ -165,18 +165,18 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.replace && Exists(options.image)) return refuseExisting();
     // The input is read and checked whole before the store is locked, so that a refused
     // input creates nothing (not even a lock file) and no lock is held while it is read.
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
     const std::string name = FileName(options.file);
     if (draws.front().index != 0) {
         err << FormatProblems(
-            name, {{draws.front().line, draws.front().column,
-                    "the file starts with draw " + std::to_string(draws.front().index) + " of " +
-                        DayOfDraw(draws.front().index) +
-                        "; a whole history starts with draw 0 of Saturday 1990-01-27 (to add "
-                        "draws to a store, use append)"}});
+            name, {ProblemAt(*table, draws.front().line, draws.front().column,
+                             "the file starts with draw " + std::to_string(draws.front().index) +
+                                 " of " + DayOfDraw(draws.front().index) +
+                                 "; a whole history starts with draw 0 of Saturday 1990-01-27 "
+                                 "(to add draws to a store, use append)")});
         return 1;
     }
     if (draws.size() < static_cast<std::size_t>(kRingSlots)) {
@@ -203,12 +203,13 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
         << " to " << IsoDateOfDraw(history->DrawCount() - 1) << ", into " << options.image.string()
         << "\n";
     NoteIgnoredColumns(*table, out);
+    if (!table->skipped.empty()) out << table->skipped << "\n";
     return 0;
 }
 
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::string name = FileName(options.file);
 
@@ -239,20 +240,21 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         ++skipped;
         const DrawRecord& known = store->Archive(d.index);
         if (known != d.numbers)
-            problems.push_back({d.line, d.column,
-                                "draw " + std::to_string(d.index) + " of " + DayOfDraw(d.index) +
-                                    " is " + NumbersText(known) + " in the store but " +
-                                    NumbersText(d.numbers) + " in this file"});
+            problems.push_back(ProblemAt(*table, d.line, d.column,
+                                         "draw " + std::to_string(d.index) + " of " +
+                                             DayOfDraw(d.index) + " is " + NumbersText(known) +
+                                             " in the store but " + NumbersText(d.numbers) +
+                                             " in this file"));
     }
     if (firstNew != nullptr && firstNew->index != storeCount) {
         const int missing = firstNew->index - storeCount;
-        problems.push_back(
-            {firstNew->line, firstNew->column,
-             (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
-                           : Count(missing, "draw", "draws") + " are missing, " +
-                                 DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
-                 ": the store ends with " + DayOfDraw(storeCount - 1) +
-                 " and the first new draw in this file is " + DayOfDraw(firstNew->index)});
+        problems.push_back(ProblemAt(
+            *table, firstNew->line, firstNew->column,
+            (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
+                          : Count(missing, "draw", "draws") + " are missing, " +
+                                DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
+                ": the store ends with " + DayOfDraw(storeCount - 1) +
+                " and the first new draw in this file is " + DayOfDraw(firstNew->index)));
     }
     if (!problems.empty()) {
         err << FormatProblems(name, problems);
@@ -284,6 +286,7 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
     if (skipped > 0)
         out << "skipped " << Count(skipped, "draw", "draws") << " the store already holds\n";
     NoteIgnoredColumns(*table, out);
+    if (!table->skipped.empty()) out << table->skipped << "\n";
     return 0;
 }
 

@@ -67,45 +67,8 @@ void Button::PrepareLook() {
 }
 
 void Button::ForgetPreparedLook() {
-    PutBackCovered();
     prepared_ = Surface();
     preparedLook_ = {};
-}
-
-// The press or the release that brings the prepared look then has nothing to paint: only the
-// present remains.
-bool Button::ShowAhead() {
-    PutBackCovered();
-    // Prepared just now, the look has the button's size; none is prepared for an empty one.
-    const int width = prepared_.Width(), height = prepared_.Height();
-    if (height == 0 || !TopLevel()->HasSurface()) return false;
-    DeviceContext dc = DrawingContext();
-    const Rect whole = Rect::FromSize(dc.Origin().x, dc.Origin().y, width, height);
-    Surface& target = dc.GetSurface();
-    if (dc.Clip().Intersect(whole) != whole || target.Bounds().Intersect(whole) != whole)
-        return false;
-    if (covered_.Width() != width || covered_.Height() != height) covered_ = Surface(width, height);
-    covered_.Blit(target, whole, 0, 0);
-    target.Blit(prepared_, prepared_.Bounds(), whole.left, whole.top);
-    aheadIn_ = &target;
-    aheadAt_ = whole;
-    return true;
-}
-
-bool Button::SettleAhead(bool keep) {
-    if (!aheadIn_) return false;
-    if (keep && SameLook(Look(), preparedLook_, preparedText_)) {
-        aheadIn_ = nullptr;
-        return true;
-    }
-    PutBackCovered();
-    return false;
-}
-
-void Button::PutBackCovered() {
-    if (!aheadIn_) return;
-    aheadIn_->Blit(covered_, covered_.Bounds(), aheadAt_.left, aheadAt_.top);
-    aheadIn_ = nullptr;
 }
 
 bool Button::Inside(Point local) const {

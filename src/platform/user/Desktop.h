@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
-#include "platform/user/Damage.h"
+#include "platform/user/Compositor.h"
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/MenuTracking.h"
@@ -21,26 +21,18 @@ constexpr int kCaptionHeight = look::kCaptionHeight;
 constexpr int kMenuBarHeight = look::kMenuBarHeight;
 constexpr int kDialogFrame = look::kDialogFrame;
 
-// The desktop: the top-level windows in stacking order, keyboard focus, the message queue,
-// paint cycles, menus and composition of the screen framebuffer.
+// The desktop, the window manager of the window system: the top-level windows in stacking
+// order, keyboard focus, modal windows, the message queue, menus and the routing of input
+// (DesktopInput.cpp). What the windows paint is composed and presented by its compositor.
 class Desktop {
 public:
     Desktop();
     ~Desktop();
 
-    // The screen as it shows now (a look put ahead of its input is settled first).
-    Surface& Framebuffer() {
-        Settle();
-        return framebuffer_;
-    }
-    // Settling changes no pixel that the screen shows, so a reader of the screen may settle it.
-    const Surface& Framebuffer() const { return const_cast<Desktop*>(this)->Framebuffer(); }
-    // A control under the pointer may put the look that a press or a release gives it into its
-    // surface while the program waits, where nothing shows it yet; the next paint cycle, or
-    // anything that shows, reads or draws into the surface first, settles it: the look stays
-    // when the control has it by now (and is only presented), or what it covered comes back;
-    // with keep false, that always comes back (where the control is to move).
-    void Settle(bool keep = true);
+    // The screen as it shows now.
+    Surface& Framebuffer() { return compositor_.Framebuffer(); }
+    const Surface& Framebuffer() const { return compositor_.Framebuffer(); }
+    plat::Compositor& Compositor() { return compositor_; }
 
     // Window lifetime. Create shows a top-level window (owned by its parent, stacked above
     // it) or a child, and queues its first paint.
@@ -98,11 +90,9 @@ public:
     Rect CaptionRect(const Window* window) const;
 
     // Marks a part of the screen as changed: it is composed again and presented.
-    void AddDamage(Rect screenRect) { damage_.Add(screenRect); }
-    // The plain way, against which the shorter ones are checked: every window draws into a
-    // surface of its own, and the screen is composed from them and presented whole on every
-    // present, not the damage alone.
-    void SetComposeEverything(bool everything) { composeEverything_ = everything; }
+    void AddDamage(Rect screenRect) { compositor_.AddDamage(screenRect); }
+    // See Compositor::SetComposeEverything.
+    void SetComposeEverything(bool everything) { compositor_.SetComposeEverything(everything); }
 
 private:
     struct Message {
@@ -113,23 +103,6 @@ private:
 
     void Dispatch(const Message& message);
     void RouteCommand(Window* target, int command);
-    void PaintFrame(Window* window);
-    void PaintWindow(Window* window);
-    void PaintChildren(Window* window, Rect clientRect);
-    void Compose();
-    // Composes into the memory the host shows from when it offers some, and the whole screen
-    // again when that memory changed; forced, even when the host gives the same address.
-    void TargetHostMemory(bool forced);
-    void PaintInvalid();
-    Window* DirectCandidate() const;
-    // Lets the window in front draw straight into the screen when it may (DirectCandidate),
-    // and gives the one that did a surface of its own again when it may no longer.
-    void PlaceSurfaces();
-    void Recompose();
-    void ComposeRect(Rect screenRect);
-    bool KeepSurfaces();
-    bool CoveredWhole(std::size_t zIndex) const;
-    void DamageFrame(const Window* window);
     void FreeDestroyed();
     void RemoveFromZOrder(Window* window);
     void InvalidateScreenRect(Rect screenRect);
@@ -153,7 +126,6 @@ private:
     void Carry(const MenuChoice& choice);
     void Drag(Point p);
 
-    Surface framebuffer_;
     std::vector<Window*> zOrder_;
     std::vector<Window*> family_, moving_;  // Activate's lists
     std::vector<Window*> modal_;
@@ -166,23 +138,19 @@ private:
     Window* active_ = nullptr;
     Window* focus_ = nullptr;
     Host* host_ = nullptr;
-    std::uint32_t* hostMemory_ = nullptr;  // the host's memory the framebuffer lies in, if any
-    Window* direct_ = nullptr;             // the window that draws straight into the framebuffer
     KeyHook keyHook_;
     bool quit_ = false;
-    DamageRegion damage_;
-    bool composeEverything_ = false;
-    Rect menusShown_{};  // what the menus covered when last composed
 
     // Mouse capture: a control holding the press, a dragged caption.
     Window* capture_ = nullptr;
     Point pointer_{-1, -1};       // where the mouse was last
     Window* prepared_ = nullptr;  // the control that made itself ready last
-    Window* ahead_ = nullptr;     // the control whose next look stands in its surface
     Window* dragWindow_ = nullptr;
     Point dragOffset_{};
 
     MenuTracker menus_;
+    // Last: it reads the stack and the menus above.
+    plat::Compositor compositor_;
 };
 
 }  // namespace plat

@@ -60,8 +60,8 @@ void Desktop::Minimize(Window* top) {
     if (host_ && host_->Minimize()) return;
     top->SetMinimized(true);
     // The window goes and the icons below may stand in other slots.
-    damage_.Add(top->WindowRect());
-    damage_.Add({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
+    compositor_.AddDamage(top->WindowRect());
+    compositor_.AddDamage({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
 }
 
 void Desktop::MouseDown(Point p) {
@@ -75,8 +75,8 @@ void Desktop::MouseDown(Point p) {
         if (!w->IsMinimized()) continue;
         if (look::IconSlot(icon++).Contains(p)) {
             w->SetMinimized(false);
-            damage_.Add(w->WindowRect());
-            damage_.Add({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
+            compositor_.AddDamage(w->WindowRect());
+            compositor_.AddDamage({0, look::IconSlot(0).top, kScreenWidth, kScreenHeight});
             Activate(w);
             return;
         }
@@ -152,11 +152,11 @@ void Desktop::Drag(Point p) {
         const Rect part = old.Intersect(other->WindowRect());
         if (part.Empty()) continue;
         const Point origin = other->ClientOrigin();
-        other->Invalidate(part.Offset(-origin.x, -origin.y), true);
+        other->Invalidate(part.Offset(-origin.x, -origin.y), Erase::Yes);
         other->SetFrameDirty(true);
     }
-    damage_.Add(old);
-    damage_.Add(w->WindowRect());
+    compositor_.AddDamage(old);
+    compositor_.AddDamage(w->WindowRect());
 }
 
 void Desktop::MoveFocus(Window* top, bool backwards) {

@@ -65,9 +65,6 @@ public:
     // the memory FrameMemory gives now, and presents it. For a host whose memory went away
     // before the frame composed into it was shown; called only from Present.
     std::function<void()> recompose;
-    // Set by the desktop too: brings the frame up to what the screen shows, for a host about to
-    // show or read the frame on its own (an expose, a change of size or scale).
-    std::function<void()> settle;
     // True when the host minimised its own window; otherwise the desktop shows the icon.
     virtual bool Minimize() { return false; }
     virtual void SetTitle(const char* /*title*/) {}

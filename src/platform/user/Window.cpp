@@ -18,7 +18,7 @@ void Window::SetText(std::string text) {
     if (desktop_ && IsTopLevel()) {
         frameDirty_ = true;
     } else if (parent_) {
-        parent_->Invalidate(rect_, false);
+        parent_->Invalidate(rect_, Erase::No);
     }
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<Window> Window::Release(Window* w) {
     return released;
 }
 
-void Window::Invalidate(Rect clientRect, bool erase) {
+void Window::Invalidate(Rect clientRect, Erase erase) {
     if (!IsTopLevel()) {
         parent_->Invalidate(clientRect.Offset(rect_.TopLeft()), erase);
         return;
@@ -119,24 +119,10 @@ void Window::Invalidate(Rect clientRect, bool erase) {
     Rect r = clientRect.Intersect(ClientRect());
     if (r.Empty()) return;
     invalid_ = invalid_.Union(r);
-    eraseInvalid_ = eraseInvalid_ || erase;
-}
-
-void Window::SetWindowRect(Rect r) {
-    if (desktop_) desktop_->Settle(false);
-    rect_ = r;
+    eraseInvalid_ = eraseInvalid_ || erase == Erase::Yes;
 }
 
 DeviceContext Window::GetDC() {
-    // A look put into the surface ahead of its input is settled before anything else draws.
-    if (desktop_) desktop_->Settle();
-    DeviceContext dc = DrawingContext();
-    // What is drawn through it shows on the screen at the next present.
-    if (desktop_) desktop_->AddDamage(dc.Clip().Offset(TopLevel()->rect_.TopLeft()));
-    return dc;
-}
-
-DeviceContext Window::DrawingContext() {
     Window* top = TopLevel();
     Rect client = top->ClientRectInSurface();
     Point origin = client.TopLeft();
@@ -146,7 +132,9 @@ DeviceContext Window::DrawingContext() {
         origin = origin + off;
         clip = Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height()).Intersect(client);
     }
-    return DeviceContext(top->surface_, origin, clip);
+    DeviceContext dc(top->surface_, origin, clip);
+    if (desktop_) desktop_->AddDamage(dc.Clip().Offset(top->rect_.TopLeft()));
+    return dc;
 }
 
 void Window::Paint(DeviceContext&, const PaintInfo&) {}

@@ -36,6 +36,9 @@ enum Style : std::uint32_t {
     kReleaseWhenCovered = 1u << 11,
 };
 
+// Whether a part marked for painting is filled with the window's background first.
+enum class Erase { No, Yes };
+
 struct PaintInfo {
     Rect rect;   // the part to paint, client coordinates
     bool erase;  // whether the background was erased first
@@ -62,8 +65,7 @@ public:
     bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
     int Id() const { return id_; }
     Rect WindowRect() const { return rect_; }
-    // A look put ahead where the window was is put back first.
-    void SetWindowRect(Rect r);
+    void SetWindowRect(Rect r) { rect_ = r; }
     bool IsTopLevel() const { return !(style_ & kChild); }
     bool IsEnabled() const { return enabled_; }
     void Enable(bool enabled) { enabled_ = enabled; }
@@ -94,14 +96,13 @@ public:
     // Top-level windows this one owns.
     const std::vector<std::unique_ptr<Window>>& Owned() const { return owned_; }
 
-    // Marks the client rectangle for painting; erase fills it with the background first.
-    void Invalidate(Rect clientRect, bool erase);
-    void InvalidateAll(bool erase = true) { Invalidate(ClientRect(), erase); }
+    // Marks the client rectangle for painting; Erase::Yes fills it with the background first.
+    void Invalidate(Rect clientRect, Erase erase);
+    void InvalidateAll(Erase erase = Erase::Yes) { Invalidate(ClientRect(), erase); }
     bool HasInvalid() const { return !invalid_.Empty(); }
-    // A device context on the client area outside a paint cycle.
+    // A device context on the client area outside a paint cycle; what is drawn through it
+    // shows at the next present.
     DeviceContext GetDC();
-    // The same, for drawing that the next present must not show as it is: no damage is noted.
-    DeviceContext DrawingContext();
 
     Desktop* GetDesktop() const { return desktop_; }
     Surface& BackingSurface();
@@ -135,13 +136,6 @@ public:
     // look that a press or a release would give it, and drop it again when the pointer goes.
     virtual void PrepareLook() {}
     virtual void ForgetPreparedLook() {}
-    // A control whose prepared look is ready may put it into the surface it draws in, ahead of
-    // the input that brings it: nothing shows the surface before the desktop settles it. The
-    // control keeps what the look covers; true when it put it there.
-    virtual bool ShowAhead() { return false; }
-    // The look put there ahead stays when it may be kept and is the control's look by now
-    // (true); otherwise the control puts back what it covered, pixel for pixel.
-    virtual bool SettleAhead(bool /*keep*/) { return false; }
     // The window in front, while the program waits for input: it may work out ahead what its
     // likeliest next input would show.
     virtual void Anticipate() {}
@@ -215,25 +209,17 @@ public:
 
     void PrepareLook() override;
     void ForgetPreparedLook() override;
-    bool ShowAhead() override;
-    bool SettleAhead(bool keep) override;
 
 private:
     void SetPressed(bool pressed);
     bool Inside(Point local) const;
     look::ButtonState Look() const;
-    void PutBackCovered();
     bool pressed_ = false;
     // The look a press or a release would give the button, painted while the program waited
     // for input: a paint in that look copies it.
     Surface prepared_;
     look::ButtonState preparedLook_;  // its text is preparedText_
     std::string preparedText_;
-    // While the prepared look stands in the surface ahead of its input: where, and what it
-    // covers there.
-    Surface* aheadIn_ = nullptr;
-    Rect aheadAt_{};
-    Surface covered_;
 };
 
 // A static left-aligned text, wrapped at word boundaries to its width.
