@@ -124,12 +124,19 @@ void SdlHost::ForgetCloseRequests() {
 
 bool SdlHost::WaitInput(plat::InputEvent& event) {
     if (failed_) return false;
+    if (beforeWait_) beforeWait_();
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
         if (Translate(e, event)) return true;
         if (failed_) return false;
     }
     return false;
+}
+
+plat::Point SdlHost::DesktopOnScreen() const {
+    int x = 0, y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+    return {x + offset_.x, y + offset_.y};
 }
 
 void SdlHost::ToggleFullScreen() {

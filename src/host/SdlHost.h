@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,13 @@ public:
     // The window's top-left corner on the desktop (of its frame, under a window manager), as
     // it was last shown in a window (not on the full screen).
     std::optional<WindowSettings::Position> WindowPosition() const;
+
+    // Called each time before the program waits for input, when all it had to do is done.
+    void SetBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
+    // Where the desktop's pixel (0, 0) shows: on the display and in the window; and the scale.
+    plat::Point DesktopOnScreen() const;
+    plat::Point DesktopInWindow() const { return offset_; }
+    int ShownScale() const { return shownScale_; }
 
     bool WaitInput(plat::InputEvent& event) override;
     // From any thread: a user event that ends the wait for input.
@@ -106,6 +114,7 @@ private:
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;
+    std::function<void()> beforeWait_;
 };
 
 }  // namespace sortaval

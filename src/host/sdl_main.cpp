@@ -13,6 +13,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreLock.h"
 #include "history/StoreSession.h"
+#include "host/Accessibility.h"
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
@@ -122,6 +123,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = sortaval::ProgramDirectory();
     sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
+    // Whether a screen reader listens is asked while the start screen's window is made; the
+    // bridge to it starts only then.
+    sortaval::a11y::Accessibility accessibility(
+        desktop, [&desktop](sortaval::a11y::Accessibility::Task task) {
+            desktop.PostFromAnyThread(std::move(task));
+        });
+    host.SetBeforeWait([&host, &accessibility] {
+        accessibility.Update(host.DesktopOnScreen(), host.DesktopInWindow(), host.ShownScale());
+    });
     // While this program holds the store, or waits for it, a later start shows its window:
     // the start screen, or the box that says why the store cannot be used or what holds it.
     sortaval::InstanceListener listener;
@@ -150,6 +160,7 @@ int main(int argc, char** argv) {
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
+    accessibility.Start(sortaval::a11y::BridgeLibraries(programDir));
     sortaval::AnalyzerApplication app(desktop, host);
     app.SetStartNotice(notice);
     const int status = app.Run();
