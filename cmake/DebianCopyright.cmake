@@ -46,7 +46,7 @@ Files: *
 Copyright: ${program_holders}
 License: Expat
 
-Files: usr/bin/sortaval usr/bin/sortaval-headless
+Files: usr/bin/sortaval usr/bin/sortaval-headless usr/bin/sortaval-data
 Copyright: ${program_holders}
            ${font_holders}
 License: Expat and Adobe-DEC-font

@@ -174,7 +174,29 @@ struct LayoutCase {
     DateOrder order = DateOrder::fromColumn;
     std::string trailer = "";
     bool newestFirst = false;
+    std::string skipped = "";  // the summary's line for lines after the table
+    std::function<std::string(const std::string&)> encode = {};  // the text's bytes
 };
+
+// UTF-16 with its byte-order mark, as spreadsheets save "Unicode text" (little-endian) or
+// some tools (big-endian); one code unit per character, which these texts need.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xE0) {
+            c = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            i += 2;
+        } else if (c >= 0xC0) {
+            c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            ++i;
+        }
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
 
 std::string TextOf(const LayoutCase& c) {
     std::vector<std::string> lines;
@@ -182,8 +204,34 @@ std::string TextOf(const LayoutCase& c) {
     if (c.newestFirst) std::reverse(lines.begin(), lines.end());
     std::string text = c.header.empty() ? "" : c.header + "\n";
     for (const std::string& line : lines) text += line + "\n";
-    return text + c.trailer;
+    text += c.trailer;
+    return c.encode ? c.encode(text) : text;
 }
+
+// Month names of other languages, January first.
+const char* const kFrenchMonths[] = {"janv.",
+                                     "f\xC3\xA9vr.",
+                                     "mars",
+                                     "avr.",
+                                     "mai",
+                                     "juin",
+                                     "juil.",
+                                     "ao\xC3\xBBt",
+                                     "sept.",
+                                     "oct.",
+                                     "nov.",
+                                     "d\xC3\xA9"
+                                     "c."};
+const char* const kGermanMonths[] = {"Jan.", "Feb.", "M\xC3\xA4rz", "Apr.", "Mai",  "Juni",
+                                     "Juli", "Aug.", "Sept.",       "Okt.", "Nov.", "Dez."};
+const char* const kSpanishMonths[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                      "jul", "ago", "sep", "oct", "nov", "dic"};
+const char* const kItalianMonths[] = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                      "maggio",    "giugno",   "luglio",   "agosto",
+                                      "settembre", "ottobre",  "novembre", "dicembre"};
+const char* const kPortugueseMonths[] = {"janeiro",  "fevereiro", "mar\xC3\xA7o", "abril",
+                                         "maio",     "junho",     "julho",        "agosto",
+                                         "setembro", "outubro",   "novembro",     "dezembro"};
 
 // Every published layout the reader takes, made from the delivered draws, reads back to them.
 TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
@@ -335,6 +383,146 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          },
          {},
          {"dates from column 1, numbers from columns 2-7"}},
+        {"a UTF-8 header with a character of three bytes",
+         "Date;Numbers;Jackpot (\xE2\x82\xAC)",
+         [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, " ") + ";1000"; },
+         {"Jackpot (\xE2\x82\xAC)"}},
+        {"a JSON array of objects, a list of numbers",
+         "[",
+         [](D d) {
+             return std::string(d.index > 0 ? "," : "") + "{\"drawDate\": \"" +
+                    IsoDateOfDraw(d.index) + "\", \"numbers\": [" + Numbers(d.numbers, ", ") + "]}";
+         },
+         {},
+         {},
+         DateOrder::fromColumn,
+         "]\n"},
+        {"a JSON object holding the array, six members, times with a zone",
+         "{\"game\": \"6/44\", \"tags\": [\"lotto\"], \"draws\": [",
+         [](D d) {
+             const DrawRecord& n = d.numbers;
+             return Format(
+                 "%s{\"id\": %d, \"date\": \"%sT20:00:00%s\", \"ball1\": %d, \"ball2\": "
+                 "%d, \"ball3\": %d, \"ball4\": %d, \"ball5\": %d, \"ball6\": %d, "
+                 "\"jackpot\": {\"amount\": 1.5e6, \"currency\": \"EUR\"}}",
+                 d.index > 0 ? "," : "", d.index, IsoDateOfDraw(d.index).c_str(),
+                 d.index % 2 ? "Z" : "+01:00", n[0], n[1], n[2], n[3], n[4], n[5]);
+         },
+         {"id", "jackpot.amount", "jackpot.currency"},
+         {},
+         DateOrder::fromColumn,
+         "]}\n"},
+        {"columns aligned with spaces, a script's printout", "Draw  Date        Numbers",
+         [](D d) {
+             return Format("%-5d %s  %2d %2d %2d %2d %2d %2d", d.index,
+                           IsoDateOfDraw(d.index).c_str(), d.numbers[0], d.numbers[1], d.numbers[2],
+                           d.numbers[3], d.numbers[4], d.numbers[5]);
+         }},
+        {"spaces and dates of words: Feb 19, 1997", "",
+         [](D d) {
+             return Format("%s %d, %d   ", Month3(d.date).c_str(), d.date.day, d.date.year) +
+                    Numbers(d.numbers, " ");
+         }},
+        {"UTF-16 with a byte-order mark, little-endian, a French month",
+         "Date du tirage\tNum\xC3\xA9ros",
+         [](D d) {
+             return Format("%d %s %d\t", d.date.day, kFrenchMonths[d.date.month - 1], d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {"dates from column 1 \"Date du tirage\", numbers from column 2 \"Num\xC3\xA9ros\""},
+         DateOrder::fromColumn,
+         "",
+         false,
+         "",
+         [](const std::string& text) { return Utf16(text, false); }},
+        {"UTF-16, big-endian, CRLF",
+         "Date,Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " ") + "\r"; },
+         {},
+         {},
+         DateOrder::fromColumn,
+         "",
+         false,
+         "",
+         [](const std::string& text) { return Utf16(text, true); }},
+        {"a total and footnotes below the table",
+         "Draw Date,Winning Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " "); },
+         {},
+         {},
+         DateOrder::fromColumn,
+         "Total draws,699\n* 1990-10-27: first Wednesday draw week\n",
+         false,
+         "skipped 2 lines after the table, from line 701"},
+        {"notes after a blank line, a date among them",
+         "Date;Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, " "); },
+         {},
+         {},
+         DateOrder::fromColumn,
+         "\nSource: the game's results page\n1997-02-19 checked;\n",
+         false,
+         "skipped 2 lines after the table, from line 702"},
+        {"a weekday before a numeric date: Sat 1/27/1990", "Date,Numbers",
+         [](D d) {
+             return Format("%s %d/%d/%d,",
+                           std::string(WeekdayNames[d.date.weekday]).substr(0, 3).c_str(),
+                           d.date.month, d.date.day, d.date.year) +
+                    Numbers(d.numbers, " ");
+         }},
+        {"German month names: 19. Feb. 1997",
+         "Datum;Zahlen",
+         [](D d) {
+             return Format("%d. %s %d;", d.date.day, kGermanMonths[d.date.month - 1], d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {"dates from column 1 \"Datum\", numbers from column 2 \"Zahlen\""}},
+        {"Spanish month names: 19 feb 1997",
+         "Fecha;Combinación",
+         [](D d) {
+             return Format("%d %s %d;", d.date.day, kSpanishMonths[d.date.month - 1], d.date.year) +
+                    Numbers(d.numbers, "-");
+         },
+         {},
+         {"dates from column 1 \"Fecha\", numbers from column 2 \"Combinación\""}},
+        {"Italian month names, a weekday: mercoledì 19 febbraio 1997",
+         "Data\tNumeri",
+         [](D d) {
+             const char* const days[] = {"domenica", "lunedì",  "martedì", "mercoledì",
+                                         "giovedì",  "venerdì", "sabato"};
+             return Format("%s %d %s %d\t", days[d.date.weekday], d.date.day,
+                           kItalianMonths[d.date.month - 1], d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {"dates from column 1 \"Data\", numbers from column 2 \"Numeri\""}},
+        {"Portuguese month names: 19 de fevereiro de 1997",
+         "Data do sorteio;Dezenas",
+         [](D d) {
+             return Format("%d de %s de %d;", d.date.day, kPortugueseMonths[d.date.month - 1],
+                           d.date.year) +
+                    Numbers(d.numbers, " ");
+         },
+         {},
+         {"dates from column 1 \"Data do sorteio\", numbers from column 2 \"Dezenas\""}},
+        {"a bonus in parentheses after the numbers",
+         "Draw Date,Winning Numbers",
+         [](D d) {
+             return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " - ") + " (" +
+                    std::to_string(d.numbers[0] % 44 + 1) + ")";
+         },
+         {"(...)"}},
+        {"a bonus in brackets",
+         "Date;Numbers",
+         [](D d) { return IsoDateOfDraw(d.index) + ";" + Numbers(d.numbers, " ") + " [3]"; },
+         {"[...]"}},
+        {"no header: compact dates", "",
+         [](D d) {
+             return Format("%04d%02d%02d,", d.date.year, d.date.month, d.date.day) +
+                    Numbers(d.numbers, ",");
+         }},
     };
     const std::vector<std::string> delivered = DeliveredDrawTexts();
     ASSERT_EQ(delivered.size(), 699u);
@@ -344,6 +532,46 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
         EXPECT_TRUE(DrawsOf(table) == delivered) << c.name;
         EXPECT_EQ(table.ignoredColumns, c.ignored) << c.name;
         EXPECT_EQ(table.notes, c.notes) << c.name;
+        EXPECT_EQ(table.skipped, c.skipped) << c.name;
+    }
+}
+
+// Workbooks as Excel and LibreOffice save them (tests/data/workbooks/README.md says how each
+// was made), each read from its sheet with no option.
+TEST(ResultsFile, WorkbooksOfTheDeliveredDrawsReadToThem) {
+    const struct {
+        const char* fixture;
+        std::string sheet;
+        std::vector<std::string> ignored = {};
+        std::vector<std::string> notes = {};
+        std::string skipped = "";
+    } cases[] = {
+        {"excel_serial_dates.xlsx", "Draws", {"Bonus"}},
+        {"excel_1904_custom_format.xlsx", "Lotto 6 aus 44"},
+        {"excel_text_dates_and_total.xlsx",
+         "Sheet1",
+         {},
+         {},
+         "skipped 1 row after the table, from row 702"},
+        {"libreoffice_date_values.ods",
+         "Ziehungen",
+         {},
+         {"dates from column 1 \"Datum\", numbers from columns 2-7"}},
+        {"libreoffice_two_sheets.ods",
+         "Tirages",
+         {"[...]"},
+         {"dates from column 1 \"Date du tirage\", numbers from column 2 \"Num\xC3\xA9ros\""}},
+    };
+    const std::vector<std::string> delivered = DeliveredDrawTexts();
+    for (const auto& c : cases) {
+        const ResultsTable table =
+            ReadResults(ReadFixture(std::string("../workbooks/") + c.fixture));
+        EXPECT_EQ(ProblemsOf(table), std::vector<std::string>()) << c.fixture;
+        EXPECT_TRUE(DrawsOf(table) == delivered) << c.fixture;
+        EXPECT_EQ(table.sheet, c.sheet) << c.fixture;
+        EXPECT_EQ(table.ignoredColumns, c.ignored) << c.fixture;
+        EXPECT_EQ(table.notes, c.notes) << c.fixture;
+        EXPECT_EQ(table.skipped, c.skipped) << c.fixture;
     }
 }
 
@@ -629,12 +857,7 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"\xEF\xBB\xBF"
          "date,numbers\r\n\r\n",
          {"0:0: the file holds no draws"}},
-        {"\xFF\xFE"
-         "d\0a\0",
-         {"0:0: the file is in UTF-16; save it as UTF-8 (or plain text) and try again"}},
-        {"\xFE\xFF"
-         "\0d\0a",
-         {"0:0: the file is in UTF-16; save it as UTF-8 (or plain text) and try again"}},
+
         {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
          {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
@@ -652,6 +875,103 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         const ResultsTable table = ReadResults(c.text, {c.order});
         EXPECT_EQ(ProblemsOf(table), c.problems) << c.text;
     }
+}
+
+// Files still refused, each with what is wrong in the user's terms and what to do.
+TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
+    const std::string json =
+        "[{\"drawDate\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36, 5]},\n"
+        " {\"drawDate\": \"1997-02-22\",\n  \"numbers\": [10, 11, 18, 22, 28, 45]}]";
+    std::string zeros = "[";
+    for (int i = 0; i < 1000; ++i) zeros += i == 0 ? "0" : ",0";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> problems;  // FormatProblems' lines
+        ResultsOptions options = {};
+    } cases[] = {
+        {json,
+         {"f:1:29: the numbers' cell \"10 11 18 22 28 36 5\" holds 7 numbers: which is the bonus? "
+          "A "
+          "draw has six; write the bonus after a \"+\" (10 11 18 22 28 36 + 5) or in a column of "
+          "its "
+          "own",
+          "f:3:3: the number 45 is outside 1..44"}},
+        {zeros + "]",
+         {"f:1:3: element 1 of the array is not an object; each must be a draw with its date and "
+          "numbers, such as {\"date\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36]}"}},
+        {"[{\"date\": \"1997-02-19\", \"numbers\": [1, 2, 3, 4, 5, 6]}\n{\"date\": 1}]",
+         {"f:2:1: the file is not valid JSON here: syntax error while parsing array - unexpected "
+          "'{'; expected ']'"}},
+        {"{\"results\": \"none\"}",
+         {"f: the JSON holds no array of draws: give an array of objects, each with a draw's date "
+          "and six numbers ([{\"date\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36]}, "
+          "...])"}},
+        {"[]", {"f: the file holds no draws"}},
+        // Spaces separate, yet no column holds dates.
+        {"Lotto results\n1 2 3 4 5 6\n",
+         {"f:2:1: expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
+          "naming the columns, found 6 fields separated by spaces, none of them a date or six "
+          "numbers"}},
+        {"19970219\n",
+         {"f:1:1: expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
+          "naming the columns, found 1 field (no comma, semicolon, tab or space separates the "
+          "columns)"}},
+        // A mistyped last draw stays an error; a footnote after it does not hide it.
+        {"date,numbers\n1997-02-15,7 12 19 37 40 43\n1997-02-91,10 11 18 22 28 36\n* checked\n",
+         {"f:3:1: the date \"1997-02-91\" is not a date: February 1997 has 28 days"}},
+        // Not below the table: a line that is no draw between draws.
+        {"date,numbers\n1997-02-15,7 12 19 37 40 43\nTotal,1\n1997-02-19,10 11 18 22 28 36\n",
+         {"f:3:1: the date \"Total\" is not a date; write dates as 1997-02-19, 02/19/1997 or Feb "
+          "19, "
+          "1997",
+          "f:3:7: found 1 numbers in \"1\"; a draw has six"}},
+        // Positions in UTF-16 are those of its characters.
+        {Utf16("date,numbers\n1997-02-19,1 2 3 4 5 45\n", false),
+         {"f:2:22: the number 45 is outside 1..44"}},
+        {"date,numbers\nSat 2/19/1997,1 2 3 4 5 6\n",
+         {"f:2:1: the date \"Sat 2/19/1997\" names a Saturday, but 1997-02-19 is a Wednesday"}},
+        {"date,numbers\n1997-02/19,1 2 3 4 5 6\n",
+         {"f:2:1: the date \"1997-02/19\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
+          "Feb 19, 1997"}},
+        {ReadFixture("../workbooks/legacy.xls"),
+         {"f: the file is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, "
+          ".ods or CSV and give that (a workbook saved with a password is stored this way too: "
+          "save it without one)"}},
+        {ReadFixture("../workbooks/truncated.xlsx"),
+         {"f: the file starts as a ZIP archive (as .xlsx and .ods workbooks are) but cannot be "
+          "opened as one (Not a zip archive): it is damaged or cut short; save the workbook "
+          "again"}},
+        {ReadFixture("../workbooks/zip_bomb.xlsx"),
+         {"f: the workbook unpacks to more than 256 MB, far more than the results of 32767 draws; "
+          "it is not read"}},
+        {ReadFixture("../workbooks/libreoffice_two_sheets.ods"),
+         {"f: the workbook has no sheet \"Draws\"; its sheets are \"Info\", \"Tirages\""},
+         {DateOrder::fromColumn, "Draws"}},
+        {ReadFixture("../workbooks/libreoffice_two_sheets.ods"),
+         {"f:Info!A1: the header names no column of dates: one column's name must contain "
+          "\"date\""},
+         {DateOrder::fromColumn, "Info"}},
+        {ReadFixture("../workbooks/excel_serial_dates.xlsx"),
+         {"f: the sheet \"Cover\" holds no cells, so no draws"},
+         {DateOrder::fromColumn, "Cover"}},
+    };
+    for (const auto& c : cases) {
+        const ResultsTable table = ReadResults(c.bytes, c.options);
+        std::vector<std::string> lines;
+        std::istringstream report(FormatProblems("f", table.problems));
+        for (std::string line; std::getline(report, line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.problems) << c.bytes.substr(0, 60);
+    }
+}
+
+// A wrong cell of a workbook is named as the spreadsheet names it, on its sheet.
+TEST(ResultsFile, AWorkbooksProblemsAndDrawsAreAtTheirCells) {
+    const ResultsTable table = ReadResults(ReadFixture("../workbooks/libreoffice_two_sheets.ods"));
+    ASSERT_EQ(table.draws.size(), 699u);
+    EXPECT_EQ(table.draws.back().line, 1000700);  // a million empty rows above the header
+    EXPECT_EQ(table.draws.back().column, 1);
+    EXPECT_EQ(FormatProblems("f", {ProblemAt(table, 1000700, 2, "wrong")}),
+              "f:Tirages!B1000700: wrong\n");
 }
 
 TEST(ResultsFile, ProblemsOfAllLinesInOrderUpToFiftyThenACount) {

@@ -124,6 +124,8 @@ std::string Quoted(std::string_view s) {
 using text::EqualsNoCase;
 using text::IsAlpha;
 using text::IsDigit;
+using text::IsUtf8;
+using text::Lower;
 using text::ParseWhole;
 using text::Quoted;
 using text::Trim;
@@ -132,42 +134,116 @@ namespace {
 
 constexpr const char* kDateForms = "write dates as 1997-02-19, 02/19/1997 or Feb 19, 1997";
 
-// Month 1..12 of a full or three-letter name (a trailing dot allowed), else 0.
-int MonthOfName(std::string_view word) {
+// A word of a date in lower case, with the accents of the Latin languages dropped (févr. ->
+// fevr, März -> marz), from UTF-8 or from one byte a character (Windows-1252); a trailing dot
+// is dropped too.
+std::string FoldedWord(std::string_view word) {
     if (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    for (int m = 1; m <= 12; ++m) {
-        const std::string_view name = MonthNames[m];
-        if (EqualsNoCase(word, name) || (word.size() == 3 && EqualsNoCase(word, name.substr(0, 3))))
-            return m;
-        if (m == 9 && EqualsNoCase(word, "Sept")) return m;
+    // Latin-1 0xC0..0xFF without their accents, in lower case ('*' where none fits).
+    static constexpr std::string_view kFolded =
+        "aaaaaa*ceeeeiiii*nooooo*ouuuuy**aaaaaa*ceeeeiiii*nooooo*ouuuuy*y";
+    const bool utf8 = IsUtf8(word);
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x80) {
+            out += Lower(static_cast<char>(c));
+            continue;
+        }
+        if (utf8) {
+            if (c != 0xC3 || i + 1 >= word.size()) return {};  // no letter of these languages
+            c = static_cast<unsigned char>(0xC0 + (static_cast<unsigned char>(word[++i]) & 0x3F));
+        }
+        if (c < 0xC0 || kFolded[c - 0xC0] == '*') return {};
+        out += kFolded[c - 0xC0];
     }
-    return 0;
+    return out;
 }
 
-// Weekday 0..6 of a full or three-letter name, else -1.
-int WeekdayOfName(std::string_view word) {
-    if (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    for (int d = 0; d < 7; ++d) {
-        const std::string_view name = WeekdayNames[d];
-        if (EqualsNoCase(word, name) || (word.size() == 3 && EqualsNoCase(word, name.substr(0, 3))))
-            return d;
+// The months' names in English, French, German, Spanish, Italian and Portuguese, without
+// accents.
+constexpr std::array<std::string_view, 12 * 6> kMonthNames{
+    "january",   "february",  "march",      "april",    "may",       "june",      "july",
+    "august",    "september", "october",    "november", "december",  "janvier",   "fevrier",
+    "mars",      "avril",     "mai",        "juin",     "juillet",   "aout",      "septembre",
+    "octobre",   "novembre",  "decembre",   "januar",   "februar",   "marz",      "april",
+    "mai",       "juni",      "juli",       "august",   "september", "oktober",   "november",
+    "dezember",  "enero",     "febrero",    "marzo",    "abril",     "mayo",      "junio",
+    "julio",     "agosto",    "septiembre", "octubre",  "noviembre", "diciembre", "gennaio",
+    "febbraio",  "marzo",     "aprile",     "maggio",   "giugno",    "luglio",    "agosto",
+    "settembre", "ottobre",   "novembre",   "dicembre", "janeiro",   "fevereiro", "marco",
+    "abril",     "maio",      "junho",      "julho",    "agosto",    "setembro",  "outubro",
+    "novembro",  "dezembro"};
+
+// The weekdays' names in the same languages, Sunday first; Portuguese names its weekdays by
+// number ("quarta-feira").
+constexpr std::array<std::string_view, 7 * 6> kWeekdayNames{
+    "sunday",   "monday",  "tuesday",  "wednesday", "thursday",   "friday",   "saturday",
+    "dimanche", "lundi",   "mardi",    "mercredi",  "jeudi",      "vendredi", "samedi",
+    "sonntag",  "montag",  "dienstag", "mittwoch",  "donnerstag", "freitag",  "samstag",
+    "domingo",  "lunes",   "martes",   "miercoles", "jueves",     "viernes",  "sabado",
+    "domenica", "lunedi",  "martedi",  "mercoledi", "giovedi",    "venerdi",  "sabato",
+    "domingo",  "segunda", "terca",    "quarta",    "quinta",     "sexta",    "sabado"};
+
+// The entry (0-based, modulo count) whose name is the word, or of which the word is the start
+// of at least three letters ("févr.", "Sept", "Okt"), when every name it starts means the same;
+// else -1.
+int NameIndex(std::string_view folded, const std::string_view* names, std::size_t size,
+              std::size_t count) {
+    if (folded.empty()) return -1;
+    int found = -1;
+    for (std::size_t i = 0; i < size; ++i)
+        if (names[i] == folded) return static_cast<int>(i % count);
+    if (folded.size() < 3) return -1;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!names[i].starts_with(folded)) continue;
+        const int entry = static_cast<int>(i % count);
+        if (found >= 0 && found != entry) return -1;
+        found = entry;
     }
-    return -1;
+    return found;
+}
+
+// Month 1..12 of a name or its abbreviation (a trailing dot allowed), else 0.
+int MonthOfName(std::string_view word) {
+    return NameIndex(FoldedWord(word), kMonthNames.data(), kMonthNames.size(), 12) + 1;
+}
+
+// Weekday 0..6 of a name or its abbreviation, also the two letters German writes (Mi, Sa),
+// else -1.
+int WeekdayOfName(std::string_view word) {
+    const std::string folded = FoldedWord(word);
+    constexpr std::array<std::string_view, 7> kTwoLetters{"so", "mo", "di", "mi", "do", "fr", "sa"};
+    for (std::size_t d = 0; d < kTwoLetters.size(); ++d)
+        if (folded == kTwoLetters[d]) return static_cast<int>(d);
+    return NameIndex(folded, kWeekdayNames.data(), kWeekdayNames.size(), 7);
+}
+
+// Words between the parts of a date ("19 de febrero de 1997").
+bool IsFillerWord(std::string_view word) {
+    return EqualsNoCase(word, "de") || EqualsNoCase(word, "del") || EqualsNoCase(word, "feira");
 }
 
 // Splits text into words of letters and of digits, dropping spaces, commas, dots, dashes and
-// slashes between them (19-Feb-1997).
+// slashes between them (19-Feb-1997). Letters are ASCII ones and any byte above 0x7F, of which
+// the words' folding keeps the Latin languages' letters.
+bool IsWordLetter(char c) {
+    return IsAlpha(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
 std::vector<std::string_view> DateWords(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (IsAlpha(c) || IsDigit(c)) {
-            const bool alpha = IsAlpha(c);
+        if (IsWordLetter(c) || IsDigit(c)) {
+            const bool alpha = IsWordLetter(c);
             std::size_t end = i;
-            while (end < text.size() && (alpha ? IsAlpha(text[end]) : IsDigit(text[end]))) ++end;
+            while (end < text.size() && (alpha ? IsWordLetter(text[end]) : IsDigit(text[end])))
+                ++end;
             if (alpha && end < text.size() && text[end] == '.') ++end;
-            words.push_back(text.substr(i, end - i));
+            const std::string_view word = text.substr(i, end - i);
+            if (!alpha || !IsFillerWord(word)) words.push_back(word);
             i = end;
         } else if (c == ' ' || c == ',' || c == '\t' || c == '-' || c == '/' || c == '.') {
             ++i;
@@ -291,8 +367,9 @@ std::optional<CalendarDate> ParseWordDate(std::string_view text, std::string& pr
     return date;
 }
 
-// The date without a time of day after it, as spreadsheets write dates: "2/19/1997 12:00:00
-// AM", "1997-02-19 00:00", "1997-02-19T00:00:00".
+// The date without a time of day after it, as spreadsheets and results services write dates:
+// "2/19/1997 12:00:00 AM", "1997-02-19 00:00", "1997-02-19T20:00:00Z",
+// "1997-02-19T00:00:00+01:00". The date stays as written, whatever the offset.
 std::string_view WithoutTime(std::string_view text) {
     std::string_view rest = text;
     if (rest.size() > 2 && (EqualsNoCase(rest.substr(rest.size() - 2), "AM") ||
@@ -302,9 +379,40 @@ std::string_view WithoutTime(std::string_view text) {
     if (colon == std::string_view::npos) return text;
     const std::size_t start = rest.find_last_of(" T", colon);
     if (start == std::string_view::npos || start == 0) return text;
-    for (const char c : rest.substr(start + 1))
+    std::string_view time = rest.substr(start + 1);
+    if (!time.empty() && (time.back() == 'Z' || time.back() == 'z')) {
+        time.remove_suffix(1);
+    } else if (const std::size_t sign = time.find_first_of("+-"); sign != std::string_view::npos) {
+        const std::string_view offset = time.substr(sign + 1);
+        if (offset.empty() || offset.size() > 5 ||
+            std::any_of(offset.begin(), offset.end(),
+                        [](char c) { return !IsDigit(c) && c != ':'; }))
+            return text;
+        time = time.substr(0, sign);
+    }
+    if (time.empty()) return text;
+    for (const char c : time)
         if (!IsDigit(c) && c != ':' && c != '.') return text;
     return Trim(rest.substr(0, start));
+}
+
+// A weekday's name before a numeric date ("Sat 1/27/1990", "Mi, 19.02.1997"): the weekday,
+// and text set to the date after it; else -1 and text as it is.
+int LeadingWeekday(std::string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && IsWordLetter(text[end])) ++end;
+    if (end == 0) return -1;
+    const int weekday = WeekdayOfName(text.substr(0, end));
+    if (weekday < 0) return -1;
+    std::size_t at = end;
+    if (at < text.size() && text[at] == '.') ++at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t')) ++at;
+    if (at == end || at >= text.size() || !IsDigit(text[at])) return -1;
+    // A day before a month's name is a word date: "Sat 15 Feb 1997".
+    for (std::size_t i = at; i < text.size(); ++i)
+        if (IsWordLetter(text[i])) return -1;
+    text = text.substr(at);
+    return weekday;
 }
 
 // The date, or nothing with problem set; shaped tells whether the text had a date's form.
@@ -339,7 +447,16 @@ std::optional<CalendarDate> Parse(std::string_view text, DateOrder order, std::s
         }
     }
     std::optional<CalendarDate> date;
-    if (!text.empty() && IsDigit(text.front())) date = ParseNumericDate(text, order, problem, form);
+    std::string_view numeric = text;
+    const int weekday = LeadingWeekday(numeric);
+    if (!numeric.empty() && IsDigit(numeric.front()))
+        date = ParseNumericDate(numeric, order, problem, form);
+    if (date && weekday >= 0 && WeekdayOf(date->year, date->month, date->day) != weekday) {
+        problem = "the date " + Quoted(given) + " names a " + WeekdayNames[weekday] + ", but " +
+                  IsoDate(date->year, date->month, date->day) + " is a " +
+                  WeekdayNames[WeekdayOf(date->year, date->month, date->day)];
+        return std::nullopt;
+    }
     if (!date && problem.empty()) date = ParseWordDate(text, problem);
     if (!date && problem.empty()) {
         shaped = false;
@@ -368,6 +485,10 @@ bool LooksLikeDate(std::string_view text) {
     bool shaped = false;
     if (Parse(text, DateOrder::fromColumn, problem, form, shaped) || shaped) return true;
     return false;
+}
+
+bool NamesMonthOrWeekday(std::string_view word) {
+    return MonthOfName(word) > 0 || WeekdayOfName(word) >= 0;
 }
 
 int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {

@@ -68,6 +68,10 @@ std::optional<CalendarDate> ParseResultsDate(std::string_view text, DateOrder or
 // (1997-02-30): a cell that is a date, not a column's name.
 bool LooksLikeDate(std::string_view text);
 
+// Whether a word names a month or a weekday, in one of the languages the dates are read in
+// ("Feb", "févr.", "Mittwoch").
+bool NamesMonthOrWeekday(std::string_view word);
+
 // The draw index of a date, or -1 with problem set when no draw of a store is held that day.
 int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem);
 

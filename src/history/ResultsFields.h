@@ -1,6 +1,6 @@
 #pragma once
-// The lines of a results file and the fields of a line: separated by commas, semicolons or
-// tabs, in double quotes where needed, with "" inside.
+// The lines of a results file and the fields of a line: separated by commas, semicolons, tabs
+// or runs of spaces, in double quotes where needed, with "" inside.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -51,11 +51,16 @@ public:
     char Separator() const { return separator_; }
 
 private:
-    char separator_;
+    bool SplitAtBlanks(std::string_view line, std::vector<Field>& fields, std::string& problem,
+                       std::size_t& at);
+
+    char separator_;                    // ' ' for columns separated by runs of blanks
     std::deque<std::string> unquoted_;  // texts of fields with "" inside, for this line
 };
 
-// Tab, else semicolon, else comma: the first of them outside quotes in the line.
+// Tab, else semicolon, else comma: the first of them outside quotes in the line; runs of blanks
+// (' ') when none of them separates and blanks stand between words, the commas of dates aside
+// ("Feb 19, 1997 10 11 18 22 28 36").
 char SeparatorOf(std::string_view line);
 
 }  // namespace sortaval

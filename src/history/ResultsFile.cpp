@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <tuple>
 
 #include "history/Calendar.h"
+#include "history/ResultsCells.h"
 #include "history/ResultsFields.h"
 #include "history/ResultsLayout.h"
 
@@ -104,6 +106,18 @@ struct LineReader {
         for (std::size_t k = 0; k < read; ++k)  // the first bad number is the field's problem
             if (!AddNumber(field, tokens.tokens[k].text, tokens.tokens[k].at, numbers))
                 return false;
+        if (tokens.count == 7) {
+            std::string six;
+            for (std::size_t k = 0; k < 6; ++k)
+                six += std::string(tokens.tokens[k].text) + (k < 5 ? " " : "");
+            Problem(field.offset,
+                    "the numbers' cell " + Quoted(field.text) +
+                        " holds 7 numbers: which is the bonus? A draw has six; write the bonus "
+                        "after a \"+\" (" +
+                        six + " + " + std::string(tokens.tokens[6].text) +
+                        ") or in a column of its own");
+            return false;
+        }
         if (tokens.count != 6) {
             Problem(field.offset, "found " + std::to_string(tokens.count) + " numbers in " +
                                       Quoted(field.text) + "; a draw has six");
@@ -245,13 +259,26 @@ std::string TooManyFields(const Layout& layout, const std::vector<Field>& fields
     return problem;
 }
 
+// Lines below the table that are not draws: a total, footnotes.
+struct Trailer {
+    std::size_t offset = 0;  // of its first line in the text
+    int line = 0;
+    int lines = 0;  // not blank
+};
+
+enum class RowKind { empty, draw, fault };
+
 class Reading {
 public:
-    Reading(std::string_view text, DateOrder order, const DateColumnOrder* decided)
-        : text_(text), order_(order), decided_(decided) {}
+    Reading(std::string_view text, DateOrder order, const DateColumnOrder* decided, char separator)
+        : text_(text), order_(order), decided_(decided), separator_(separator) {}
 
     ResultsTable Run();
     const DateColumnOrder& Evidence() const { return evidence_; }
+    // Lines at the end that are not draws: from a line after a blank one, marked with '*' or
+    // '#', or whose first field is neither a date nor an index, every line on to the end;
+    // nothing when a draw follows or no draw comes before.
+    const std::optional<Trailer>& TrailerFound() const { return trailer_; }
     // The order the rows were read in.
     DateOrder Order() const {
         return order_ == DateOrder::dayFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
@@ -259,13 +286,19 @@ public:
 
 private:
     bool FindLayout(LineCursor& cursor, Line& first);
-    void ReadRow(const Line& line);
+    RowKind ReadRow(const Line& line);
     void Finish();
+    char SeparatorFor(std::string_view line) const {
+        return separator_ != 0 ? separator_ : SeparatorOf(line);
+    }
 
     std::string_view text_;
     DateOrder order_;
     const DateColumnOrder* decided_;
+    char separator_;  // the cells' separator, when the text is made of a workbook's cells
     DateColumnOrder evidence_;
+    std::optional<Trailer> trailer_;
+    bool undatedFirst_ = false;  // the latest row's first field is neither a date nor an index
     ResultsTable table_;
     Layout layout_;
     std::optional<FieldSplitter> splitter_;
@@ -281,10 +314,12 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
     std::optional<ResultsProblem> headerProblem;  // of the latest line read as a header
     std::vector<std::string> names;               // its cells, as written and in lower case
     std::vector<std::string> lowerNames;
+    bool headerBySpaces = false;                 // split at runs of blanks, as a title line is too
+    std::optional<ResultsProblem> titleProblem;  // of the first line taken for a title
     Line line;
     while (cursor.Next(line)) {
         if (Trim(line.text).empty()) continue;
-        if (!splitter_) splitter_.emplace(SeparatorOf(line.text));
+        if (!splitter_) splitter_.emplace(SeparatorFor(line.text));
         std::string problem;
         std::size_t at = 0;
         if (!splitter_->Split(line.text, fields_, problem, at)) {
@@ -305,7 +340,9 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
             layout_ = LayoutOfHeader(lowerNames);
             layout_.firstLine = line.number;
             headerProblem = ResultsProblem{line.number, 1, HeaderProblem(layout_)};
-            if (layout_.date >= 0 && layout_.HasNumbers()) break;
+            // Words separated by blanks name columns only when the rows have as many.
+            headerBySpaces = splitter_->Separator() == ' ';
+            if (!headerBySpaces && layout_.date >= 0 && layout_.HasNumbers()) break;
             // A title above the header, or a header that names not every column: which one
             // shows on the next line. The next line may have a separator of its own.
             splitter_.reset();
@@ -314,7 +351,9 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
         // A header names at least two columns; a line of one cell above the rows is a title.
         const bool header = headerProblem.has_value() &&
                             std::count_if(names.begin(), names.end(),
-                                          [](const std::string& n) { return !n.empty(); }) > 1;
+                                          [](const std::string& n) { return !n.empty(); }) > 1 &&
+                            (!headerBySpaces || (splitter_->Separator() == ' ' &&
+                                                 WithoutTrailingEmpty(fields_) == names.size()));
         if (!header) {
             names.clear();
             lowerNames.clear();
@@ -324,6 +363,17 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
                 first = line;
                 layout_.needed = NeededFields(layout_);
                 return true;
+            }
+            // Words with no date among them above the rows are a title ("Lotto 6/44").
+            if (splitter_->Separator() == ' ' &&
+                std::none_of(fields_.begin(), fields_.end(),
+                             [](const Field& f) { return LooksLikeDate(f.text); })) {
+                if (!titleProblem)
+                    titleProblem = ResultsProblem{
+                        line.number, 1, FirstLineProblem(WithoutTrailingEmpty(fields_), ' ')};
+                splitter_.reset();
+                headerProblem.reset();
+                continue;
             }
             layout_ = Layout{};
             layout_.fields = WithoutTrailingEmpty(fields_);
@@ -341,13 +391,15 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
                 continue;
             content.Add(fields);
         } while (content.rows < kContentRows && scan.Next(row));
+        const bool named = layout_.date >= 0 && layout_.HasNumbers();
         if (!FindByContent(content, lowerNames, layout_)) {
-            AddProblem(table_,
-                       header ? *headerProblem
-                              : ResultsProblem{line.number, 1, FirstLineProblem(layout_.fields)});
+            AddProblem(table_, header ? *headerProblem
+                                      : ResultsProblem{line.number, 1,
+                                                       FirstLineProblem(layout_.fields,
+                                                                        splitter_->Separator())});
             return false;
         }
-        table_.notes.push_back(ColumnsNote(layout_, names));
+        if (!named) table_.notes.push_back(ColumnsNote(layout_, names));
         first = line;
         layout_.needed = NeededFields(layout_);
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -359,7 +411,10 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
         AddProblem(table_, *headerProblem);
         return false;
     }
-    if (!headerProblem) return false;
+    if (!headerProblem) {
+        if (titleProblem) AddProblem(table_, *titleProblem);
+        return false;
+    }
     // A header that names every column; the rows follow it.
     layout_.needed = NeededFields(layout_);
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -369,15 +424,23 @@ bool Reading::FindLayout(LineCursor& cursor, Line& first) {
     return true;
 }
 
-void Reading::ReadRow(const Line& line) {
+RowKind Reading::ReadRow(const Line& line) {
     std::string problem;
     std::size_t at = 0;
-    if (!splitter_) splitter_.emplace(SeparatorOf(line.text));
+    undatedFirst_ = false;
+    if (!splitter_) splitter_.emplace(SeparatorFor(line.text));
     if (!splitter_->Split(line.text, fields_, problem, at)) {
         AddProblem(table_, {line.number, ColumnAt(line.text, at), problem});
-        return;
+        return RowKind::fault;
     }
-    if (IsEmptyRow(fields_)) return;
+    if (IsEmptyRow(fields_)) return RowKind::empty;
+    int whole = 0;
+    undatedFirst_ = !LooksLikeDate(fields_[0].text) && !ParseWhole(fields_[0].text, whole);
+    const std::size_t problemsBefore = table_.problems.size() + table_.moreProblems;
+    auto kind = [&] {
+        return table_.problems.size() + table_.moreProblems == problemsBefore ? RowKind::draw
+                                                                              : RowKind::fault;
+    };
     // A line may leave out columns after the last one read, never add columns.
     const std::size_t count = WithoutTrailingEmpty(fields_);
     if (count > layout_.fields || fields_.size() < layout_.needed ||
@@ -392,7 +455,7 @@ void Reading::ReadRow(const Line& line) {
                                                   std::to_string(layout_.firstLine) + " names"
                                             : " as on line " + std::to_string(layout_.firstLine));
         AddProblem(table_, {line.number, ColumnAt(line.text, where), std::move(problem)});
-        return;
+        return RowKind::fault;
     }
     LineReader reader{layout_, order_, decided_, evidence_, table_, line.number, line.text};
     const int index = reader.ReadIndex(fields_);
@@ -408,7 +471,7 @@ void Reading::ReadRow(const Line& line) {
         if (!slot.named) slot = {line.number, column, 0, 0, {}, true, false};
     }
     DrawRecord record{};
-    if (!reader.ReadNumbers(fields_, record) || index < 0) return;
+    if (!reader.ReadNumbers(fields_, record) || index < 0) return RowKind::fault;
     if (!reader.marker.empty() && !markerNamed_) {
         table_.ignoredColumns.emplace_back(reader.marker);
         markerNamed_ = true;
@@ -426,6 +489,7 @@ void Reading::ReadRow(const Line& line) {
                                 NumbersText(slot.numbers) + " on line " +
                                 std::to_string(slot.line) + ", " + NumbersText(record) + " here"});
     }
+    return kind();
 }
 
 // The draws by index, and problems for draws missing between the first and the last. Gaps are
@@ -474,8 +538,24 @@ ResultsTable Reading::Run() {
     LineCursor rest = cursor;
     Line line = first;
     bool more = first.number > 0 || rest.Next(line);
+    bool drawRead = false, afterBlank = false;
     while (more) {
-        if (!Trim(line.text).empty()) ReadRow(line);
+        const std::string_view trimmed = Trim(line.text);
+        const RowKind kind = trimmed.empty() ? RowKind::empty : ReadRow(line);
+        if (kind == RowKind::empty) {
+            afterBlank = true;
+        } else if (kind == RowKind::draw) {
+            drawRead = true;
+            afterBlank = false;
+            trailer_.reset();
+        } else {
+            const bool marked = trimmed.front() == '*' || trimmed.front() == '#';
+            if (!trailer_ && drawRead && (afterBlank || marked || undatedFirst_))
+                trailer_ = Trailer{static_cast<std::size_t>(line.text.data() - text_.data()),
+                                   line.number, 0};
+            if (trailer_) ++trailer_->lines;
+            afterBlank = false;
+        }
         if (!settled && evidence_.Decisive()) {
             settled = true;
             if (evidence_.Decided() == DateOrder::dayFirst) {
@@ -487,6 +567,9 @@ ResultsTable Reading::Run() {
                 undated_ = false;
                 markerNamed_ = false;
                 evidence_ = {};
+                trailer_.reset();
+                drawRead = false;
+                afterBlank = false;
                 rest = cursor;
                 line = first;
                 more = first.number > 0 || rest.Next(line);
@@ -528,13 +611,7 @@ std::string NumbersText(const DrawRecord& numbers) {
     return text;
 }
 
-ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
-    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        ResultsTable table;
-        AddProblem(table,
-                   {0, 0, "the file is in UTF-16; save it as UTF-8 (or plain text) and try again"});
-        return table;
-    }
+ResultsTable ReadText(std::string_view text, const ResultsOptions& options, bool skipTrailer) {
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
     if (std::optional<ResultsProblem> control = ControlCharacter(text)) {
         ResultsTable table;
@@ -543,17 +620,229 @@ ResultsTable ReadResults(std::string_view text, const ResultsOptions& options) {
     }
     // Once the whole column shows another order than the rows were read in (dotted dates, the
     // calendar), or rows that need both, read again in the order it decides.
-    Reading first(text, options.order, nullptr);
-    ResultsTable table = first.Run();
-    if (options.order != DateOrder::fromColumn) return table;
-    const DateColumnOrder& evidence = first.Evidence();
-    if (evidence.Decided() == first.Order() && !evidence.Contradicts()) {
-        if (std::string note = evidence.Note(); !note.empty())
-            table.notes.push_back(std::move(note));
+    auto read = [&](std::string_view part, std::optional<Trailer>& trailer) {
+        Reading first(part, options.order, nullptr, options.separator);
+        ResultsTable table = first.Run();
+        trailer = first.TrailerFound();
+        if (options.order != DateOrder::fromColumn) return table;
+        const DateColumnOrder& evidence = first.Evidence();
+        if (evidence.Decided() == first.Order() && !evidence.Contradicts()) {
+            if (std::string note = evidence.Note(); !note.empty())
+                table.notes.push_back(std::move(note));
+            return table;
+        }
+        Reading again(part, evidence.Decided(), &evidence, options.separator);
+        table = again.Run();
+        trailer = again.TrailerFound();
         return table;
+    };
+    std::optional<Trailer> trailer;
+    ResultsTable table = read(text, trailer);
+    if (!trailer || !skipTrailer) return table;
+    // The table without the lines below it.
+    std::optional<Trailer> none;
+    table = read(text.substr(0, trailer->offset), none);
+    table.skipped = "skipped " + std::to_string(trailer->lines) +
+                    (trailer->lines == 1 ? " line" : " lines") + " after the table, from line " +
+                    std::to_string(trailer->line);
+    return table;
+}
+
+namespace {
+
+// UTF-16 text with its byte-order mark, as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf8OfUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](std::size_t at) {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        char32_t c = unit(at);
+        if (c >= 0xD800 && c <= 0xDBFF && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 &&
+            unit(at + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
-    Reading again(text, evidence.Decided(), &evidence);
-    return again.Run();
+    return out;
+}
+
+ResultsTable Refused(std::string text) {
+    ResultsTable table;
+    AddProblem(table, {0, 0, std::move(text)});
+    return table;
+}
+
+// The text's line offsets, for finding a line again.
+std::vector<std::size_t> LineStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    LineCursor cursor(text);
+    Line line;
+    while (cursor.Next(line))
+        starts.push_back(static_cast<std::size_t>(line.text.data() - text.data()));
+    return starts;
+}
+
+}  // namespace
+
+std::string CellName(const std::string& sheet, int row, int column) {
+    bool plain = !sheet.empty();
+    for (const char c : sheet) plain &= text::IsAlpha(c) || IsDigit(c) || c == '_';
+    std::string name = plain ? sheet : "'" + sheet + "'";
+    name += '!';
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return name + letters + std::to_string(row);
+}
+
+ResultsTable ReadCells(const CellRows& cells, const ResultsOptions& options) {
+    ResultsOptions cellOptions = options;
+    cellOptions.separator = '\t';
+    // A JSON array's objects are all draws; a sheet may have a total or notes below its table.
+    ResultsTable table = ReadText(cells.text, cellOptions, cells.places.empty());
+    const std::vector<std::size_t> starts = LineStarts(cells.text);
+    FieldSplitter splitter('\t');
+    std::vector<Field> fields;
+    // The place in the file of a line and character column of the cells' text.
+    auto place = [&](int line, int column) -> std::pair<int, int> {
+        const auto k = static_cast<std::size_t>(line - 1);
+        if (line < 1 || k >= starts.size() || k >= cells.rows.size()) return {0, 0};
+        std::string_view text = std::string_view(cells.text).substr(starts[k]);
+        text = text.substr(0, text.find_first_of("\r\n"));
+        std::string problem;
+        std::size_t at = 0;
+        std::size_t field = 0;
+        if (splitter.Split(text, fields, problem, at))
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (ColumnAt(text, fields[i].offset) <= column) field = i;
+        if (cells.places.empty()) return {cells.rows[k], static_cast<int>(field) + 1};
+        const std::size_t first = static_cast<std::size_t>(cells.rows[k]);
+        const std::size_t end = k + 1 < cells.rows.size()
+                                    ? static_cast<std::size_t>(cells.rows[k + 1])
+                                    : cells.places.size();
+        const std::size_t at2 = first + 1 + field;
+        return at2 < end ? cells.places[at2] : cells.places[first];
+    };
+    for (ResultsProblem& p : table.problems) {
+        if (p.line <= 0) continue;
+        std::tie(p.line, p.column) = place(p.line, p.column);
+        if (!cells.sheet.empty()) p.where = CellName(cells.sheet, p.line, p.column);
+    }
+    for (ResultsDraw& d : table.draws) std::tie(d.line, d.column) = place(d.line, d.column);
+    table.sheet = cells.sheet;
+    if (!table.skipped.empty() && !cells.sheet.empty()) {
+        const std::size_t from = table.skipped.rfind(' ');
+        int line = 0;
+        ParseWhole(std::string_view(table.skipped).substr(from + 1), line);
+        const std::string count = table.skipped.substr(8, table.skipped.find(' ', 8) - 8);
+        table.skipped = "skipped " + count + (count == "1" ? " row" : " rows") +
+                        " after the table, from row " + std::to_string(place(line, 1).first);
+    }
+    return table;
+}
+
+void AppendCell(std::string& text, std::string_view cell, bool first) {
+    if (!first) text += '\t';
+    const bool quoted = !cell.empty() && cell.front() == '"';
+    if (quoted) text += '"';
+    for (const char c : cell) {
+        if (static_cast<unsigned char>(c) < 0x20)  // tabs, line ends: no cell holds them
+            text += ' ';
+        else if (c == '"' && quoted)
+            text += "\"\"";
+        else
+            text += c;
+    }
+    if (quoted) text += '"';
+}
+
+void CellRows::AddCell(std::string_view cell, bool first) {
+    AppendCell(text, cell, first);
+}
+
+ResultsProblem ProblemAt(const ResultsTable& table, int line, int column, std::string text) {
+    ResultsProblem problem{line, column, std::move(text)};
+    if (!table.sheet.empty()) problem.where = CellName(table.sheet, line, column);
+    return problem;
+}
+
+ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options) {
+    // The first bytes tell what the file is.
+    constexpr std::string_view kZip = "PK\x03\x04";
+    constexpr std::string_view kCompoundDocument = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (bytes.starts_with(kCompoundDocument))
+        return Refused(
+            "the file is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, "
+            ".ods or CSV and give that (a workbook saved with a password is stored this way too: "
+            "save it without one)");
+    if (bytes.starts_with(kZip) || bytes.starts_with("PK\x05\x06")) {
+        std::string problem;
+        const std::optional<std::vector<CellRows>> sheets =
+            WorkbookSheets(bytes, options.sheet, problem);
+        if (!sheets) return Refused(problem);
+        // The first sheet that reads as draws; else what is wrong with the first.
+        std::optional<ResultsTable> first;
+        for (const CellRows& sheet : *sheets) {
+            if (sheet.rows.empty())
+                return Refused("the sheet \"" + sheet.sheet + "\" holds no cells, so no draws");
+            ResultsTable table = ReadCells(sheet, options);
+            if (table.problems.empty()) return table;
+            if (!first) first = std::move(table);
+        }
+        if (sheets->size() > 1) {
+            std::string names;
+            for (const CellRows& sheet : *sheets)
+                names += (names.empty() ? "\"" : ", \"") + sheet.sheet + "\"";
+            first->notes.push_back("no sheet of the workbook reads as draws (" + names +
+                                   "); the problems are those of \"" + first->sheet +
+                                   "\"; --sheet NAME reads another");
+        }
+        return std::move(*first);
+    }
+    const bool bigEndian = bytes.starts_with("\xFE\xFF");
+    if (bigEndian || bytes.starts_with("\xFF\xFE")) {
+        constexpr std::size_t kMaxUtf16 = 32u << 20;
+        if (bytes.size() > kMaxUtf16)
+            return Refused("the file in UTF-16 has more than 32 MB, far more than the results of " +
+                           std::to_string(kMaxDrawCount) + " draws");
+        const std::string text = Utf8OfUtf16(bytes, bigEndian);
+        return ReadResults(text, options);
+    }
+    std::string_view text = bytes;
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    const std::string_view start = Trim(text.substr(0, text.find_first_not_of(" \t\r\n") + 1));
+    if (start == "[" || start == "{") {
+        ResultsProblem problem;
+        std::optional<CellRows> cells = JsonCells(text, problem);
+        if (!cells) {
+            ResultsTable table;
+            AddProblem(table, std::move(problem));
+            return table;
+        }
+        return ReadCells(*cells, options);
+    }
+    return ReadText(text, options, true);
 }
 
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,
@@ -562,7 +851,10 @@ std::string FormatProblems(const std::string& file, const std::vector<ResultsPro
     for (std::size_t i = 0; i < problems.size() && i < limit; ++i) {
         const ResultsProblem& p = problems[i];
         out += file;
-        if (p.line > 0) {
+        if (!p.where.empty()) {
+            out += ':';
+            out += p.where;
+        } else if (p.line > 0) {
             out += ':';
             out += std::to_string(p.line);
             out += ':';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "history/Calendar.h"
 #include "history/ResultsDate.h"
 
 namespace sortaval::results {
@@ -36,6 +37,11 @@ FieldNumbers TokensOf(std::string_view text) {
         if (IsNumberSeparator(text[i])) {
             ++i;
             continue;
+        }
+        // A bonus in parentheses or brackets after the six: "10 11 18 22 28 36 (18)".
+        if (out.count >= 6 && (text[i] == '(' || text[i] == '[')) {
+            out.marker = text[i] == '(' ? "(...)" : "[...]";
+            return out;
         }
         if (text[i] == '+' || (out.count >= 6 && IsAlpha(text[i]))) {
             std::size_t end = i + 1;
@@ -176,7 +182,11 @@ std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields) {
         for (int k = 0; k < 6; ++k) layout.six[static_cast<std::size_t>(k)] = first + k;
     };
     int whole = 0;
-    const bool indexFirst = ParseWhole(fields[0].text, whole);
+    // Eight digits that are a calendar date are a compact date (19970219), not an index.
+    const std::string_view first = fields[0].text;
+    const bool compactDate = first.size() == 8 && ParseWhole(first, whole) &&
+                             IsCalendarDate(whole / 10000, whole / 100 % 100, whole % 100);
+    const bool indexFirst = !compactDate && ParseWhole(first, whole);
     switch (n) {
         case 8:
             if (!indexFirst) return std::nullopt;
@@ -205,10 +215,16 @@ std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields) {
     }
 }
 
-std::string FirstLineProblem(std::size_t fields) {
-    return "expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
-           "naming the columns, found " +
-           std::to_string(fields) + " fields";
+std::string FirstLineProblem(std::size_t fields, char separator) {
+    std::string problem =
+        "expected index,date,n1,n2,n3,n4,n5,n6 or date,n1,n2,n3,n4,n5,n6 or a header line "
+        "naming the columns, found " +
+        std::to_string(fields) + (fields == 1 ? " field" : " fields");
+    if (separator == ' ')
+        problem += " separated by spaces, none of them a date or six numbers";
+    else if (fields == 1)
+        problem += " (no comma, semicolon, tab or space separates the columns)";
+    return problem;
 }
 
 void ColumnContent::Add(const std::vector<Field>& fields) {

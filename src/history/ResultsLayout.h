@@ -17,7 +17,7 @@ bool IsEmptyRow(const std::vector<Field>& fields);
 std::size_t WithoutTrailingEmpty(const std::vector<Field>& fields);
 
 // The numbers of one field: six of them, then perhaps a bonus after "+" or a word ("Bonus 3"),
-// which is not part of the draw.
+// or in parentheses or brackets ("(3)"), which is not part of the draw.
 struct NumberToken {
     std::string_view text;
     std::size_t at = 0;
@@ -25,7 +25,7 @@ struct NumberToken {
 struct FieldNumbers {
     std::array<NumberToken, 7> tokens;  // the first min(count, 7) are set
     std::size_t count = 0;
-    std::string_view marker;  // "+" or the word the bonus follows; empty when none
+    std::string_view marker;  // "+", the word the bonus follows, "(...)" or "[...]"; or empty
 };
 FieldNumbers TokensOf(std::string_view text);
 
@@ -58,7 +58,7 @@ std::string HeaderProblem(const Layout& layout);
 // The layout of a file without a header, from its first line: [index,]date,n1..n6, or the
 // same with the six numbers in one field; nothing for another line.
 std::optional<Layout> LayoutOfFirstLine(const std::vector<Field>& fields);
-std::string FirstLineProblem(std::size_t fields);
+std::string FirstLineProblem(std::size_t fields, char separator);
 
 // What the rows hold, column by column: how many read as a date, as six numbers, as one. The
 // first rows tell, as a file's columns hold the same all through.

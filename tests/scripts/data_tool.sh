@@ -81,10 +81,26 @@ layout cp1252.csv "$(printf 'Date;Numbers;Jackpot (\x80)')" 'printf "%s;%s %s %s
 # Without a header: the export's index,date,n1..n6, and date,n1..n6.
 cp "$source/data/history.csv" "$tmp/export.csv"
 layout plain.csv "" 'printf "%s,%s,%s,%s,%s,%s,%s\n", $4, f[3],f[4],f[5],f[6],f[7],f[8]'
+# Columns aligned with spaces, as a script prints them; a results service's JSON; a
+# spreadsheet's "Unicode text" (UTF-16); a total and a footnote below the table; a weekday
+# before the date and a bonus in parentheses; compact dates without a header; workbooks.
+layout spaces.txt "Draw  Date        Numbers" 'printf "%-5d %s  %2d %2d %2d %2d %2d %2d\n", f[1], f[2], f[3],f[4],f[5],f[6],f[7],f[8]'
+layout json.body "" 'printf "%s{\"drawDate\": \"%sT20:00:00Z\", \"numbers\": [%s, %s, %s, %s, %s, %s]}\n", (NR > 1 ? "," : "["), f[2], f[3],f[4],f[5],f[6],f[7],f[8]'
+{ cat "$tmp/json.body"; echo "]"; } >"$tmp/results.json"
+layout utf8.csv "Date,Numbers" 'printf "%s,%s %s %s %s %s %s\n", f[2], f[3],f[4],f[5],f[6],f[7],f[8]'
+iconv -f UTF-8 -t UTF-16 "$tmp/utf8.csv" >"$tmp/utf16.csv"
+layout total.body "Draw Date,Winning Numbers" 'printf "%s,%s %s %s %s %s %s\n", $4, f[3],f[4],f[5],f[6],f[7],f[8]'
+{ cat "$tmp/total.body"; printf 'Total draws,699\n* 1990-10-27: first Wednesday draw week\n'; } >"$tmp/total.csv"
+layout weekday.csv "Draw Date,Winning Numbers" 'printf "%s %s,%s - %s - %s - %s - %s - %s (%d)\n", substr($2,1,3), $10, f[3],f[4],f[5],f[6],f[7],f[8], (f[3]%44)+1'
+layout compact-plain.csv "" 'printf "%s,%s,%s,%s,%s,%s,%s\n", $9, f[3],f[4],f[5],f[6],f[7],f[8]'
+cp "$source"/tests/data/workbooks/*.xlsx "$source"/tests/data/workbooks/*.ods "$tmp/"
 for layout in site.csv sheet.csv semicolons.csv tabs.tsv cr.csv dotted.csv german.csv twodigit.csv \
-  slashes.csv compact.csv ones.csv ordinals.csv cp1252.csv export.csv plain.csv "semicolons.csv --day-first"; do
+  slashes.csv compact.csv ones.csv ordinals.csv cp1252.csv export.csv plain.csv "semicolons.csv --day-first" \
+  spaces.txt results.json utf16.csv total.csv weekday.csv compact-plain.csv excel_serial_dates.xlsx \
+  excel_1904_custom_format.xlsx excel_text_dates_and_total.xlsx libreoffice_date_values.ods \
+  libreoffice_two_sheets.ods "libreoffice_two_sheets.ods --sheet Tirages"; do
   set -- $layout
-  "$tool" import "$tmp/$1" "$tmp/$1.dat" ${2:-} --replace >"$tmp/summary" 2>"$tmp/notes" ||
+  "$tool" import "$tmp/$1" "$tmp/$1.dat" "${@:2}" --replace >"$tmp/summary" 2>"$tmp/notes" ||
     fail "import of $1 refused: $(cat "$tmp/notes")"
   cmp "$tmp/$1.dat" "$build/history.dat" || fail "import of $1 differs from the delivered image"
 done
@@ -94,6 +110,13 @@ done
   fail "a Windows-1252 header not shown as text"
 "$tool" import "$tmp/twodigit.csv" "$tmp/twodigit.dat" --replace | grep -qx 'ignored the column "+"' ||
   fail "the bonus after the numbers not named"
+"$tool" import "$tmp/total.csv" "$tmp/total.dat" --replace | grep -qx 'skipped 2 lines after the table, from line 701' ||
+  fail "the lines below the table not named"
+"$tool" import "$tmp/excel_text_dates_and_total.xlsx" "$tmp/total.dat" --replace |
+  grep -qx 'skipped 1 row after the table, from row 702' || fail "the rows below a sheet's table not named"
+if "$tool" import "$tmp/libreoffice_two_sheets.ods" "$tmp/info.dat" --sheet Info 2>"$tmp/err"; then fail "a sheet without draws"; fi
+grep -qxF "$tmp/libreoffice_two_sheets.ods:Info!A1: the header names no column of dates: one column's name must contain \"date\"" "$tmp/err" ||
+  fail "a sheet's problem not at its cell: $(cat "$tmp/err")"
 if "$tool" import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first 2>"$tmp/err"; then fail "both orders at once"; fi
 grep -qxF "sortaval-data: import: --day-first and --month-first exclude each other" "$tmp/err" || fail "both orders: $(cat "$tmp/err")"
 "$tool" import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"

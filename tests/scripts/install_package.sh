@@ -20,11 +20,14 @@ files=(
   share/applications/sortaval.desktop
   "$metainfo"
   share/man/man1/sortaval.1.gz share/man/man1/sortaval-data.1.gz share/man/man1/sortaval-headless.1.gz
-  share/doc/sortaval/README.md share/doc/sortaval/data/README.md
+  share/doc/sortaval/README.md.gz share/doc/sortaval/data/README.md.gz
   share/doc/sortaval/copyright share/doc/sortaval/changelog.gz
   share/sortaval/history.dat
 )
 for size in 16 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/sortaval.png"); done
+# The bridge to screen readers, which `make test` builds (it has ATK).
+bridge=lib/sortaval/accessibility/sortaval-atk.so
+files+=("$bridge")
 
 # AppStream data: valid to the pedantic checker (run on the tree, which also checks the file's
 # name against its id), this version's release with its notes, and no address of a reserved
@@ -63,11 +66,22 @@ check_tree() {
     grep -q "^NAME" "$tmp/page" && grep -q "$page" "$tmp/page" || fail "$what: $page.1 renders no page"
   done
   local doc=$root/share/doc/sortaval
-  cmp -s "$doc/README.md" "$src/README.md" && cmp -s "$doc/data/README.md" "$src/data/README.md" ||
-    fail "$what: the READMEs are not the source's"
+  gzip -dc "$doc/README.md.gz" | cmp -s - "$src/README.md" &&
+    gzip -dc "$doc/data/README.md.gz" | cmp -s - "$src/data/README.md" ||
+    fail "$what: the READMEs are not the source's, gzipped"
+  # The pictures README.md links to are beside it.
+  for picture in $(grep -o '(docs/[a-z-]*\.png)' "$src/README.md" | tr -d '()' | sort -u); do
+    cmp -s "$doc/$picture" "$src/$picture" || fail "$what: README.md's $picture is not beside it"
+  done
+  # The message of a store in use reads as words, not as the runs of an unquoted .RI line.
+  MANWIDTH=80 man -l "$root/share/man/man1/sortaval-headless.1.gz" 2>/dev/null | tr -s '[:space:]' ' ' |
+    grep -qF 'FILE is in use by "sortaval" (process N); close it first' ||
+    fail "$what: sortaval-headless.1 renders the store-in-use message run together"
   # The copyright file: the machine-readable format, holding every line of both licences.
   head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "$what: copyright format"
+  grep -qx 'Files: usr/bin/sortaval usr/bin/sortaval-headless usr/bin/sortaval-data' "$doc/copyright" ||
+    fail "$what: the copyright file gives the font's licence not for every program that holds its glyphs"
   for licence in LICENSE LICENSE.font; do
     while IFS= read -r line; do
       [ -z "$line" ] || grep -qxF " $line" "$doc/copyright" || fail "$what: copyright lacks from $licence: $line"
@@ -124,6 +138,8 @@ for f in "${programs[@]}"; do
   grep -qv '__stack_chk' "$tmp/checked" || fail "$f: no fortified calls"
   grep -q '__stack_chk_fail' "$tmp/checked" || fail "$f: no stack protector"
 done
+readelf -d "$tmp/unpacked/usr/$bridge" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
+  fail "$bridge: not bound now"
 
 # Configured with the addresses, the AppStream data names the screenshot and the home page; an
 # address in a reserved domain is left out.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The results reader's memory follows the draws, not the lines: 60 MB of line ends, as a file
 # and on standard input, and a line of 60 MB of separators, are refused with a message by a
-# data tool whose address space is held to 150 MB; so is a script line without an end, and an
+# data tool whose address space is held to 150 MB, as are a JSON array of 60 MB and a sheet of
+# a million empty rows; so is a script line without an end, and an
 # allocation that fails anyway is a message, not an abort.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh"
@@ -27,6 +28,16 @@ bounded "$tmp/newlines.csv: the file holds no draws" "$tool" import "$tmp/newlin
 bounded "standard input: the file holds no draws" "$tool" import - "$tmp/x.dat" <"$tmp/newlines.csv"
 bounded "$tmp/commas.csv:1:1001: the line has more than 1000 fields; a results file has a few columns" \
   "$tool" import "$tmp/commas.csv" "$tmp/x.dat"
+# JSON is read as a stream of events, never as a document: 60 MB of zeros in an array, and of
+# empty objects; a workbook's million empty rows are counted, never made.
+{ printf '['; head -c $((30 << 20)) /dev/zero | sed 's/\x0/0,/g'; printf '0]'; } >"$tmp/zeros.json"
+{ printf '['; head -c $((20 << 20)) /dev/zero | sed 's/\x0/{},/g'; printf '{}]'; } >"$tmp/objects.json"
+bounded "$tmp/zeros.json:1:3: element 1 of the array is not an object; each must be a draw with its date and numbers, such as {\"date\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36]}" \
+  "$tool" import "$tmp/zeros.json" "$tmp/x.dat"
+bounded "$tmp/objects.json:1:786434: the array holds more than 262144 objects, far more than the 32767 draws a store can hold" \
+  "$tool" import "$tmp/objects.json" "$tmp/x.dat"
+(ulimit -v $((150 << 10)) && "$tool" import "$(dirname "$0")/../data/workbooks/libreoffice_two_sheets.ods" "$tmp/x.dat") \
+  >/dev/null 2>"$tmp/err" || fail "a sheet of a million empty rows: $(cat "$tmp/err")"
 
 # The runner reads a script line up to a limit: a line of 1 GB without an end is refused at
 # once, without a copy of it on standard error.

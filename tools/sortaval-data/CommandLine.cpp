@@ -42,7 +42,7 @@ std::string Flag(bool& b) {
     return {};
 }
 
-constexpr std::array<OptionRow, 16> kOptions{{
+constexpr std::array<OptionRow, 17> kOptions{{
     {Opt::replace, "--replace", false,
      [](Arguments& a, const std::string&) { return Flag(a.replace); }},
     {Opt::dryRun, "--dry-run", false,
@@ -80,6 +80,12 @@ constexpr std::array<OptionRow, 16> kOptions{{
     {Opt::file, "--file", true,
      [](Arguments& a, const std::string& v) {
          a.file = v;
+         return std::string();
+     }},
+    {Opt::sheet, "--sheet", true,
+     [](Arguments& a, const std::string& v) {
+         if (v.empty()) return std::string("--sheet: give the name of a sheet of the workbook");
+         a.sheet = v;
          return std::string();
      }},
     {Opt::plot, "--plot", true,

@@ -29,6 +29,7 @@ enum class Opt : unsigned {
     format,
     perDraw,
     wins,
+    sheet,
 };
 
 // A set of options, as a command's row lists them.
@@ -51,6 +52,7 @@ struct Arguments {
     bool help = false, replace = false, dryRun = false, verbose = false, dayFirst = false,
          monthFirst = false, perDraw = false, wins = false;
     std::string at, from, to, file, plot;
+    std::string sheet;                  // of a workbook
     std::string format;                 // one of the command's formats; empty for its first
     std::optional<int> simulations;     // as given
     std::optional<std::uint64_t> seed;  // as given

@@ -111,12 +111,12 @@ namespace {
 
 // The file read into draws; on problems they are written to err and nothing is returned.
 std::optional<ResultsTable> ReadResultsFile(const std::string& file, DateOrder order,
-                                            std::ostream& err) {
+                                            const std::string& sheet, std::ostream& err) {
     const std::optional<InputText> text =
         ReadInput(file, kMaxResultsFileSize,
                   "the results of " + std::to_string(kMaxDrawCount) + " draws", err);
     if (!text) return std::nullopt;
-    ResultsTable table = ReadResults(text->View(), {order});
+    ResultsTable table = ReadResults(text->View(), {order, sheet});
     for (const std::string& note : table.notes) err << note << "\n";
     if (!table.problems.empty()) {
         err << FormatProblems(FileName(file), table.problems, table.moreProblems);
@@ -165,18 +165,18 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.replace && Exists(options.image)) return refuseExisting();
     // The input is read and checked whole before the store is locked, so that a refused
     // input creates nothing (not even a lock file) and no lock is held while it is read.
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::vector<ResultsDraw>& draws = table->draws;
     const std::string name = FileName(options.file);
     if (draws.front().index != 0) {
         err << FormatProblems(
-            name, {{draws.front().line, draws.front().column,
-                    "the file starts with draw " + std::to_string(draws.front().index) + " of " +
-                        DayOfDraw(draws.front().index) +
-                        "; a whole history starts with draw 0 of Saturday 1990-01-27 (to add "
-                        "draws to a store, use append)"}});
+            name, {ProblemAt(*table, draws.front().line, draws.front().column,
+                             "the file starts with draw " + std::to_string(draws.front().index) +
+                                 " of " + DayOfDraw(draws.front().index) +
+                                 "; a whole history starts with draw 0 of Saturday 1990-01-27 "
+                                 "(to add draws to a store, use append)")});
         return 1;
     }
     if (draws.size() < static_cast<std::size_t>(kRingSlots)) {
@@ -203,12 +203,13 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
         << " to " << IsoDateOfDraw(history->DrawCount() - 1) << ", into " << options.image.string()
         << "\n";
     NoteIgnoredColumns(*table, out);
+    if (!table->skipped.empty()) out << table->skipped << "\n";
     return 0;
 }
 
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ResultsTable> table =
-        ReadResultsFile(options.file, OrderOf(options.dayFirst, options.monthFirst), err);
+    const std::optional<ResultsTable> table = ReadResultsFile(
+        options.file, OrderOf(options.dayFirst, options.monthFirst), options.sheet, err);
     if (!table) return 1;
     const std::string name = FileName(options.file);
 
@@ -239,20 +240,21 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
         ++skipped;
         const DrawRecord& known = store->Archive(d.index);
         if (known != d.numbers)
-            problems.push_back({d.line, d.column,
-                                "draw " + std::to_string(d.index) + " of " + DayOfDraw(d.index) +
-                                    " is " + NumbersText(known) + " in the store but " +
-                                    NumbersText(d.numbers) + " in this file"});
+            problems.push_back(ProblemAt(*table, d.line, d.column,
+                                         "draw " + std::to_string(d.index) + " of " +
+                                             DayOfDraw(d.index) + " is " + NumbersText(known) +
+                                             " in the store but " + NumbersText(d.numbers) +
+                                             " in this file"));
     }
     if (firstNew != nullptr && firstNew->index != storeCount) {
         const int missing = firstNew->index - storeCount;
-        problems.push_back(
-            {firstNew->line, firstNew->column,
-             (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
-                           : Count(missing, "draw", "draws") + " are missing, " +
-                                 DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
-                 ": the store ends with " + DayOfDraw(storeCount - 1) +
-                 " and the first new draw in this file is " + DayOfDraw(firstNew->index)});
+        problems.push_back(ProblemAt(
+            *table, firstNew->line, firstNew->column,
+            (missing == 1 ? "the draw of " + DayOfDraw(storeCount) + " is missing"
+                          : Count(missing, "draw", "draws") + " are missing, " +
+                                DayOfDraw(storeCount) + " to " + DayOfDraw(firstNew->index - 1)) +
+                ": the store ends with " + DayOfDraw(storeCount - 1) +
+                " and the first new draw in this file is " + DayOfDraw(firstNew->index)));
     }
     if (!problems.empty()) {
         err << FormatProblems(name, problems);
@@ -284,6 +286,7 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
     if (skipped > 0)
         out << "skipped " << Count(skipped, "draw", "draws") << " the store already holds\n";
     NoteIgnoredColumns(*table, out);
+    if (!table->skipped.empty()) out << table->skipped << "\n";
     return 0;
 }
 
@@ -344,16 +347,29 @@ std::string Holding(const DrawHistory& history) {
 
 namespace {
 
-// What a restore cut short left beside image, and the command that tidies it; empty when
-// there is nothing.
+std::filesystem::path DirectoryOf(const std::filesystem::path& image) {
+    return image.has_parent_path() ? image.parent_path() : std::filesystem::path(".");
+}
+
+// What writers cut short left beside image (a restore's .was, a save's .tmp, the part files
+// of outputs), one line each with the command that tidies them; empty when there is nothing.
 std::string Leftovers(const std::filesystem::path& image) {
+    std::string lines;
+    const std::string tidy = "; to tidy it, run: sortaval-data restore " + image.string();
     const std::filesystem::path was = InterruptedRestoreOf(image);
-    if (KindOf(was) == FileKind::Missing) return {};
-    std::string error;
-    const std::optional<DrawHistory> held = HistoryStore::Load(was, error);
-    return "a restore that was cut short left " + was.string() + " (" +
-           (held ? Holding(*held) : "it does not load: " + error) +
-           "); to tidy it, run: sortaval-data restore " + image.string();
+    if (KindOf(was) != FileKind::Missing) {
+        std::string error;
+        const std::optional<DrawHistory> held = HistoryStore::Load(was, error);
+        lines += "a restore that was cut short left " + was.string() + " (" +
+                 (held ? Holding(*held) : "it does not load: " + error) + ")" + tidy + "\n";
+    }
+    const std::filesystem::path temp = HistoryStore::TempFileOf(image);
+    if (KindOf(temp) == FileKind::Regular)
+        lines += "a save that was cut short left " + temp.string() + tidy + "\n";
+    for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(image), false))
+        lines += "a writer that was cut short left " + part.string() + tidy + "\n";
+    if (!lines.empty()) lines.pop_back();
+    return lines;
 }
 
 }  // namespace
@@ -366,7 +382,8 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
         Fail(err, error);
         const std::string advice = BackupAdvice(image, image);
         if (!advice.empty()) Fail(err, advice);
-        if (!leftovers.empty()) Fail(err, leftovers);
+        std::istringstream lines(leftovers);
+        for (std::string line; std::getline(lines, line);) Fail(err, line);
         return 1;
     }
     if (!leftovers.empty()) out << leftovers << "\n";
@@ -402,8 +419,15 @@ int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err)
                       KindOf(BackupFileOf(options.image)) != FileKind::Missing;
     WritableStore store;
     if (!options.dryRun) {
+        // Opening for writing removes what a save cut short left; the restore says so.
+        const std::filesystem::path temp = HistoryStore::TempFileOf(options.image);
+        const bool tempLeft = KindOf(temp) == FileKind::Regular;
         store = OpenForWriting(options.image, gone);
         if (!store.Ready()) return Fail(err, store.error);
+        if (tempLeft && KindOf(temp) == FileKind::Missing)
+            out << "removed " << temp.string() << ", left by a save that was cut short\n";
+        for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(options.image), true))
+            out << "removed " << part.string() << ", left by a writer that was cut short\n";
     } else {
         const std::string refused = RefusePlainFile(options.image, gone);
         if (!refused.empty()) return Fail(err, refused);

@@ -58,6 +58,7 @@ struct ImportOptions {
     bool replace = false;
     bool dayFirst = false;
     bool monthFirst = false;
+    std::string sheet;  // of a workbook; the first that holds draws when empty
 };
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
@@ -67,6 +68,7 @@ struct AppendOptions {
     bool dryRun = false;
     bool dayFirst = false;
     bool monthFirst = false;
+    std::string sheet;
 };
 int Append(const AppendOptions& options, std::ostream& out, std::ostream& err);
 

@@ -70,13 +70,15 @@ constexpr int kUsageError = 2;
 constexpr int kShowUsage = -2;
 
 int RunImport(const Call& c) {
-    return Import({c.words[0], c.image, c.args.replace, c.args.dayFirst, c.args.monthFirst}, c.out,
-                  c.err);
+    return Import(
+        {c.words[0], c.image, c.args.replace, c.args.dayFirst, c.args.monthFirst, c.args.sheet},
+        c.out, c.err);
 }
 
 int RunAppend(const Call& c) {
-    return Append({c.words[0], c.image, c.args.dryRun, c.args.dayFirst, c.args.monthFirst}, c.out,
-                  c.err);
+    return Append(
+        {c.words[0], c.image, c.args.dryRun, c.args.dayFirst, c.args.monthFirst, c.args.sheet},
+        c.out, c.err);
 }
 
 int RunReport(const Call& c) {
@@ -184,21 +186,23 @@ int RunTickets(const Call& c) {
 
 constexpr Command kCommands[] = {
     {"import",
-     "import FILE [IMAGE] [--replace] [--day-first | --month-first]",
+     "import FILE [IMAGE] [--replace] [--sheet NAME] [--day-first | --month-first]",
      "Makes IMAGE from a results file holding the whole history, from the first draw of\n"
      "Saturday 1990-01-27 on (at least 208 draws). An existing IMAGE is replaced only with\n"
-     "--replace; the old one is then kept as IMAGE.bak.\n",
+     "--replace; the old one is then kept as IMAGE.bak. FILE may be text (CSV, columns\n"
+     "separated by spaces), a workbook (.xlsx, .ods: the first sheet that holds draws, or\n"
+     "--sheet NAME) or JSON.\n",
      Words::fileThenNewImage,
-     {Opt::replace, Opt::dayFirst, Opt::monthFirst},
+     {Opt::replace, Opt::sheet, Opt::dayFirst, Opt::monthFirst},
      "",
      &RunImport},
     {"append",
-     "append FILE [IMAGE] [--dry-run] [--day-first | --month-first]",
+     "append FILE [IMAGE] [--dry-run] [--sheet NAME] [--day-first | --month-first]",
      "Adds the draws of FILE that come after the latest draw of IMAGE. Draws IMAGE already\n"
      "holds are skipped when they agree with it; the first new draw must be the next one.\n"
      "--dry-run says what would be added and writes nothing.\n",
      Words::fileThenImage,
-     {Opt::dryRun, Opt::dayFirst, Opt::monthFirst},
+     {Opt::dryRun, Opt::sheet, Opt::dayFirst, Opt::monthFirst},
      "",
      &RunAppend},
     {"report",
