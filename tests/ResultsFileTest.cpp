@@ -601,8 +601,8 @@ TEST(ResultsFile, FaultyLayoutsSayWhatToMend) {
               return IsoDateOfDraw(d.index) + "," +
                      (d.index == 5 ? std::string("1 2\x01 3 4 5 6") : Numbers(d.numbers, " "));
           }},
-         {"7:15: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"7:15: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         {{"a header that names no dates, and no column of dates", "Ziehung;Zahlen",
           [](D d) { return std::to_string(d.index) + ";" + Numbers(d.numbers, " "); }},
          {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
@@ -798,8 +798,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:1: the draw of Saturday 1990-02-03 is missing (between 1990-01-27 on line 1 and "
           "1990-02-10 here)"}},
         {"date,numbers\n\x01",
-         {"2:1: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"2:1: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         {"date,numbers\n1997-02-019,1 2 3 4 5 6\n",
          {"2:1: the date \"1997-02-019\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
           "Feb 19, 1997"}},
@@ -861,8 +861,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
          {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
-         {"1:2: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"1:2: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         // Columns count characters, not bytes; a byte-order mark is not one of them.
         {"\xEF\xBB\xBF"
          "Tag,date,numbers\r\n\xC3\xA9t\xC3\xA9,1997-02-19,1 2 3 4 5 45\r\n",
