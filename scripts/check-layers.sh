@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source includes a layer it does not stand on. The layers, bottom up:
 #   platform <- gfx, resources;  history <- analyses, stats;  all of those <- shell <- screens
-#   <- app <- host. tools/sortaval-data stands on history, analyses and stats, and for its
+#   <- app <- host (the screens show what stats computes; stats knows no screen). tools/sortaval-data stands on history, analyses and stats, and for its
 #   pictures and files on gfx and platform (the painter, whole-file writes), never on the window
 #   system (platform/user, platform/framework). Only src/host includes SDL, and the platform
-#   layer knows nothing of lotteries.
+#   layer knows nothing of lotteries. ATK, GLib and D-Bus, the accessibility toolkit and its
+#   bus, are only included in src/host too.
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -16,10 +17,10 @@ declare -A allowed=(
   [history]="history"
   [analyses]="analyses history"
   [stats]="stats history"
-  [shell]="shell analyses history gfx resources platform"
-  [screens]="screens shell analyses history gfx resources platform"
-  [app]="app screens shell analyses history gfx resources platform"
-  [host]="host app screens shell analyses history gfx resources platform"
+  [shell]="shell stats analyses history gfx resources platform"
+  [screens]="screens shell stats analyses history gfx resources platform"
+  [app]="app screens shell stats analyses history gfx resources platform"
+  [host]="host app screens shell stats analyses history gfx resources platform"
   [tools/sortaval-data]="history analyses stats gfx platform"
 )
 # Parts of an allowed layer that a layer must still not include.
@@ -61,6 +62,12 @@ check tools/sortaval-data tools/sortaval-data
 
 if sdl=$(grep -rlE '#\s*include\s*[<"]SDL' src --include='*.h' --include='*.cpp' | grep -v '^src/host/'); then
   echo "SDL included outside src/host: $sdl" >&2
+  status=1
+fi
+# The accessibility toolkit and its bus are the host's too: ATK, GLib and D-Bus headers.
+if toolkit=$(grep -rlE '#\s*include\s*[<"](atk|atk-bridge|glib|gio|gobject|dbus)[/.-]' src \
+    --include='*.h' --include='*.cpp' | grep -v '^src/host/'); then
+  echo "ATK, GLib or D-Bus included outside src/host: $toolkit" >&2
   status=1
 fi
 if words=$(grep -rniE 'lotter|lotto' src/platform); then

@@ -195,6 +195,7 @@ const DialogCase kDialogs[] = {
     {"DIALOG_8B", "Trend Graph Help", 169, 101, 3},
     {"DIALOG_9", "Skipping Habit Table Help", 199, 116, 6},
     {"DIALOG_0", "Random Number Generator Help", 163, 61, 2},
+    {"DIALOG_C", "Is It Chance? Help", 240, 150, 5},
     {"ABOUT", "About ", 125, 145, 2},
 };
 

@@ -109,6 +109,8 @@ std::vector<fw::ResponseEntry> BuildCommandTable() {
     add(Key::Button, idOneDrawBack, idLastEnteredDraw,
         [](fw::Window&, const fw::Event& e) { Navigate(e.id); });
     addOne(Key::Command, cmAbout, [](fw::Window& w, const fw::Event&) { ShowAboutBox(Self(w)); });
+    addOne(Key::Command, cmIsItChance,
+           [](fw::Window& w, const fw::Event& e) { OpenFromStartScreen(Self(w), e.id); });
     add(Key::Command, cmFirstTimePeriod, cmLastTimePeriod, [](fw::Window& w, const fw::Event& e) {
         State().timePeriod = e.id - cmFirstTimePeriod + kPastTwoYears;
         RepaintForSelection(Self(w));

@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "app/ScreenTable.h"
 #include "screens/DrawEntryLogic.h"
+#include "screens/Screens.h"
 #include "shell/MessageBox.h"
 
 namespace sortaval {
@@ -80,7 +81,10 @@ void ToggleEntry(AnalyzerWindow& screen, int n) {
     Click(screen, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
 }
 
-bool EntryKey(AnalyzerWindow& screen, const InputEvent& e) {
+// A number typed into a grid of 1..44 (the entry screen's, the ticket's of "Is It Chance?"):
+// two digits, or one or two and then Space or Return, toggle that number.
+bool TypedNumberKey(AnalyzerWindow& screen, const InputEvent& e,
+                    void (*toggle)(AnalyzerWindow&, int)) {
     if (typed.screen != &screen) typed = {&screen, 0, 0};
     const bool digit = e.key == Key::Character && e.ch >= '0' && e.ch <= '9' && !e.alt;
     if (digit) {
@@ -88,7 +92,7 @@ bool EntryKey(AnalyzerWindow& screen, const InputEvent& e) {
         if (++typed.digits == 2) {
             const int n = typed.value;
             typed = {&screen, 0, 0};
-            ToggleEntry(screen, n);
+            toggle(screen, n);
         }
         return true;
     }
@@ -99,10 +103,16 @@ bool EntryKey(AnalyzerWindow& screen, const InputEvent& e) {
     if ((e.key == Key::Space || e.key == Key::Return) && typed.digits > 0) {
         const int n = typed.value;
         typed = {&screen, 0, 0};
-        ToggleEntry(screen, n);
+        toggle(screen, n);
         return true;
     }
     return false;
+}
+
+bool TakesTypedNumbers() {
+    const AnalyzerState& s = State();
+    return s.currentScreen == kDrawEntryScreen ||
+           (s.currentScreen == kChanceScreen && s.chanceView == kCheckTicketView);
 }
 
 bool SavePicture(plat::Desktop& desktop) {
@@ -134,7 +144,11 @@ bool HandleProgramKey(plat::Desktop& desktop, const InputEvent& e) {
     if (e.key == Key::F12) return SavePicture(desktop);
     AnalyzerWindow* screen = FrontScreen(desktop);
     if (!screen) return false;
-    if (State().currentScreen == kDrawEntryScreen && EntryKey(*screen, e)) return true;
+    if (TakesTypedNumbers() &&
+        TypedNumberKey(
+            *screen, e,
+            State().currentScreen == kDrawEntryScreen ? &ToggleEntry : &ToggleTicketNumber))
+        return true;
     typed = {};
     switch (e.key) {
         case Key::Escape: return PressExit(desktop, *screen);

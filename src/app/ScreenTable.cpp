@@ -11,7 +11,7 @@ namespace sortaval {
 namespace {
 
 // What opening a screen of the start screen greys there: "About" and the help items.
-constexpr MenuItems kStartItems[] = {{cmAbout, cmAbout}, {cmFirstStartHelp, cmLastStartHelp}};
+constexpr MenuItems kStartItems[] = {{cmAbout, cmIsItChance}, {cmFirstStartHelp, cmLastStartHelp}};
 constexpr MenuItems kChartDateItems[] = {{cmChartDateHelp, cmChartDateHelp},
                                          {cmGoBack100, cmGoBack1000},
                                          {cmGoForward100, cmGoForward1000}};
@@ -59,6 +59,8 @@ constexpr ScreenRow kScreens[] = {
      0, &MakeTrendGraphWindow, Background::Painted, nullptr},
     {kDrawEntryScreen, "Enter New Data", "menu_3", kEntryDateScreen, idOpenTool, kEntryDateItems, 0,
      &MakeDrawEntryWindow, Background::Erased, nullptr},
+    {kChanceScreen, "Is It Chance?", "menu_4", kStartScreen, cmIsItChance, kStartItems, 0,
+     &MakeChanceWindow, Background::Painted, nullptr},
 };
 
 constexpr bool EachRowAtItsNumber() {

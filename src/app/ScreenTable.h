@@ -25,7 +25,7 @@ struct ScreenRow {
     const char* caption;
     const char* menu;
     ScreenId owner;                     // the screen it opens from and returns to
-    int opener;                         // the owner's button that opens it
+    int opener;                         // the owner's button (or menu command) that opens it
     std::span<const MenuItems> greyed;  // owner's items its opening greys and its closing enables
     int period;                         // the timePeriod its opening sets, 0 for none
     std::unique_ptr<AnalyzerWindow> (*make)(AnalyzerWindow* owner, const std::string& caption);

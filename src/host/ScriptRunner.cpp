@@ -13,6 +13,7 @@
 #include "history/StoreSession.h"
 #include "host/ClampToScreen.h"
 #include "host/KeyNames.h"
+#include "screens/ChanceWindow.h"
 #include "platform/gdi/Png.h"
 
 namespace sortaval {
@@ -102,7 +103,15 @@ std::string StateJson() {
       << ",\"entryClickY\":" << s.entryClickY << ",\"conjunctionClickX\":" << s.conjunctionClickX
       << ",\"patternClickY\":" << s.patternClickY << ",\"recentDrawsRow1\":" << Array(recent.Row(1))
       << ",\"recentDrawsRow208\":" << Array(recent.Row(208))
-      << ",\"recentDrawsRow209\":" << Array(recent.Row(kNewDrawRow)) << "}";
+      << ",\"recentDrawsRow209\":" << Array(recent.Row(kNewDrawRow))
+      << ",\"chanceView\":" << s.chanceView << ",\"chanceTicket\":" << Array(s.chanceTicket)
+      << ",\"chanceFigures\":{";
+    bool first = true;
+    for (const ShownFigure& f : ChanceFiguresShown()) {
+        o << (first ? "" : ",") << Quote(f.key) << ":" << Quote(f.text);
+        first = false;
+    }
+    o << "}}";
     return o.str();
 }
 

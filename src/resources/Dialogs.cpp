@@ -121,6 +121,18 @@ const std::vector<DialogTemplate>& DialogResources() {
             {"Generate a Set of 6 Random Numbers.",
              "To generate New Set of Random Numbers click on 'Generate New Random Numbers' "
              "Button."}),
+        Box(cmChanceHelp, "DIALOG_C", "Is It Chance? Help", 240, 150,
+            {"Whether the ratings of the other tools beat chance, measured on the stored draws.",
+             "Fairness Tests: the counts of the numbers against the band where 95 % of fair "
+             "counts fall, and a row a test of the draws against fair draws, with its p-value "
+             "after the correction for testing many things at once. A mark shows a p-value below "
+             "0.05.",
+             "Backtest: each rule picks six numbers from the ratings as of the draw before, "
+             "draw after draw; its hits a ticket against the 0.82 of a fair ticket, and its "
+             "running total against the band of fair rules.",
+             "Check a Ticket: click six numbers, or type them, to see how often they matched "
+             "against a ticket picked at random.",
+             "Figures still being computed show 'computing...'."}),
         Box(0, "ABOUT", "About ", 125, 145, {"Sortaval", "for MS-Windows 3.0 and Up"}),
     };
     return dialogs;

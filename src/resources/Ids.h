@@ -38,8 +38,14 @@ constexpr int idEightDrawsAhead = 1024;
 constexpr int idFirstEnteredDraw = 1025;
 constexpr int idLastEnteredDraw = 1026;
 
+// "Is It Chance?" view buttons: "Fairness Tests", "Backtest", "Check a Ticket".
+constexpr int idFairnessTestsView = 1027;
+constexpr int idBacktestView = 1028;
+constexpr int idCheckTicketView = 1029;
+
 // Menu commands.
 constexpr int cmAbout = 12;
+constexpr int cmIsItChance = 13;        // "Is It Chance?" below "About Sortaval"
 constexpr int cmFirstTimePeriod = 101;  // 101..106: "Past 2 Years" .. "Since January 27, 1990"
 constexpr int cmLastTimePeriod = 106;
 constexpr int cmFrequencyHelp = 109;  // 109..118: the start screen's help items, one per tool
@@ -60,6 +66,7 @@ constexpr int cmEntryDateHelp = 1151;
 constexpr int cmEntryHelp = 1152;
 constexpr int cmArchiveDateHelp = 1161;
 constexpr int cmTrendGraphHelp = 1162;
+constexpr int cmChanceHelp = 1171;
 constexpr int cmGoBack100 = 301;  // 301..304: "Go Back" 100, 200, 500, 1000 draws
 constexpr int cmGoBack1000 = 304;
 constexpr int cmGoForward100 = 401;  // 401..404: "Go Forward" 100, 200, 500, 1000 draws

@@ -46,7 +46,7 @@ MenuItem Help(std::vector<MenuItem> items) {
 std::vector<plat::Menu> BuildMenus() {
     return {
         {"menum",
-         {Popup("About", {Item("About Sortaval", cmAbout)}),
+         {Popup("About", {Item("About Sortaval", cmAbout), Item("Is It Chance?", cmIsItChance)}),
           Help({Item("Frequency Analyzer Help", cmFrequencyHelp),
                 Item("Regression Analyzer Help", cmRegressionHelp),
                 Item("Conjunction Analyzer Help", cmConjunctionHelp),
@@ -81,6 +81,7 @@ std::vector<plat::Menu> BuildMenus() {
         {"menu_1", {Help({Item("Frequency Chart Help", cmFrequencyChartHelp)})}},
         {"menu_2", {NumberToTest(), Help({Item("Trend Graph Help", cmTrendGraphHelp)})}},
         {"menu_3", {Help({Item("Enter New or Change Old Data Help", cmEntryHelp)})}},
+        {"menu_4", {Help({Item("Is It Chance? Help", cmChanceHelp)})}},
     };
 }
 

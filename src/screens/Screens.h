@@ -33,6 +33,9 @@ std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* owner,
                                                      const std::string& caption);
 std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* owner,
                                                     const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeChanceWindow(AnalyzerWindow* owner, const std::string& caption);
+// A number 1..44 typed or clicked on "Check a Ticket": chosen, or no longer chosen.
+void ToggleTicketNumber(AnalyzerWindow& window, int n);
 
 // Repaint operations bound to the internal commands; each draws with its own device context.
 void RedrawCalendar(AnalyzerWindow& window);

@@ -25,6 +25,15 @@ enum ScreenId : int {
     kFrequencyChartScreen = 11,
     kTrendGraphScreen = 12,
     kDrawEntryScreen = 13,
+    kChanceScreen = 14,
+};
+
+// The views of "Is It Chance?", held in chanceView.
+enum ChanceView : int {
+    kNoChanceView = 0,
+    kFairnessTestsView = 1,
+    kBacktestView = 2,
+    kCheckTicketView = 3,
 };
 
 // The variables the screens share. One instance, read and written directly by the screens.
@@ -48,6 +57,10 @@ struct AnalyzerState {
     int entryClickY = 0;
     int conjunctionClickX = 1000;
     int patternClickY = -1;
+    // "Is It Chance?": the view shown and the ticket chosen on "Check a Ticket" (0: a free
+    // slot; the chosen numbers ascending after the free slots, as entryNumbers).
+    int chanceView = kNoChanceView;
+    std::array<std::uint8_t, 6> chanceTicket{};
 };
 
 AnalyzerState& State();

@@ -11,7 +11,9 @@ bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the tree 
 for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|which it must not use" \
   "tools/sortaval-data/ChanceCommands.cpp|platform/framework/Framework.h|which it must not use" \
   "tools/sortaval-data/ChanceCommands.cpp|shell/AnalyzerState.h|which is not below it" \
-  "src/stats/Backtest.cpp|analyses/OverdueAnalysis.h|which is not below it"; do
+  "src/stats/Backtest.cpp|analyses/OverdueAnalysis.h|which is not below it" \
+  "src/stats/Backtest.cpp|screens/Screens.h|which is not below it" \
+  "src/stats/FairnessTests.cpp|shell/AnalyzerState.h|which is not below it"; do
   IFS='|' read -r file header message <<<"$planted"
   cp "$source/$file" "$tmp/$file.kept"
   echo "#include \"$header\"" >>"$tmp/$file"
@@ -19,6 +21,15 @@ for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|wh
   grep -q "$file:.*$message" <<<"$out" || fail "$file including $header: $out"
   mv "$tmp/$file.kept" "$tmp/$file"
 done
+# The accessibility toolkit is the host's alone.
+cp "$tmp/src/platform/user/Accessible.cpp" "$tmp/Accessible.cpp.kept"
+echo '#include <atk/atk.h>' >>"$tmp/src/platform/user/Accessible.cpp"
+if out=$(bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "the window system may include ATK"; fi
+grep -q "outside src/host: src/platform/user/Accessible.cpp" <<<"$out" || fail "ATK in the window system: $out"
+mv "$tmp/Accessible.cpp.kept" "$tmp/src/platform/user/Accessible.cpp"
+# The screens show what the stats layer computes.
+echo '#include "stats/Sentences.h"' >>"$tmp/src/screens/ChanceWindow.cpp"
+bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the screens may not use stats"
 # The painter is the data tool's to use.
 echo '#include "platform/gdi/Png.h"' >>"$tmp/tools/sortaval-data/ChanceCommands.cpp"
 bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the data tool may not use the painter"
