@@ -193,7 +193,7 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
         for (int r = 0; r < stats::kRuleCount; ++r) rules.push_back(static_cast<stats::Rule>(r));
     const std::span<const DrawRecord> draws(history->Draws().data(),
                                             static_cast<std::size_t>(last + 1));
-    Progress progress(options.progress, "backtesting fair histories", err);
+    Progress progress(options.progress, "backtesting fair histories and walks", err);
     stats::RunControl control;
     control.progress = progress.Callback();
     control.threads = options.threads;
