@@ -180,7 +180,10 @@ int RunTickets(const Call& c) {
                     .dayFirst = c.args.dayFirst,
                     .format = FormatOf(c.args),
                     .wins = c.args.wins,
-                    .monthFirst = c.args.monthFirst},
+                    .monthFirst = c.args.monthFirst,
+                    // Its figures stream out as they are made: on a terminal they are the
+                    // progress.
+                    .progress = isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) != 1},
                    c.out, c.err);
 }
 
@@ -306,7 +309,7 @@ constexpr Command kCommands[] = {
 constexpr std::string_view kImageHelp =
     "IMAGE is a store image; left out, it is your own store, the one the program uses:\n"
     "$XDG_DATA_HOME/sortaval/history.dat, else ~/.local/share/sortaval/history.dat. A command\n"
-    "that writes a store refuses while a running Sortaval holds it.\n";
+    "that writes a store refuses while another program holds it, and names that program.\n";
 
 constexpr std::string_view kFileHelp =
     "FILE is a results file as results sites and spreadsheets publish it (\"-\" reads standard\n"
