@@ -1,3 +1,5 @@
+// The table of screens, a row each: caption, menu, opener, owner, what it greys and how it is made
+// (app layer, the composition root: on the screens and every layer below).
 #include "app/ScreenTable.h"
 
 #include <iterator>
