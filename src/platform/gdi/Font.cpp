@@ -1,5 +1,5 @@
 // The bitmap fonts and the measuring and drawing of text in them (platform layer, drawing: below
-// the window system, knowing nothing of lotteries).
+// the window system).
 #include "platform/gdi/Font.h"
 
 namespace plat {
