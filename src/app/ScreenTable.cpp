@@ -10,6 +10,36 @@
 
 namespace sortaval {
 
+// One factory per screen, defined in the screen's own file (src/screens): each constructs its
+// window with its owner and caption; the opener sets the screen's attributes and menu. A
+// factory declared here and defined otherwise fails to link.
+std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* owner,
+                                                     const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* owner,
+                                                      const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* owner,
+                                                  const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* owner,
+                                                   const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* owner,
+                                                      const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* owner,
+                                                   const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* owner, const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* owner,
+                                                         const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* owner,
+                                                     const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeChanceWindow(AnalyzerWindow* owner, const std::string& caption);
+
 namespace {
 
 // What opening a screen of the start screen greys there: "About" and the help items.
