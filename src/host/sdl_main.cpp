@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;
     }
+    // The desktop's token for this start's window (xdg-activation, Wayland): a second start
+    // hands it on to the running program, whose window it then brings to the front.
+    const char* tokenGiven = std::getenv("XDG_ACTIVATION_TOKEN");
+    const std::string activationToken = tokenGiven ? tokenGiven : "";
     sortaval::SdlHost host;
     if (!host.Init()) return 1;
     const std::filesystem::path settingsFile = sortaval::SettingsFile();
@@ -135,13 +139,13 @@ int main(int argc, char** argv) {
     // While this program holds the store, or waits for it, a later start shows its window:
     // the start screen, or the box that says why the store cannot be used or what holds it.
     sortaval::InstanceListener listener;
-    auto raise = [&host] { host.RequestRaise(); };
+    auto raise = [&host](const std::string& token) { host.RequestRaise(token); };
     while (session.InUse()) {
         // A running Sortaval shows its window, and this one ends at once; so does one that
         // waits for the store.
-        if (sortaval::AskToRaise(session.store.file) ||
+        if (sortaval::AskToRaise(session.store.file, sortaval::kRaiseTimeoutMs, activationToken) ||
             (!listener.Listening() &&
-             !sortaval::ListenWhileWaiting(listener, session.store.file, raise))) {
+             !sortaval::ListenWhileWaiting(listener, session.store.file, raise, activationToken))) {
             sortaval::AnalyzerApplication second(desktop, host, true);
             return second.Run();
         }
