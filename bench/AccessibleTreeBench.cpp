@@ -39,8 +39,8 @@ struct Program {
         plat::Window* front = desktop.FrontWindow();
         for (const auto& c : front->Children()) {
             if (!c->IsPushButton() || c->Id() != id) continue;
-            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin().x,
-                                                        front->ClientOrigin().y);
+            const plat::Rect r =
+                c->WindowRect().Offset(front->ClientOrigin().x, front->ClientOrigin().y);
             plat::InputEvent e{plat::InputEvent::Type::MouseDown,
                                {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
             desktop.HandleInput(e);
