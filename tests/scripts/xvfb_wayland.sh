@@ -9,7 +9,8 @@
 # program at once with a message naming the driver, and the store is free right after. No
 # session bus and a dbus-launch that never answers keep no start from showing its window.
 # Under Xwayland (weston's own X display, WAYLAND_DISPLAY set too, as desktop sessions have
-# it) the X11 driver shows the same pixels from the X server's image, in little memory.
+# it) the X11 driver shows the same pixels from the X server's image, in little memory. At
+# scale 3 on Wayland the window and the full screen (F11) show the runner's pixels too.
 # Weston places windows itself: the window is found by its pixels; weston paints its own
 # pointer into its output, which is parked on weston's panel before each picture.
 set -euo pipefail
@@ -143,6 +144,7 @@ done
 # A session bus at its usual place, $XDG_RUNTIME_DIR/bus, and none named: the program
 # reaches it there (a listener that takes the connection and closes it, so that D-Bus gives
 # up at once and the program goes on without it).
+: >"$tmp/bus.log"
 timeout 60 python3 -c '
 import socket, sys
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -196,4 +198,26 @@ shows "$tmp/regression.png" 2 "Xwayland: \"Regression Analyses\""
 timeout 5 xdotool key Escape
 shows "$tmp/back.png" 2 "Xwayland: Escape on the regression screen"
 exits 2 "Xwayland"
+stopProcesses "$weston" "$xvfb"
+
+# Scale 3 (the program widens the picture: the X server's way is not to be had) and F11 on a
+# larger output: the full screen shows the picture at scale 3 centred on black, and the window
+# comes back.
+width=2000 height=1560
+startWeston "$width" "$height"
+start 3 SDL_VIDEODRIVER=wayland
+locate "$tmp/start.png" 3 "Wayland, scale 3: the start screen"
+click 100 200 3
+timeout 5 xdotool key F11
+locate "$tmp/start.png" 3 "Wayland, the full screen"
+[ "$X $Y" = "40 60" ] || fail "Wayland: the full screen's picture is at $X, $Y"
+for at in 0,100 1999,100 1000,1559; do
+  [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = black ] ||
+    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] ||
+    fail "Wayland: the full screen is not black at $at"
+done
+timeout 5 xdotool key F11
+locate "$tmp/start.png" 3 "Wayland, back from the full screen"
+[ "$X $Y" != "40 60" ] || fail "Wayland: the window did not come back from the full screen"
+exits 3 "Wayland, scale 3"
 echo "ok"
