@@ -142,6 +142,27 @@ TEST(ChanceWindow, AnswersClicksWhileItComputesAndIsLeftWithoutWaiting) {
     EXPECT_FALSE(h.desktop.Posts().Busy());
 }
 
+// Figures that come in while their view is shown are painted at once; those of a view not
+// shown, when it is.
+TEST(ChanceWindow, PaintsTheFiguresAsTheyComeIn) {
+    AppHarness h(testing::StoreOf(testing::RandomDraws(5000, 9)));
+    h.Command(cmIsItChance);
+    ASSERT_TRUE(h.Press(idBacktestView));  // before the backtest's figures, which come second
+    ASSERT_EQ(Figures()["verdict"], kComputing);
+    WaitForFigures(h);
+    ASSERT_NE(Figures()["verdict"], kComputing);
+    for (int view : {idBacktestView, idFairnessTestsView}) {
+        ASSERT_TRUE(h.Press(view));
+        const plat::Surface shown = h.desktop.Framebuffer();
+        h.Repaint();
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += shown.GetPixel(x, y) != h.desktop.Framebuffer().GetPixel(x, y);
+        EXPECT_EQ(differ, 0) << "view " << view << " was not painted with its figures";
+    }
+}
+
 TEST(ChanceWindow, TheTicketGridIsTheEntryScreensMovedAndFindsEachNumber) {
     for (int n = 1; n <= 44; ++n) {
         const FrameCorners c = TicketCellFrame(n);
