@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the real program against the least an SDL2 program does to show a window (the
 # reference: SDL_Init, a window of the program's size at the same scale, its surface filled and
-# updated, XCOMPOSEFILE=/dev/null as the program sets it; also as SDL sets it up by default,
+# updated, no compose sequences (XCOMPOSEFILE=/dev/null) as in the program; also as SDL sets it up by default,
 # with an OpenGL-backed surface), under Xvfb: the
 # time from the start of the process to the return of its first update of the window surface,
 # taken by a preloaded shim that then ends the program. The two run in turn, many times, on

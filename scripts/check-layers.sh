@@ -4,7 +4,8 @@
 #   <- app <- host (the screens show what stats computes; stats knows no screen). tools/sortaval-data stands on history, analyses and stats, and for its
 #   pictures and files on gfx and platform (the painter, whole-file writes), never on the window
 #   system (platform/user, platform/framework). Only src/host includes SDL, and the platform
-#   layer knows nothing of lotteries.
+#   layer knows nothing of lotteries. ATK, GLib and D-Bus, the accessibility toolkit and its
+#   bus, are only included in src/host too.
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -61,6 +62,12 @@ check tools/sortaval-data tools/sortaval-data
 
 if sdl=$(grep -rlE '#\s*include\s*[<"]SDL' src --include='*.h' --include='*.cpp' | grep -v '^src/host/'); then
   echo "SDL included outside src/host: $sdl" >&2
+  status=1
+fi
+# The accessibility toolkit and its bus are the host's too: ATK, GLib and D-Bus headers.
+if toolkit=$(grep -rlE '#\s*include\s*[<"](atk|atk-bridge|glib|gio|gobject|dbus)[/.-]' src \
+    --include='*.h' --include='*.cpp' | grep -v '^src/host/'); then
+  echo "ATK, GLib or D-Bus included outside src/host: $toolkit" >&2
   status=1
 fi
 if words=$(grep -rniE 'lotter|lotto' src/platform); then

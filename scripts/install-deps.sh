@@ -42,6 +42,8 @@ build_needs=(
   "nlohmann-json3-dev file:/usr/include/nlohmann/json.hpp"
   "libatk1.0-dev pkg:atk"
   "libatk-bridge2.0-dev pkg:atk-bridge-2.0"
+  "libwayland-dev pkg:wayland-client"
+  "wayland-protocols pkg:wayland-protocols"
   "libegl-mesa0 file:/usr/share/glvnd/egl_vendor.d/50_mesa.json"
   "libgl1-mesa-dri file:/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
   "libdecor-0-plugin-1-cairo file:/usr/lib/x86_64-linux-gnu/libdecor/plugins-1/libdecor-cairo.so"

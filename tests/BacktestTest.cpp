@@ -241,6 +241,7 @@ TEST(Backtest, VerdictIsCorrectedAcrossTheRulesAndMeasuredOnFairHistories) {
         inside += in ? 1 : 0;
     }
     EXPECT_NEAR(inside / 1000.0, 0.95, 0.025);
+    EXPECT_DOUBLE_EQ(RunningBandWidth(491, 1), b.bandWidth);
 
     // One tested draw: the interval stays within 0..6.
     const BacktestResult one = Backtest(history.Draws(), 698, all, 1);

@@ -167,6 +167,30 @@ TEST(FairnessTests, StatisticsAgreeWithTheirDefinitions) {
         EXPECT_EQ(r.tests[i].name, ChanceFamily()[i].name);
         EXPECT_FALSE(r.tests[i].words.empty()) << r.tests[i].name;
     }
+    // Each frequency test's own period: its counts, its most and least drawn number.
+    for (const int period : {699, 208, 104, 52, 26, 12}) {
+        const ChanceTest& t =
+            r.tests[period == 699 ? 0
+                                  : Index(period == 208   ? "frequency_past_2_years"
+                                          : period == 104 ? "frequency_past_year"
+                                          : period == 52  ? "frequency_past_6_months"
+                                          : period == 26  ? "frequency_past_3_months"
+                                                          : "frequency_past_6_weeks")];
+        std::array<int, 45> c{};
+        for (std::size_t i = delivered.size() - static_cast<std::size_t>(period);
+             i < delivered.size(); ++i)
+            for (const int n : delivered[i]) ++c[static_cast<std::size_t>(n)];
+        EXPECT_EQ(t.draws, period);
+        ASSERT_EQ(t.bins.size(), 44u) << t.name;
+        for (int n = 1; n <= 44; ++n)
+            EXPECT_EQ(t.bins[static_cast<std::size_t>(n - 1)].observed,
+                      c[static_cast<std::size_t>(n)])
+                << t.name;
+        EXPECT_EQ(t.mostCount, *std::max_element(c.begin() + 1, c.end())) << t.name;
+        EXPECT_EQ(t.leastCount, *std::min_element(c.begin() + 1, c.end())) << t.name;
+        EXPECT_EQ(c[static_cast<std::size_t>(t.mostDrawn)], t.mostCount) << t.name;
+        EXPECT_EQ(c[static_cast<std::size_t>(t.leastDrawn)], t.leastCount) << t.name;
+    }
     EXPECT_EQ(Named(r, "frequency_past_6_weeks").draws, 12);
 }
 
@@ -233,6 +257,21 @@ TEST(FairnessTests, BinsAreJoinedFromEachEndUntilTheyExpectFive) {
         const int hi = 270 - lo;  // the mirror of lo
         if (lo <= 135) {
             EXPECT_EQ(static_cast<int>(bins.size()), 2 * joined + hi - lo + 1) << draws;
+        }
+    }
+    // Small laws of equal values, every number of draws: when the draws expect 5 in all, every
+    // bin expects 5, and the bins cover the values in order.
+    for (int values = 1; values <= 24; ++values) {
+        const std::vector<long long> equal(static_cast<std::size_t>(values), 1);
+        for (int draws = 5; draws <= 60; ++draws) {
+            const std::vector<Bin> bins = JoinedBins(equal, values, draws);
+            int next = 0;
+            for (const Bin& b : bins) {
+                EXPECT_EQ(b.first, next);
+                next = b.last + 1;
+                EXPECT_GE(b.expected, 5 - 1e-9) << values << " values, " << draws << " draws";
+            }
+            EXPECT_EQ(next, values);
         }
     }
     // At 699 draws: 93 bins, df 92 (the two end bins only were joined before: 141, most of

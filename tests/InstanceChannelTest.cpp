@@ -4,10 +4,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,6 +162,74 @@ TEST_F(InstanceChannelTest, IdleConnectionsKeepNoSecondStartWaiting) {
     ::close(late);
     EXPECT_TRUE(AskToRaise(store));
     EXPECT_EQ(raised, 3);
+}
+
+// A second start hands on its activation token with the raise; what cannot be a token
+// raises the window without one, and a line that does not end in time is no raise.
+TEST_F(InstanceChannelTest, TheActivationTokenComesWithTheRaise) {
+    const fs::path store = dir / "history.dat";
+    std::mutex mutex;
+    std::vector<std::string> tokens;
+    InstanceListener listener;
+    ASSERT_TRUE(listener.Listen(store, [&](const std::string& token) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        tokens.push_back(token);
+    }));
+    EXPECT_TRUE(AskToRaise(store, kRaiseTimeoutMs, "!kwin-17_d3b0:x/y~"));
+    EXPECT_TRUE(AskToRaise(store));
+    EXPECT_TRUE(AskToRaise(store, kRaiseTimeoutMs, "two words"));  // sent without it
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(tokens, (std::vector<std::string>{"!kwin-17_d3b0:x/y~", "", ""}));
+        tokens.clear();
+    }
+    sockaddr_un addr{};
+    int dirFd = -1;
+    ASSERT_TRUE(SocketAddress(SocketFileOf(store), addr, dirFd));
+    const std::string longest(kMaxActivationToken, 't');
+    // Each line is sent in parts cut at "|", a moment apart.
+    struct Case {
+        std::string line;
+        bool answered;
+        std::string token;
+    };
+    const Case cases[] = {
+        {"raise " + longest + "\n", true, longest},
+        {"raise " + longest + "t\n", false, ""},  // longer than any line of a second start
+        {"raise \n", true, ""},
+        {"raise t\x01k\n", true, ""},
+        {"raise tok\nraise other\n", true, "tok"},
+        {"raise| tok\n", true, "tok"},
+        {"raise|\n", true, ""},
+        {"raised\n", false, ""},
+        {"raise tok", false, ""},  // closed before its end
+    };
+    for (const Case& c : cases) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        std::size_t from = 0;
+        while (from <= c.line.size()) {
+            const std::size_t cut = std::min(c.line.find('|', from), c.line.size());
+            const std::string part = c.line.substr(from, cut - from);
+            ASSERT_EQ(::send(fd, part.data(), part.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(part.size()));
+            if (cut < c.line.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            from = cut + 1;
+        }
+        ::shutdown(fd, SHUT_WR);
+        char reply[4] = {};
+        const ssize_t n = ::recv(fd, reply, sizeof reply, 0);
+        ::close(fd);
+        EXPECT_EQ(n > 0 && std::string(reply, static_cast<std::size_t>(n)) == "ok\n", c.answered)
+            << c.line.substr(0, 20);
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (c.answered) {
+            EXPECT_EQ(tokens, std::vector<std::string>{c.token}) << c.line.substr(0, 20);
+        } else {
+            EXPECT_TRUE(tokens.empty()) << c.line.substr(0, 20);
+        }
+        tokens.clear();
+    }
 }
 
 // CPU time, in clock ticks, of this process's threads other than the main one.

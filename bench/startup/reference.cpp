@@ -2,7 +2,8 @@
 // picture in a window surface. It opens the video system, a window of 640 x 480 times the
 // scale and its surface, fills the surface and updates the window, then waits for the window
 // to be closed. Like the program, it asks for a surface in memory shared with the X server
-// and sets XCOMPOSEFILE=/dev/null; with --default-surface it leaves SDL its default, which on
+// and reads no compose sequences (XCOMPOSEFILE=/dev/null, on X11 as cheap as the program's
+// table of none); with --default-surface it leaves SDL its default, which on
 // X11 backs the surface with an OpenGL texture and loads the OpenGL libraries first.
 // Usage: sortaval_startup_reference [--scale N] [--default-surface]
 #include <SDL.h>

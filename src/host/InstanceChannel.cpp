@@ -19,8 +19,11 @@ namespace sortaval {
 
 namespace {
 
-constexpr char kRaise[] = "raise\n";
+// "raise", or "raise TOKEN" with the asking start's xdg-activation token, then a newline.
+constexpr std::string_view kRaise = "raise";
 constexpr char kOk[] = "ok\n";
+// The longest line a second start sends.
+constexpr std::size_t kMaxLine = kRaise.size() + 1 + kMaxActivationToken + 1;
 // A second start says "raise" at once: a connection that has not said it by then is dropped.
 constexpr int kClientTimeMs = 500;
 // Connections served at once; a client is a local program of the same user.
@@ -81,12 +84,23 @@ bool WriteAll(int fd, const char* text) {
 
 }  // namespace
 
+bool ValidActivationToken(std::string_view token) {
+    return !token.empty() && token.size() <= kMaxActivationToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
 std::filesystem::path SocketFileOf(const std::filesystem::path& store) {
     return store.string() + ".socket";
 }
 
 bool InstanceListener::Listen(const std::filesystem::path& store, std::function<void()> onRaise,
                               bool replace) {
+    return Listen(
+        store, [onRaise = std::move(onRaise)](const std::string&) { onRaise(); }, replace);
+}
+
+bool InstanceListener::Listen(const std::filesystem::path& store,
+                              std::function<void(const std::string& token)> onRaise, bool replace) {
     file_ = SocketFileOf(store);
     sockaddr_un addr{};
     int dirFd = -1;
@@ -172,16 +186,22 @@ void InstanceListener::Serve() {
 }
 
 // Reads what has come of a client's line; true when the client is done with (answered, or
-// not asking to raise).
+// not asking to raise). A token that is no token raises the window without one.
 bool InstanceListener::Read(int fd, std::string& line) {
-    char buffer[sizeof kRaise];
-    const ssize_t n = ::recv(fd, buffer, sizeof kRaise - 1 - line.size(), 0);
+    char buffer[kMaxLine];
+    const ssize_t n = ::recv(fd, buffer, kMaxLine - line.size(), 0);
     if (n < 0) return errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK;
     if (n == 0) return true;
     line.append(buffer, static_cast<std::size_t>(n));
-    if (std::string_view(kRaise).substr(0, line.size()) != line) return true;
-    if (line.size() < sizeof kRaise - 1) return false;
-    onRaise_();
+    const std::string_view said(line);
+    if (said.substr(0, kRaise.size()) != kRaise.substr(0, said.size())) return true;
+    if (said.size() > kRaise.size() && said[kRaise.size()] != ' ' && said[kRaise.size()] != '\n')
+        return true;
+    const std::size_t end = said.find('\n');
+    if (end == std::string_view::npos) return line.size() >= kMaxLine;
+    const std::string_view token =
+        end > kRaise.size() ? said.substr(kRaise.size() + 1, end - kRaise.size() - 1) : "";
+    onRaise_(ValidActivationToken(token) ? std::string(token) : std::string());
     WriteAll(fd, kOk);
     return true;
 }
@@ -198,7 +218,11 @@ InstanceListener::~InstanceListener() {
     ::unlink(file_.c_str());
 }
 
-bool AskToRaise(const std::filesystem::path& store, int timeoutMs) {
+bool AskToRaise(const std::filesystem::path& store, int timeoutMs,
+                const std::string& activationToken) {
+    std::string line(kRaise);
+    if (ValidActivationToken(activationToken)) line += " " + activationToken;
+    line += "\n";
     sockaddr_un addr{};
     int dirFd = -1;
     const bool addressed = SocketAddress(SocketFileOf(store), addr, dirFd);
@@ -206,7 +230,7 @@ bool AskToRaise(const std::filesystem::path& store, int timeoutMs) {
     bool answered = false;
     if (fd >= 0) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
-            WriteAll(fd, kRaise))
+            WriteAll(fd, line.c_str()))
             answered = ReadLine(fd, sizeof kOk, timeoutMs) == kOk;
         ::close(fd);
     }
@@ -215,14 +239,15 @@ bool AskToRaise(const std::filesystem::path& store, int timeoutMs) {
 }
 
 bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path& store,
-                        const std::function<void()>& onRaise) {
+                        const std::function<void(const std::string& token)>& onRaise,
+                        const std::string& activationToken) {
     // Making the socket file is the one step two starts cannot both take: the one that
     // finds it made asks the other, which may not listen yet, for a moment; a file that
     // answers nothing all that time is stale, and is replaced.
     constexpr int kTries = 10;
     for (int i = 0; i < kTries; ++i) {
         if (listener.Listen(store, onRaise, false)) return true;
-        if (AskToRaise(store, 500)) return false;
+        if (AskToRaise(store, 500, activationToken)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return listener.Listen(store, onRaise, true);

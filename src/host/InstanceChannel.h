@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace sortaval {
@@ -19,10 +20,17 @@ std::filesystem::path SocketFileOf(const std::filesystem::path& store);
 // used. False when there is no such address.
 bool SocketAddress(const std::filesystem::path& file, sockaddr_un& addr, int& dirFd);
 
-// The running program's end: a thread that answers each "raise" with onRaise() (called on
-// that thread) and "ok". Connections are served together, each for a short time, so that
-// none can keep a second start from being answered. It stops and removes the socket file
-// when destroyed.
+// The longest xdg-activation token handed on; compositors' tokens are far shorter.
+constexpr std::size_t kMaxActivationToken = 1024;
+// Whether a token may be handed on: 1 to kMaxActivationToken printable ASCII characters
+// other than space (the line's separator).
+bool ValidActivationToken(std::string_view token);
+
+// The running program's end: a thread that answers each "raise" with onRaise(token) (called
+// on that thread; the token empty when the second start sent none, or none that could be
+// one) and "ok". Connections are served together, each for a short time, so that none can
+// keep a second start from being answered. It stops and removes the socket file when
+// destroyed.
 class InstanceListener {
 public:
     InstanceListener() = default;
@@ -33,6 +41,9 @@ public:
     // False when the socket cannot be made; the program then runs without it. replace: a
     // socket file already there is taken for a stale one and replaced (as the lock's holder
     // may); otherwise it is left, and Listen fails.
+    bool Listen(const std::filesystem::path& store,
+                std::function<void(const std::string& token)> onRaise, bool replace = true);
+    // The same, for a program that raises its window without a token.
     bool Listen(const std::filesystem::path& store, std::function<void()> onRaise,
                 bool replace = true);
     bool Listening() const { return listenFd_ >= 0; }
@@ -44,19 +55,23 @@ private:
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     std::filesystem::path file_;
-    std::function<void()> onRaise_;
+    std::function<void(const std::string& token)> onRaise_;
     std::thread thread_;
 };
 
-// The second start's end: asks the program that holds store's lock to show its window.
-// True when it answered within the timeout.
-bool AskToRaise(const std::filesystem::path& store, int timeoutMs = 2000);
+// The second start's end: asks the program that holds store's lock to show its window,
+// handing on the start's xdg-activation token where it has a valid one. True when it
+// answered within the timeout.
+constexpr int kRaiseTimeoutMs = 2000;
+bool AskToRaise(const std::filesystem::path& store, int timeoutMs = kRaiseTimeoutMs,
+                const std::string& activationToken = {});
 
 // For a start that waits while another program holds the store: listens on the store's
 // socket, so that the starts after it raise its window instead of waiting too, unless another
 // waiting start listens there already. True when this start listens; false when the other
-// one answered, which it has then raised.
+// one answered, which it has then raised (with this start's activation token).
 bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path& store,
-                        const std::function<void()>& onRaise);
+                        const std::function<void(const std::string& token)>& onRaise,
+                        const std::string& activationToken = {});
 
 }  // namespace sortaval

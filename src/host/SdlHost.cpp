@@ -1,8 +1,11 @@
 // The SDL host's window: opening the video system, making, placing, raising and closing the
 // window, and its events turned into the desktop's input. Presenting is in SdlPresent.cpp, the
-// placement's arithmetic in WindowPlacement.cpp, and SDL's gaps on X11 are filled by
-// X11Workarounds.cpp. Host layer: with src/host's other SDL files, the only one to know SDL.
+// placement's arithmetic in WindowPlacement.cpp, SDL's gaps on X11 are filled by
+// X11Workarounds.cpp, and what SDL finds in the environment is set in SdlEnvironment.cpp.
+// Host layer: with src/host's other SDL files, the only one to know SDL.
 #include "host/SdlHost.h"
+
+#include <SDL_syswm.h>
 
 #include <pthread.h>
 #include <signal.h>
@@ -11,9 +14,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "host/SdlEnvironment.h"
 #include "host/WindowPlacement.h"
 #include "host/X11Workarounds.h"
 #include "platform/gdi/Png.h"
@@ -58,7 +64,9 @@ bool InvisibleDriver(const char* name) {
 }  // namespace
 
 SdlHost::~SdlHost() {
-    // The pictures of the window before the window.
+    // The pictures of the window before the window, and the connection's own objects before
+    // SDL closes it.
+    activation_.Close();
     server_.reset();
     refusedServer_.reset();
     if (icon_) SDL_FreeSurface(icon_);
@@ -67,15 +75,12 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Init() {
-    // The window surface and SDL's software renderer are otherwise backed by OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window's class, which the desktop entry's StartupWMClass names, whatever the
     // executable is called.
     ::setenv("SDL_VIDEO_X11_WMCLASS", "sortaval", 1);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sortaval", 1);
-    // The program reads keys, never composed text: Xlib's input method need not build the
-    // locale's table of compose sequences (half a megabyte for UTF-8 locales).
-    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    TurnOffComposeSequences();
+    StartNoSessionBus();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
@@ -83,11 +88,21 @@ bool SdlHost::Init() {
     }
     initialised_ = true;
     QuitOnSignals();
-    if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (InvisibleDriver(driver)) {
         std::cerr << "sortaval: no display to open a window on\n";
         return false;
     }
-    PassOverLostWakeUpsOnX11(SDL_GetCurrentVideoDriver());
+    driver_ = driver ? driver : "";
+    // On X11 the window surface is the X server's own image, in memory shared with it; SDL
+    // would otherwise back it with an OpenGL texture, which loads the OpenGL libraries and
+    // costs some hundred megabytes. Other drivers have no such image (Wayland's surface is
+    // that texture, drawn through EGL): there SDL keeps its default. Read at the first
+    // window surface, so set once the driver is known.
+    if (driver_ == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland lets no client place its window or learn where it is.
+    placesWindow_ = driver_ != "wayland";
+    PassOverLostWakeUpsOnX11(driver);
     raiseEvent_ = SDL_RegisterEvents(3);
     if (raiseEvent_ != static_cast<Uint32>(-1)) {
         closeEvent_ = raiseEvent_ + 1;
@@ -96,8 +111,12 @@ bool SdlHost::Init() {
     return true;
 }
 
-void SdlHost::RequestRaise() {
+void SdlHost::RequestRaise(std::string activationToken) {
     if (raiseEvent_ == static_cast<Uint32>(-1)) return;
+    {
+        const std::lock_guard<std::mutex> lock(tokenMutex_);
+        activationToken_ = std::move(activationToken);
+    }
     SDL_Event e{};
     e.type = raiseEvent_;
     SDL_PushEvent(&e);
@@ -124,12 +143,19 @@ void SdlHost::ForgetCloseRequests() {
 
 bool SdlHost::WaitInput(plat::InputEvent& event) {
     if (failed_) return false;
+    if (beforeWait_) beforeWait_();
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
         if (Translate(e, event)) return true;
         if (failed_) return false;
     }
     return false;
+}
+
+plat::Point SdlHost::DesktopOnScreen() const {
+    int x = 0, y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+    return {x + offset_.x, y + offset_.y};
 }
 
 void SdlHost::ToggleFullScreen() {
@@ -162,7 +188,7 @@ void SdlHost::SetTitle(const char* title) {
 }
 
 int SdlHost::DisplayOf(std::optional<WindowSettings::Position> position) const {
-    if (!position) return 0;
+    if (!position || !placesWindow_) return 0;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect bounds;
         const SDL_Point at{position->x, position->y};
@@ -200,7 +226,7 @@ WindowSettings::Position SdlHost::FramePosition(int x, int y) const {
 }
 
 std::optional<WindowSettings::Position> SdlHost::WindowPosition() const {
-    if (!window_ || fullScreen_) return position_;
+    if (!window_ || fullScreen_ || !placesWindow_) return position_;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     return FramePosition(x, y);
@@ -212,7 +238,9 @@ bool SdlHost::CreateWindow() {
     if (largest > 0) scale_ = std::min(scale_, largest);
     const int width = plat::kScreenWidth * scale_, height = plat::kScreenHeight * scale_;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (position_ && OnOneDisplay(*position_, width, height)) {
+    if (!placesWindow_) {
+        // The compositor places the window; the place remembered from X11 is kept for it.
+    } else if (position_ && OnOneDisplay(*position_, width, height)) {
         x = position_->x;
         y = position_->y;
     } else {
@@ -221,7 +249,8 @@ bool SdlHost::CreateWindow() {
     window_ = SDL_CreateWindow(title_.empty() ? "Sortaval" : title_.c_str(), x, y, width, height,
                                SDL_WINDOW_HIDDEN);
     if (!window_) {
-        std::cerr << "sortaval: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "sortaval: cannot open a window (video driver " << driver_
+                  << "): " << SDL_GetError() << "\n";
         return false;
     }
     if (!MapWithoutWaiting(window_)) SDL_ShowWindow(window_);
@@ -257,8 +286,23 @@ void SdlHost::Raise() {
     if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
     if ((!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_HIDDEN)) && !MapWithoutWaiting(window_))
         SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
+    std::string token;
+    {
+        const std::lock_guard<std::mutex> lock(tokenMutex_);
+        token.swap(activationToken_);
+    }
+    // On Wayland a window comes to the front only with the token the desktop gave the start
+    // that asked for it; without one, or where the compositor offers no xdg-activation, SDL's
+    // raise is all there is.
+    if (token.empty() || !ActivateOnWayland(token)) SDL_RaiseWindow(window_);
     input_.PointerMayBeStale();
+}
+
+bool SdlHost::ActivateOnWayland(const std::string& token) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+           activation_.Activate(info.info.wl.display, info.info.wl.surface, token);
 }
 
 void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
@@ -274,7 +318,7 @@ void SdlHost::WindowEvent(const SDL_WindowEvent& e) {
             PresentWhole();
             break;
         case SDL_WINDOWEVENT_MOVED:
-            if (!fullScreen_) position_ = FramePosition(e.data1, e.data2);
+            if (!fullScreen_ && placesWindow_) position_ = FramePosition(e.data1, e.data2);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: input_.PointerMayBeStale(); break;

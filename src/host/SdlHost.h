@@ -2,7 +2,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "host/SdlInput.h"
 #include "host/Settings.h"
+#include "host/WaylandActivation.h"
 #include "host/XRenderPresenter.h"
 #include "platform/user/Desktop.h"
 
@@ -29,13 +32,14 @@ public:
     // Opens the video system; false with the message on standard error when there is no
     // display to show a window on.
     bool Init();
-    // From any thread: show the window (restored if minimised) in front of the others.
-    void RequestRaise();
+    // From any thread: show the window (restored if minimised) in front of the others; on
+    // Wayland with the xdg-activation token of the start that asks, where it has one.
+    void RequestRaise(std::string activationToken = {});
     // From any thread: ask the front window to close, as the window manager's close does.
     void RequestClose();
     // Drops the requests to close not yet read, so that they reach no later window.
     void ForgetCloseRequests();
-    // Whether the window could not be made.
+    // Whether the window could not be made or drawn in.
     bool Failed() const { return failed_; }
 
     // The largest whole scale whose window fits the display it opens on (with room for a
@@ -43,14 +47,22 @@ public:
     int LargestScale() const;
     // Where and how large the window opens: the scale (0: the largest that fits; one that does
     // not fit becomes the largest that does) and the top-left corner (centred when there is
-    // none, or when the window would not lie wholly on one display there). Before the first
-    // present.
+    // none, or when the window would not lie wholly on one display there; on Wayland the
+    // compositor places it). Before the first present.
     void Place(int scale, std::optional<WindowSettings::Position> position);
     // Whether a window was made.
     bool WindowMade() const { return window_ != nullptr; }
     // The window's top-left corner on the desktop (of its frame, under a window manager), as
-    // it was last shown in a window (not on the full screen).
+    // it was last shown in a window (not on the full screen); on Wayland, which tells no
+    // client where its window is, the corner given to Place, unchanged.
     std::optional<WindowSettings::Position> WindowPosition() const;
+
+    // Called each time before the program waits for input, when all it had to do is done.
+    void SetBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
+    // Where the desktop's pixel (0, 0) shows: on the display and in the window; and the scale.
+    plat::Point DesktopOnScreen() const;
+    plat::Point DesktopInWindow() const { return offset_; }
+    int ShownScale() const { return shownScale_; }
 
     bool WaitInput(plat::InputEvent& event) override;
     // From any thread: a user event that ends the wait for input.
@@ -69,12 +81,14 @@ private:
     void PresentByServer(const plat::Surface& frame, std::span<const plat::Rect> damaged,
                          bool inServer);
     void CopyScaled(const plat::Surface& frame, plat::Rect r, SDL_Surface* target) const;
+    void NoWindowSurface();
     bool CreateWindow();
     int DisplayOf(std::optional<WindowSettings::Position> position) const;
     WindowSettings::Position FramePosition(int x, int y) const;
     bool OnOneDisplay(WindowSettings::Position at, int width, int height) const;
     void Layout(int width, int height);
     void Raise();
+    bool ActivateOnWayland(const std::string& token);
     bool Translate(const SDL_Event& e, plat::InputEvent& out);
     void WindowEvent(const SDL_WindowEvent& e);
 
@@ -100,12 +114,18 @@ private:
     int targetHeight_ = 0;
     bool clearTarget_ = true;
     bool fullScreen_ = false;
+    std::string driver_;        // SDL's video driver
+    bool placesWindow_ = true;  // the program places its window (not on Wayland)
+    std::mutex tokenMutex_;
+    std::string activationToken_;  // of the last request to raise, until the raise
+    WaylandActivation activation_;
     Uint32 raiseEvent_ = static_cast<Uint32>(-1);
     Uint32 closeEvent_ = static_cast<Uint32>(-1);
     Uint32 wakeEvent_ = static_cast<Uint32>(-1);
     bool initialised_ = false;
     bool failed_ = false;
     SdlInput input_;
+    std::function<void()> beforeWait_;
 };
 
 }  // namespace sortaval

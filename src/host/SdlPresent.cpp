@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 
 #include "host/ScaledCopy.h"
 #include "host/SdlHost.h"
@@ -73,15 +74,20 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         return;
     }
     const bool lentFrame = !inServer && lent_ && frame.Height() > 0 && frame.Row(0) == lent_;
+    // SDL's reason, not one left over from an earlier call.
+    SDL_ClearError();
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (lentFrame && (!target || target->pixels != lent_ || lost_)) {
+    if (!target) {
+        NoWindowSurface();
+        return;
+    }
+    if (lentFrame && (target->pixels != lent_ || lost_)) {
         // The window's pixels the frame lies in went with a change of size: composed again.
         lent_ = nullptr;
         lost_ = false;
         if (recompose) recompose();
         return;
     }
-    if (!target) return;
     Layout(target->w, target->h);
     const plat::Rect whole = frame.Bounds();
     const bool everything = clearTarget_;
@@ -122,6 +128,16 @@ void SdlHost::Present(const plat::Surface& frame, std::span<const plat::Rect> da
         SDL_UpdateWindowSurface(window_);
     else if (count > 0)
         SDL_UpdateWindowSurfaceRects(window_, updates.data(), count);
+}
+
+// A window that shows nothing while the program runs, holding the store, is worse than none:
+// the program ends, saying which video driver gave no surface to draw in and why.
+void SdlHost::NoWindowSurface() {
+    if (failed_) return;
+    failed_ = true;
+    const char* reason = SDL_GetError();
+    std::cerr << "sortaval: cannot draw in the window (video driver " << driver_
+              << "): " << (reason && *reason ? reason : "it gives no window surface") << "\n";
 }
 
 // Whether the X server enlarges the picture at the scale it is shown at now, the layout taken

@@ -13,6 +13,7 @@
 #include "history/StoreLocation.h"
 #include "history/StoreLock.h"
 #include "history/StoreSession.h"
+#include "host/Accessibility.h"
 #include "host/InstanceChannel.h"
 #include "host/ProgramOptions.h"
 #include "host/SdlHost.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
         std::cerr << "sortaval: no display to open a window on\n";
         return 1;
     }
+    // The desktop's token for this start's window (xdg-activation, Wayland): a second start
+    // hands it on to the running program, whose window it then brings to the front.
+    const char* tokenGiven = std::getenv("XDG_ACTIVATION_TOKEN");
+    const std::string activationToken = tokenGiven ? tokenGiven : "";
     sortaval::SdlHost host;
     if (!host.Init()) return 1;
     const std::filesystem::path settingsFile = sortaval::SettingsFile();
@@ -122,16 +127,25 @@ int main(int argc, char** argv) {
     const std::filesystem::path programDir = sortaval::ProgramDirectory();
     sortaval::StoreSession session = sortaval::OpenUserStore(programDir);
     plat::Desktop desktop;
+    // Whether a screen reader listens is asked while the start screen's window is made; the
+    // bridge to it starts only then.
+    sortaval::a11y::Accessibility accessibility(
+        desktop, [&desktop](sortaval::a11y::Accessibility::Task task) {
+            desktop.PostFromAnyThread(std::move(task));
+        });
+    host.SetBeforeWait([&host, &accessibility] {
+        accessibility.Update(host.DesktopOnScreen(), host.DesktopInWindow(), host.ShownScale());
+    });
     // While this program holds the store, or waits for it, a later start shows its window:
     // the start screen, or the box that says why the store cannot be used or what holds it.
     sortaval::InstanceListener listener;
-    auto raise = [&host] { host.RequestRaise(); };
+    auto raise = [&host](const std::string& token) { host.RequestRaise(token); };
     while (session.InUse()) {
         // A running Sortaval shows its window, and this one ends at once; so does one that
         // waits for the store.
-        if (sortaval::AskToRaise(session.store.file) ||
+        if (sortaval::AskToRaise(session.store.file, sortaval::kRaiseTimeoutMs, activationToken) ||
             (!listener.Listening() &&
-             !sortaval::ListenWhileWaiting(listener, session.store.file, raise))) {
+             !sortaval::ListenWhileWaiting(listener, session.store.file, raise, activationToken))) {
             sortaval::AnalyzerApplication second(desktop, host, true);
             return second.Run();
         }
@@ -150,6 +164,7 @@ int main(int argc, char** argv) {
     const std::string notice =
         session.createdFromDelivered ? sortaval::DeliveredHistoryNotice(*session.history) : "";
     sortaval::InstallHistory(std::move(*session.history), session.store.file);
+    accessibility.Start(sortaval::a11y::BridgeLibraries(programDir));
     sortaval::AnalyzerApplication app(desktop, host);
     app.SetStartNotice(notice);
     const int status = app.Run();

@@ -49,6 +49,11 @@ constexpr plat::Rect NumberBoxFrame(int k) {
     return {48 * k + 288, 158, 48 * k + 323, 194};
 }
 
+// What the calendar shows, for a screen reader: the draw's date, its place among the draws
+// (and on the entry screens its row of the latest draws), and its six numbers.
+plat::AccessiblePart DescribeCalendar(const CalendarView& view, const AnalyzerState& state,
+                                      bool entry);
+
 // The date line, month caption, grid and numbers of view.
 void DrawCalendarView(plat::DeviceContext& dc, const CalendarView& view);
 // The fixed part of a date screen: frames, captions, the instruction of the screen in front

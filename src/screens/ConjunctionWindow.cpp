@@ -5,6 +5,7 @@
 #include "screens/PeriodButtons.h"
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -68,6 +69,21 @@ void PaintConjunction(plat::DeviceContext& dc, const RecentDraws& recent, Analyz
     }
 }
 
+plat::AccessiblePart DescribeConjunction(const RecentDraws& recent, const AnalyzerState& state) {
+    AnalyzerState s = state;
+    ApplyConjunctionClick(s);
+    const ConjunctionAnalysis a = AnalyzeConjunction(recent, s.testedNumber, s.timePeriod);
+    const std::string number = std::to_string(s.testedNumber);
+    std::string name = "Numbers drawn with number " + number + ", ";
+    name += PeriodWords(s.timePeriod);
+    std::string text = PeriodCaption(s.timePeriod);
+    text += ". Number: " + number + ", Drawn: " + std::to_string(a.drawn) +
+            (a.drawn == 1 ? " Time" : " Times") +
+            ". Draws holding each other number with it: " + NumberValues(a.counts, s.testedNumber) +
+            ".";
+    return ChartPart(std::move(name), std::move(text));
+}
+
 namespace {
 
 class ConjunctionWindow : public AnalyzerWindow {
@@ -97,6 +113,10 @@ public:
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         PaintConjunction(dc, Recent(), State());
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        parts.push_back(DescribeConjunction(Recent(), State()));
     }
 };
 

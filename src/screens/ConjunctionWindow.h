@@ -3,6 +3,7 @@
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -20,5 +21,8 @@ void ApplyConjunctionClick(AnalyzerState& state);
 
 // The whole Conjunction Analyzer picture. A pending click first decides state.testedNumber.
 void PaintConjunction(plat::DeviceContext& dc, const RecentDraws& recent, AnalyzerState& state);
+// What the picture shows, for a screen reader: the tested number, how often it was drawn in
+// the period, and how often each other number was drawn with it.
+plat::AccessiblePart DescribeConjunction(const RecentDraws& recent, const AnalyzerState& state);
 
 }  // namespace sortaval

@@ -1,5 +1,6 @@
 #include "screens/Screens.h"
 #include "screens/CalendarView.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -10,6 +11,13 @@ class DateScreenWindow : public AnalyzerWindow {
 public:
     using AnalyzerWindow::AnalyzerWindow;
     void Paint(DeviceContext& dc, const PaintInfo&) override { PaintDateScreen(dc, *this); }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const AnalyzerState& s = State();
+        const CalendarView shown =
+            ComputeCalendarView(s.selectedDraw, SelectedNumbers(s, History(), Recent()));
+        parts.push_back(DescribeCalendar(shown, s, ScreenNumber() == kEntryDateScreen));
+    }
 
     const fw::ResponseTable& Responses() const override {
         static const fw::ResponseTable table{
@@ -90,6 +98,30 @@ public:
 };
 
 }  // namespace
+
+plat::AccessiblePart DescribeCalendar(const CalendarView& view, const AnalyzerState& state,
+                                      bool entry) {
+    std::string text = Trimmed(view.dateText);
+    if (entry && state.selectedRow == kNewDrawRow) {
+        text += ": a new draw, after the latest of " + std::to_string(state.drawCount);
+    } else {
+        text += ": draw " + std::to_string(state.selectedDraw + 1) + " of " +
+                std::to_string(state.drawCount);
+    }
+    if (entry) text += ", row " + std::to_string(state.selectedRow) + " of the latest draws";
+    text += ". Numbers:";
+    bool any = false;
+    for (const int n : view.numbers)
+        if (n != 0) {
+            text += ' ';
+            text += std::to_string(n);
+            any = true;
+        }
+    text += any ? "." : " none yet.";
+    auto part = ChartPart("Calendar of the selected draw", std::move(text));
+    part.rect = {3, 3, 637, 305};
+    return part;
+}
 
 void PaintDateScreen(plat::DeviceContext& dc, AnalyzerWindow& window) {
     PaintDateScreenFrame(dc, State().currentScreen);

@@ -7,6 +7,7 @@
 #include "screens/Screens.h"
 #include "shell/MessageBox.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 #include "screens/DrawEntryLogic.h"
 #include "history/HistoryStore.h"
 
@@ -49,6 +50,10 @@ public:
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         PaintEntryFixed(dc, State());
         RedrawEntry(*this);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        DescribeEntry(State(), parts);
     }
 };
 
@@ -102,6 +107,38 @@ void DrawEntrySelection(plat::DeviceContext& dc, AnalyzerState& state) {
     } else {
         dc.SetTextColor(color::red);
         TextFixed(dc, 65, 114, "Data is INVALID and CAN'T be Saved");
+    }
+}
+
+void DescribeEntry(const AnalyzerState& state, std::vector<plat::AccessiblePart>& parts) {
+    plat::AccessiblePart heading;
+    heading.id = 2;
+    heading.role = plat::AccessibleRole::Label;
+    heading.name = "Enter New Data for: " + Trimmed(state.dateText);
+    heading.rect = {41, 7, 600, 60};
+    parts.push_back(std::move(heading));
+    plat::AccessiblePart slots;
+    slots.id = 3;
+    slots.role = plat::AccessibleRole::Label;
+    slots.name = "Numbers:";
+    for (const int n : state.entryNumbers) {
+        slots.name += ' ';
+        slots.name += Trimmed(EntrySlotText(n));
+    }
+    slots.name += EntryInvalid(state.entryNumbers) == 0 ? ". Data is VALID and CAN be Saved"
+                                                        : ". Data is INVALID and CAN'T be Saved";
+    slots.rect = {44, 67, 330, 130};
+    parts.push_back(std::move(slots));
+    for (int n = 1; n <= 44; ++n) {
+        plat::AccessiblePart number;
+        number.id = kEntryNumberPart + n;
+        number.role = plat::AccessibleRole::ToggleButton;
+        number.name = std::to_string(n);
+        const FrameCorners cell = EntryCellFrame(n);
+        number.rect = {cell.left, cell.top, cell.right + 1, cell.bottom + 1};
+        for (const int chosen : state.entryNumbers) number.checked = number.checked || chosen == n;
+        number.pressable = true;
+        parts.push_back(std::move(number));
     }
 }
 

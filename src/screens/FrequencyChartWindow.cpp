@@ -4,6 +4,7 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -50,6 +51,14 @@ void PaintFrequencyChart(plat::DeviceContext& dc, const FrequencyChart& chart,
     }
 }
 
+plat::AccessiblePart DescribeFrequencyChart(const FrequencyChart& chart,
+                                            const std::string& toText) {
+    std::string text = "From the first draw to " + Trimmed(toText) +
+                       ". Draws holding each number: " + NumberValues(chart.count) + ". Fewest " +
+                       std::to_string(chart.minC) + ", most " + std::to_string(chart.maxC) + ".";
+    return ChartPart("Frequency of each number up to the selected draw", std::move(text));
+}
+
 namespace {
 
 class FrequencyChartWindow : public AnalyzerWindow {
@@ -69,6 +78,11 @@ public:
             computed_ = true;
         }
         PaintFrequencyChart(dc, chart_, State().dateCountText);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        parts.push_back(DescribeFrequencyChart(
+            ComputeFrequencyChart(History(), State().selectedDraw), State().dateCountText));
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "analyses/FrequencyChartAnalysis.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -10,5 +11,7 @@ namespace sortaval {
 // toText is the end date with the number of draws counted.
 void PaintFrequencyChart(plat::DeviceContext& dc, const FrequencyChart& chart,
                          const std::string& toText);
+// What the chart shows, for a screen reader: the dates counted and each number's count.
+plat::AccessiblePart DescribeFrequencyChart(const FrequencyChart& chart, const std::string& toText);
 
 }  // namespace sortaval

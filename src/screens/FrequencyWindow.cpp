@@ -5,6 +5,7 @@
 #include "screens/PeriodButtons.h"
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -51,6 +52,15 @@ void PaintFrequency(plat::DeviceContext& dc, const FrequencyAnalysis& a, int tim
     }
 }
 
+plat::AccessiblePart DescribeFrequency(const FrequencyAnalysis& a, int timePeriod) {
+    std::string name = "Frequency of each number, ";
+    name += PeriodWords(timePeriod);
+    std::string text = PeriodCaption(timePeriod);
+    text += ". Draws holding each number: " + NumberValues(a.count);
+    text += ". Fewest " + std::to_string(a.min) + ", most " + std::to_string(a.max) + ".";
+    return ChartPart(std::move(name), std::move(text));
+}
+
 namespace {
 
 class FrequencyWindow : public AnalyzerWindow {
@@ -68,6 +78,11 @@ public:
             period_ = period;
         }
         PaintFrequency(dc, analysis_, period);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const int period = State().timePeriod;
+        parts.push_back(DescribeFrequency(AnalyzeFrequency(Recent(), period), period));
     }
 
 private:

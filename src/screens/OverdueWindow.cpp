@@ -4,6 +4,8 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "analyses/RegressionAnalysis.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -38,6 +40,17 @@ void PaintOverdue(plat::DeviceContext& dc, const OverdueChart& chart) {
     }
 }
 
+plat::AccessiblePart DescribeOverdue(const OverdueChart& chart) {
+    // The scale's unit is 33 pixels.
+    std::string text = "Rating of each number on the scale from 0 to 10, higher is more overdue: ";
+    for (int n = 1; n <= 44; ++n) {
+        if (n > 1) text += ", ";
+        text += std::to_string(n) + ": " +
+                Fixed(chart.barHeight[static_cast<std::size_t>(n)] / 33.0, 2);
+    }
+    return ChartPart("'OVERDUE' rating of each number", text + ".");
+}
+
 namespace {
 
 class OverdueWindow : public AnalyzerWindow {
@@ -53,6 +66,10 @@ public:
             revision_ = Recent().Revision();
         }
         PaintOverdue(dc, chart_);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        parts.push_back(DescribeOverdue(AnalyzeOverdue(Recent())));
     }
 
 private:

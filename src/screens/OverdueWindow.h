@@ -2,6 +2,7 @@
 #include "analyses/OverdueAnalysis.h"
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -9,5 +10,7 @@ namespace sortaval {
 void PaintOverdue(plat::DeviceContext& dc, const RecentDraws& recent);
 // The same picture of a chart computed before.
 void PaintOverdue(plat::DeviceContext& dc, const OverdueChart& chart);
+// What the picture shows, for a screen reader: each number's bar on the 0..10 scale.
+plat::AccessiblePart DescribeOverdue(const OverdueChart& chart);
 
 }  // namespace sortaval

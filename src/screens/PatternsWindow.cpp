@@ -3,6 +3,7 @@
 #include "analyses/PatternsAnalysis.h"
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -33,6 +34,10 @@ public:
         PaintPatternsFixed(dc);
         RedrawPattern(*this);
     }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        parts.push_back(DescribePatterns(State(), Recent()));
+    }
 };
 
 }  // namespace
@@ -50,6 +55,26 @@ void PaintPatternsFixed(plat::DeviceContext& dc) {
     TextFixed(dc, 270, 370, "Two Year Draws");
     dc.SetTextColor(color::maroon);
     TextFixed(dc, 480, 5, "Indicated Number:");
+}
+
+plat::AccessiblePart DescribePatterns(const AnalyzerState& state, const RecentDraws& recent) {
+    AnalyzerState s = state;
+    TakePatternClick(s);
+    std::string rows;
+    int count = 0;
+    for (int r = 1; r <= kRingSlots; ++r)
+        for (int k = 1; k <= 6; ++k)
+            if (recent.Number(r, k) == s.testedNumber) {
+                if (count++ > 0) rows += ", ";
+                rows += std::to_string(r);
+            }
+    const std::string number = std::to_string(s.testedNumber);
+    std::string text = "Indicated Number: " + number + ", drawn in " + std::to_string(count) +
+                       " of the two years' " + std::to_string(kRingSlots) +
+                       " draws, oldest 1 to latest " + std::to_string(kRingSlots);
+    text += count > 0 ? ": draws " + rows + "." : ".";
+    return ChartPart("Patterns of the two years' draws, number " + number + " indicated",
+                     std::move(text));
 }
 
 void TakePatternClick(AnalyzerState& state) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/AnalyzerState.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -13,5 +14,7 @@ void PaintPatternsFixed(plat::DeviceContext& dc);
 // yellow and all others purple; a pending click is turned into the indicated number first.
 // Every mark is drawn afresh, so nothing needs erasing.
 void DrawPatternMarks(plat::DeviceContext& dc, AnalyzerState& state, const RecentDraws& recent);
+// What the marks show, for a screen reader: the indicated number and the draws that hold it.
+plat::AccessiblePart DescribePatterns(const AnalyzerState& state, const RecentDraws& recent);
 
 }  // namespace sortaval

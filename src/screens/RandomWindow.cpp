@@ -2,6 +2,7 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -43,6 +44,10 @@ public:
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         PaintRandomNumbers(dc, State().randomSet);
     }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        parts.push_back(DescribeRandomNumbers(State().randomSet));
+    }
 };
 
 }  // namespace
@@ -58,6 +63,16 @@ void PaintRandomNumbers(plat::DeviceContext& dc, RandomSet& set) {
             DrawBlockDigit(dc, digits.tens, 100 * j + 37, y0, kBoxColors[j].digit);
         DrawBlockDigit(dc, digits.units, 100 * j + 80, y0, kBoxColors[j].digit);
     }
+}
+
+plat::AccessiblePart DescribeRandomNumbers(RandomSet set) {
+    SortRandomSet(set);
+    std::string text = "The random numbers:";
+    for (const auto n : set) {
+        text += ' ';
+        text += std::to_string(n);
+    }
+    return ChartPart("Six random numbers", text + ".");
 }
 
 std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* parent,

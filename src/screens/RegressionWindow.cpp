@@ -2,6 +2,7 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -91,6 +92,25 @@ void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int tes
     PaintRegression(dc, view);
 }
 
+plat::AccessiblePart DescribeRegression(const RegressionView& view) {
+    int drawn = 0;
+    for (int i = 1; i <= kRingSlots; ++i) drawn += view.analysis.drawn[i];
+    const std::string number = std::to_string(view.testedNumber);
+    std::string text = "Tested Number: " + number + ", drawn in " + std::to_string(drawn) +
+                       " of the latest " + std::to_string(kRingSlots) + " draws.";
+    for (int p = kPastTwoYears; p <= kPastSixWeeks; ++p) {
+        // Each text as far as the screen writes it.
+        const auto shown = [&](int i) {
+            const RowText& t = view.texts[p][static_cast<std::size_t>(i)];
+            return Trimmed(std::string_view(t.text).substr(0, static_cast<std::size_t>(t.count)));
+        };
+        text += ' ';
+        text += shown(0) + ": Reg.Factor= " + shown(5) + ", Cor= " + shown(2) + " " + shown(3) +
+                ", Freq= " + shown(7) + " " + shown(8) + ".";
+    }
+    return ChartPart("Frequency and Regression Chart of number " + number, std::move(text));
+}
+
 namespace {
 
 class RegressionWindow : public AnalyzerWindow {
@@ -104,6 +124,12 @@ public:
 
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         PaintRegression(dc, ViewOf(State().testedNumber));
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        RegressionView view;
+        UpdateRegressionView(view, Recent(), State().testedNumber);
+        parts.push_back(DescribeRegression(view));
     }
 
     // Number UP and Number DOWN find their views computed.

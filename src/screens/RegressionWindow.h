@@ -5,6 +5,7 @@
 #include "analyses/RegressionAnalysis.h"
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -27,5 +28,8 @@ void UpdateRegressionView(RegressionView& view, const RecentDraws& recent, int t
 void PaintRegression(plat::DeviceContext& dc, const RegressionView& view);
 // The picture for the tested number, computed on the spot.
 void PaintRegression(plat::DeviceContext& dc, const RecentDraws& recent, int testedNumber);
+// What the picture shows, for a screen reader: the tested number, how often it was drawn, and
+// each period's row of figures as the screen writes it.
+plat::AccessiblePart DescribeRegression(const RegressionView& view);
 
 }  // namespace sortaval

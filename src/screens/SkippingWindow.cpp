@@ -4,6 +4,7 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -21,6 +22,16 @@ public:
     void Paint(DeviceContext& dc, const PaintInfo&) override {
         PaintSkippingGrid(dc);
         RedrawSkipping(*this);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const AnalyzerState& s = State();
+        const std::span<const DrawRecord> draws(History().Draws());
+        const auto count = static_cast<std::size_t>(s.drawCount);
+        if (count < 1 || count > draws.size()) return;
+        parts.push_back(
+            DescribeSkipping(CountSkips(draws.first(count), s.testedNumber, s.timePeriod),
+                             s.testedNumber, s.timePeriod, s.drawCount - 1));
     }
 };
 
@@ -65,6 +76,25 @@ void DrawSkippingTable(plat::DeviceContext& dc, const SkipHistogram& histogram, 
         dc.SetTextColor(color::yellow);
         TextComposed(dc, 200, 7, std::to_string(lastDrawIndex + 1));
     }
+}
+
+plat::AccessiblePart DescribeSkipping(const SkipHistogram& histogram, int testedNumber,
+                                      int timePeriod, int lastDrawIndex) {
+    const std::string number = std::to_string(testedNumber);
+    std::string text = "Tested Number: " + number + ", " + Trimmed(SkipPeriodCaption(timePeriod));
+    if (timePeriod == kSinceFirstDraw) text += " (" + std::to_string(lastDrawIndex + 1) + " draws)";
+    text += ". Skips of each length in draws:";
+    bool any = false;
+    for (int s = 0; s < kSkipEntries; ++s) {
+        const int count = histogram[static_cast<std::size_t>(s)];
+        if (count == 0) continue;
+        text += any ? ", " : " ";
+        text += s == kSkipEntries - 1 ? "99 or more" : std::to_string(s);
+        text += ": " + std::to_string(count);
+        any = true;
+    }
+    text += any ? "." : " none.";
+    return ChartPart("Skipping Habit Table of number " + number, std::move(text));
 }
 
 void RedrawSkipping(AnalyzerWindow& window) {

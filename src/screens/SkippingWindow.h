@@ -1,6 +1,7 @@
 #pragma once
 #include "analyses/SkippingAnalysis.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -10,5 +11,9 @@ void PaintSkippingGrid(plat::DeviceContext& dc);
 // for the whole archive also its count of draws, lastDrawIndex + 1.
 void DrawSkippingTable(plat::DeviceContext& dc, const SkipHistogram& histogram, int testedNumber,
                        int timePeriod, int lastDrawIndex);
+// What the table shows, for a screen reader: the tested number, the period and each skip
+// length with its count (the empty cells left out).
+plat::AccessiblePart DescribeSkipping(const SkipHistogram& histogram, int testedNumber,
+                                      int timePeriod, int lastDrawIndex);
 
 }  // namespace sortaval

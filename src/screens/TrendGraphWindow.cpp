@@ -4,6 +4,7 @@
 
 #include "screens/Screens.h"
 #include "gfx/Gfx.h"
+#include "shell/Describe.h"
 
 namespace sortaval {
 
@@ -44,6 +45,16 @@ void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph,
     dc.SelectPen(previous);
 }
 
+plat::AccessiblePart DescribeTrendGraph(const TrendGraph& graph, const std::string& firstDateText,
+                                        int testedNumber, int drawn) {
+    const std::string number = std::to_string(testedNumber);
+    std::string text = "Tested Number: " + number + ". " + Trimmed(graph.countText) + " from " +
+                       Trimmed(firstDateText) + " to " + Trimmed(graph.lastDateText) +
+                       ": drawn in " + std::to_string(drawn) + "; the line rises at each draw " +
+                       "that holds the number and falls at each other.";
+    return ChartPart("Trend Graph of number " + number, std::move(text));
+}
+
 namespace {
 
 class TrendGraphWindow : public AnalyzerWindow {
@@ -64,6 +75,17 @@ public:
             computed_ = true;
         }
         PaintTrendGraph(dc, graph_, s.dateText, s.testedNumber);
+    }
+
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const AnalyzerState& s = State();
+        const TrendGraph graph =
+            ComputeTrendGraph(History(), s.selectedDraw, s.drawLimit, s.testedNumber);
+        const auto& draws = History().Draws();
+        int drawn = 0;
+        for (int i = s.selectedDraw; i <= graph.last && i < static_cast<int>(draws.size()); ++i)
+            for (const auto n : draws[static_cast<std::size_t>(i)]) drawn += n == s.testedNumber;
+        parts.push_back(DescribeTrendGraph(graph, s.dateText, s.testedNumber, drawn));
     }
 
 private:

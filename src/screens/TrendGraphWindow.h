@@ -3,6 +3,7 @@
 
 #include "analyses/TrendGraphAnalysis.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -10,5 +11,9 @@ namespace sortaval {
 // firstDateText is the date of the first draw, testedNumber the number followed.
 void PaintTrendGraph(plat::DeviceContext& dc, const TrendGraph& graph,
                      const std::string& firstDateText, int testedNumber);
+// What the graph shows, for a screen reader: the number followed, the draws and how often it
+// was drawn in them (drawn: of the draws the line runs over).
+plat::AccessiblePart DescribeTrendGraph(const TrendGraph& graph, const std::string& firstDateText,
+                                        int testedNumber, int drawn);
 
 }  // namespace sortaval

@@ -286,6 +286,15 @@ for command in "chance $tmp/other.dat" "backtest $tmp/other.dat --simulations 10
 done
 [ "$(tool tickets "$tmp/other.dat" 1 2 3 4 5 6 --format csv | cut -d, -f10 | tail -1)" = 0 ] || fail "tickets csv: reconstructed"
 
+# The README quotes what the tool says of the delivered history, with its default seed and
+# simulations: the verdicts and the sentence of the six most drawn numbers.
+source=$2
+readme=$(tr -s ' \n' '  ' <"$source/README.md")
+for said in "$(tail -1 <<<"$(tool chance "$image")")" "$(tail -1 <<<"$(tool backtest "$image")")" \
+  "$(sed -n 's/^  This ticket/This ticket/p' <<<"$(tool tickets "$image" 3 7 15 23 32 40)")"; do
+  grep -qF -- "$said" <<<"$readme" || fail "the README does not say: $said"
+done
+
 # Help on standard output, with what the command takes.
 for args in "chance --help|--simulations N" "backtest --help|--rule R" "tickets --help|--file FILE" "--help|sortaval-data tickets"; do
   IFS='|' read -r words want <<<"$args"

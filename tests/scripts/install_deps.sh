@@ -23,7 +23,7 @@ listed() { sed -n 's/^  //p' "$tmp/err" | tr '\n' ' '; }
 
 deps run
 [ "$status" = 1 ] || fail "run without libraries: status $status"
-[ "$(listed)" = "libsdl2-dev libx11-dev libxext-dev libxrender-dev libpng-dev libfreetype-dev libzip-dev libexpat1-dev libatk1.0-dev libatk-bridge2.0-dev " ] || fail "run lists: $(listed)"
+[ "$(listed)" = "libsdl2-dev libx11-dev libxext-dev libxrender-dev libpng-dev libfreetype-dev libzip-dev libexpat1-dev libatk1.0-dev libatk-bridge2.0-dev libwayland-dev wayland-protocols " ] || fail "run lists: $(listed)"
 deps test
 [ "$status" = 1 ] || fail "test without libraries: status $status"
 for p in libsdl2-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick desktop-file-utils appstream \

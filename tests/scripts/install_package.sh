@@ -25,6 +25,9 @@ files=(
   share/sortaval/history.dat
 )
 for size in 16 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/sortaval.png"); done
+# The bridge to screen readers, which `make test` builds (it has ATK).
+bridge=lib/sortaval/accessibility/sortaval-atk.so
+files+=("$bridge")
 
 # AppStream data: valid to the pedantic checker (run on the tree, which also checks the file's
 # name against its id), this version's release with its notes, and no address of a reserved
@@ -135,6 +138,8 @@ for f in "${programs[@]}"; do
   grep -qv '__stack_chk' "$tmp/checked" || fail "$f: no fortified calls"
   grep -q '__stack_chk_fail' "$tmp/checked" || fail "$f: no stack protector"
 done
+readelf -d "$tmp/unpacked/usr/$bridge" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' ||
+  fail "$bridge: not bound now"
 
 # Configured with the addresses, the AppStream data names the screenshot and the home page; an
 # address in a reserved domain is left out.

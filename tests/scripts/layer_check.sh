@@ -21,6 +21,12 @@ for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|wh
   grep -q "$file:.*$message" <<<"$out" || fail "$file including $header: $out"
   mv "$tmp/$file.kept" "$tmp/$file"
 done
+# The accessibility toolkit is the host's alone.
+cp "$tmp/src/platform/user/Accessible.cpp" "$tmp/Accessible.cpp.kept"
+echo '#include <atk/atk.h>' >>"$tmp/src/platform/user/Accessible.cpp"
+if out=$(bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "the window system may include ATK"; fi
+grep -q "outside src/host: src/platform/user/Accessible.cpp" <<<"$out" || fail "ATK in the window system: $out"
+mv "$tmp/Accessible.cpp.kept" "$tmp/src/platform/user/Accessible.cpp"
 # The screens show what the stats layer computes.
 echo '#include "stats/Sentences.h"' >>"$tmp/src/screens/ChanceWindow.cpp"
 bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the screens may not use stats"

@@ -251,6 +251,20 @@ cp "$tmp/700.dat" "$tmp/steps.dat.was"
 run "$tool" restore "$tmp/steps.dat"
 [ "$status" = 0 ] && [ "$(head -n 1 "$tmp/out")" = "removed $tmp/steps.dat.was, which held the same image as $tmp/steps.dat" ] &&
   cmp -s "$tmp/steps.dat" "$image" && [ ! -e "$tmp/steps.dat.was" ] || fail "restore with a copy at .was: $(cat "$tmp/out" "$tmp/err")"
+# A save's temporary file and an output's part file, left by writers cut short: check names
+# them, restore removes them and says so.
+cp "$image" "$tmp/steps.dat.tmp"
+: >"$tmp/.table.csv.77-0.part"
+run "$tool" check "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 2 "$tmp/out")" = "a save that was cut short left $tmp/steps.dat.tmp; to tidy it, run: sortaval-data restore $tmp/steps.dat
+a writer that was cut short left $tmp/.table.csv.77-0.part; to tidy it, run: sortaval-data restore $tmp/steps.dat" ] ||
+  fail "check with leftovers: $(cat "$tmp/out" "$tmp/err")"
+run "$tool" restore "$tmp/steps.dat"
+[ "$status" = 0 ] && [ "$(head -n 2 "$tmp/out")" = "removed $tmp/steps.dat.tmp, left by a save that was cut short
+removed $tmp/.table.csv.77-0.part, left by a writer that was cut short" ] ||
+  fail "restore with leftovers: $(cat "$tmp/out" "$tmp/err")"
+[ ! -e "$tmp/steps.dat.tmp" ] && [ ! -e "$tmp/.table.csv.77-0.part" ] || fail "restore left the leftovers"
+"$tool" restore "$tmp/steps.dat" >/dev/null
 # One that holds an image of its own (an append came after the cut restore) is kept.
 cp "$tmp/702.dat" "$tmp/steps.dat.was"
 expect 1 "sortaval-data: $tmp/steps.dat.was holds an image that neither $tmp/steps.dat nor $tmp/steps.dat.bak holds; move it elsewhere first (sortaval-data check on it shows what it holds)" \
@@ -352,7 +366,7 @@ cmp -s "$tmp/mode.png" "$tmp/shot.png" && fail "the picture through the link was
 # Part files a writer cut short left are removed by the next writer of that directory; one
 # that a writer holds (its lock) is left alone.
 mkdir "$tmp/parts"
-printf 'cut short' >"$tmp/parts/.table.csv.4242-0.part"
+printf 'cut short' >"$tmp/parts/.table.csv.4299-9.part"
 printf 'being written' >"$tmp/parts/.shot.png.4343-1.part"
 flock -o "$tmp/parts/.shot.png.4343-1.part" sleep 30 &
 holder=$!
@@ -361,6 +375,8 @@ for _ in $(seq 200); do flock -n "$tmp/parts/.shot.png.4343-1.part" true || brea
 pkill -P "$holder" sleep
 wait "$holder" 2>/dev/null || true
 [ "$(ls -A "$tmp/parts" | tr '\n' ' ')" = ".shot.png.4343-1.part table.csv " ] || fail "part files after a writer: $(ls -A "$tmp/parts")"
+# A file whose name is a store's with more after it is no backup.
+"$tool" export "$tmp/pictures.dat" "$tmp/pictures.dat.csv" || fail "export beside a store of a like name"
 
 # --- A picture never replaces a store or a store's lock: not the runner's own store, not an
 # image the data tool reads, not the user's store.

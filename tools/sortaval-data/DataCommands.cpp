@@ -347,16 +347,29 @@ std::string Holding(const DrawHistory& history) {
 
 namespace {
 
-// What a restore cut short left beside image, and the command that tidies it; empty when
-// there is nothing.
+std::filesystem::path DirectoryOf(const std::filesystem::path& image) {
+    return image.has_parent_path() ? image.parent_path() : std::filesystem::path(".");
+}
+
+// What writers cut short left beside image (a restore's .was, a save's .tmp, the part files
+// of outputs), one line each with the command that tidies them; empty when there is nothing.
 std::string Leftovers(const std::filesystem::path& image) {
+    std::string lines;
+    const std::string tidy = "; to tidy it, run: sortaval-data restore " + image.string();
     const std::filesystem::path was = InterruptedRestoreOf(image);
-    if (KindOf(was) == FileKind::Missing) return {};
-    std::string error;
-    const std::optional<DrawHistory> held = HistoryStore::Load(was, error);
-    return "a restore that was cut short left " + was.string() + " (" +
-           (held ? Holding(*held) : "it does not load: " + error) +
-           "); to tidy it, run: sortaval-data restore " + image.string();
+    if (KindOf(was) != FileKind::Missing) {
+        std::string error;
+        const std::optional<DrawHistory> held = HistoryStore::Load(was, error);
+        lines += "a restore that was cut short left " + was.string() + " (" +
+                 (held ? Holding(*held) : "it does not load: " + error) + ")" + tidy + "\n";
+    }
+    const std::filesystem::path temp = HistoryStore::TempFileOf(image);
+    if (KindOf(temp) == FileKind::Regular)
+        lines += "a save that was cut short left " + temp.string() + tidy + "\n";
+    for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(image), false))
+        lines += "a writer that was cut short left " + part.string() + tidy + "\n";
+    if (!lines.empty()) lines.pop_back();
+    return lines;
 }
 
 }  // namespace
@@ -369,7 +382,8 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
         Fail(err, error);
         const std::string advice = BackupAdvice(image, image);
         if (!advice.empty()) Fail(err, advice);
-        if (!leftovers.empty()) Fail(err, leftovers);
+        std::istringstream lines(leftovers);
+        for (std::string line; std::getline(lines, line);) Fail(err, line);
         return 1;
     }
     if (!leftovers.empty()) out << leftovers << "\n";
@@ -405,8 +419,15 @@ int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err)
                       KindOf(BackupFileOf(options.image)) != FileKind::Missing;
     WritableStore store;
     if (!options.dryRun) {
+        // Opening for writing removes what a save cut short left; the restore says so.
+        const std::filesystem::path temp = HistoryStore::TempFileOf(options.image);
+        const bool tempLeft = KindOf(temp) == FileKind::Regular;
         store = OpenForWriting(options.image, gone);
         if (!store.Ready()) return Fail(err, store.error);
+        if (tempLeft && KindOf(temp) == FileKind::Missing)
+            out << "removed " << temp.string() << ", left by a save that was cut short\n";
+        for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(options.image), true))
+            out << "removed " << part.string() << ", left by a writer that was cut short\n";
     } else {
         const std::string refused = RefusePlainFile(options.image, gone);
         if (!refused.empty()) return Fail(err, refused);

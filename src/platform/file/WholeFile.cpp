@@ -108,25 +108,6 @@ bool IsAPartName(const std::string& name) {
     return digits(stem.substr(dot + 1, dash - dot - 1)) && digits(stem.substr(dash + 1));
 }
 
-// Removes the part files in dir that a writer cut short left: those no process holds the
-// lock of. A writer locks its part file from the moment it makes it (see WriteWholeFile).
-void RemoveLeftParts(const fs::path& dir) {
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (listing == nullptr) return;
-    std::vector<fs::path> parts;
-    while (const dirent* entry = ::readdir(listing))
-        if (IsAPartName(entry->d_name)) parts.push_back(dir / entry->d_name);
-    ::closedir(listing);
-    for (const fs::path& part : parts) {
-        const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(part.c_str());
-        ::close(fd);
-    }
-}
-
 // /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the program was given: a file
 // behind one is added to, as the descriptor would, never replaced or cut short.
 bool NamesADescriptor(const std::string& path) {
@@ -135,6 +116,27 @@ bool NamesADescriptor(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<fs::path> LeftParts(const fs::path& dir, bool remove) {
+    std::vector<fs::path> left;
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (listing == nullptr) return left;
+    std::vector<fs::path> parts;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsAPartName(entry->d_name)) parts.push_back(dir / entry->d_name);
+    ::closedir(listing);
+    for (const fs::path& part : parts) {
+        const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // A writer holds its part's lock from its making to its rename.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && (!remove || ::unlink(part.c_str()) == 0))
+            left.push_back(part);
+        ::close(fd);
+    }
+    return left;
+}
 
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                     std::string& error) {
@@ -156,7 +158,7 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     // Renaming would replace a file the user may not write to; writing in place would not.
     if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(path, errno, error);
 
-    RemoveLeftParts(target.parent_path());
+    LeftParts(target.parent_path(), true);
     // A name of this writer's own, so that two writers of the same file at once do not take
     // each other's: the last rename wins, and each file is whole. It is locked while it is
     // written, so that another writer tidying the directory leaves it alone.

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -15,6 +17,12 @@ namespace plat {
 // On failure: false, and error is "cannot write PATH" and the reason.
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                     std::string& error);
+
+// The hidden part files in dir that a writer cut short left (those no process holds the lock
+// of, which a writer takes from their making to their rename); removed when remove is set,
+// and then only those removed are returned. WriteWholeFile removes them in the directory it
+// writes to.
+std::vector<std::filesystem::path> LeftParts(const std::filesystem::path& dir, bool remove);
 
 // Flushes and closes standard output at the end of a program; false, with error saying why,
 // when some of what the program wrote there did not get out.

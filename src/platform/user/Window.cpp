@@ -8,8 +8,14 @@
 
 namespace plat {
 
+namespace {
+// Windows are made on the main thread alone.
+std::uint64_t lastSerial = 0;
+}  // namespace
+
 Window::Window(Window* parent, std::string text, std::uint32_t style, Rect rect, int id)
-    : parent_(parent), text_(std::move(text)), style_(style), rect_(rect), id_(id) {}
+    : parent_(parent), text_(std::move(text)), style_(style), rect_(rect), id_(id),
+      serial_(++lastSerial) {}
 
 Window::~Window() = default;
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Surface.h"
+#include "platform/user/Accessible.h"
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/Menu.h"
@@ -64,6 +65,9 @@ public:
     void SetStyle(std::uint32_t style) { style_ = style; }
     bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
     int Id() const { return id_; }
+    // A number of the window's own, never given to another window of the run: a reader's
+    // name for it.
+    std::uint64_t Serial() const { return serial_; }
     Rect WindowRect() const { return rect_; }
     void SetWindowRect(Rect r) { rect_ = r; }
     bool IsTopLevel() const { return !(style_ & kChild); }
@@ -140,6 +144,9 @@ public:
     // likeliest next input would show.
     virtual void Anticipate() {}
     virtual bool IsPushButton() const { return false; }
+    // What the window paints itself that a screen reader should know of (a chart and what it
+    // shows, the numbers a click toggles), beside its controls and its menu bar.
+    virtual void AccessibleParts(std::vector<AccessiblePart>& /*parts*/) const {}
 
     // Controls that track the mouse while its button is held. A control that takes the press
     // captures the mouse: it gets every move and the release, wherever they happen, in its
@@ -172,6 +179,7 @@ private:
     std::uint32_t style_;
     Rect rect_;
     int id_;
+    std::uint64_t serial_;
     bool enabled_ = true;
     bool destroyed_ = false;
     bool created_ = false;
