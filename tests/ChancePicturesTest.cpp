@@ -2,6 +2,7 @@
 // against the band of fair counts, and a line of its own colour for every rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ChancePictures.h"
@@ -49,6 +50,27 @@ TEST(ChancePictures, CountsStandAgainstTheBandOfFairCounts) {
     // The gap histogram: 21 bars and the geometric law over them.
     EXPECT_GT(CountOf(s, color::maroon, {60, 262, 632, 431}), 21 * 17 * 10);
     EXPECT_GT(CountOf(s, color::green, {60, 262, 632, 431}), 500);
+}
+
+// A count outside the band is marked, not only red: a star stands above its bar.
+TEST(ChancePictures, ACountOutsideTheBandIsMarked) {
+    std::vector<DrawRecord> draws = testing::RandomDraws(699, 11);
+    for (DrawRecord& d : draws)
+        if (std::find(d.begin(), d.end(), 7) == d.end()) {
+            d[d[0] == 8 ? 1 : 0] = 7;
+            std::sort(d.begin(), d.end());
+            if (std::adjacent_find(d.begin(), d.end()) != d.end()) d = {1, 2, 3, 4, 5, 7};
+        }
+    const plat::Surface s = ChancePicture(stats::TestChance(draws, 20, 1));
+    // Runs of red down the middle of bar 7: the star, a gap, the bar.
+    int runs = 0;
+    bool red = false;
+    for (int y = 5; y < 201; ++y) {  // below the frame
+        const bool here = CountOf(s, color::red, {13 * 7 + 46, y, 13 * 7 + 51, y + 1}) > 0;
+        runs += here && !red ? 1 : 0;
+        red = here;
+    }
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(ChancePictures, EveryRuleHasItsLine) {

@@ -182,8 +182,21 @@ struct LayoutCase {
 // some tools (big-endian); one code unit per character, which these texts need.
 std::string Utf16(const std::string& utf8, bool bigEndian) {
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         unsigned c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xF0) {  // a surrogate pair
+            c = ((c & 0x07) << 18) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 12) |
+                ((static_cast<unsigned char>(utf8[i + 2]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[i + 3]) & 0x3F);
+            i += 3;
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            continue;
+        }
         if (c >= 0xE0) {
             c = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
@@ -192,8 +205,7 @@ std::string Utf16(const std::string& utf8, bool bigEndian) {
             c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
             ++i;
         }
-        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-        out += bigEndian ? std::string{high, low} : std::string{low, high};
+        unit(c);
     }
     return out;
 }
@@ -436,10 +448,10 @@ TEST(ResultsFile, LayoutsOfTheDeliveredDrawsReadToThem) {
          false,
          "",
          [](const std::string& text) { return Utf16(text, false); }},
-        {"UTF-16, big-endian, CRLF",
-         "Date,Numbers",
-         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " ") + "\r"; },
-         {},
+        {"UTF-16, big-endian, CRLF, a character beyond the first 65,536",
+         "Date,Numbers,Ball \xF0\x9F\x8E\xB1",
+         [](D d) { return IsoDateOfDraw(d.index) + "," + Numbers(d.numbers, " ") + ",1\r"; },
+         {"Ball \xF0\x9F\x8E\xB1"},
          {},
          DateOrder::fromColumn,
          "",
@@ -601,8 +613,8 @@ TEST(ResultsFile, FaultyLayoutsSayWhatToMend) {
               return IsoDateOfDraw(d.index) + "," +
                      (d.index == 5 ? std::string("1 2\x01 3 4 5 6") : Numbers(d.numbers, " "));
           }},
-         {"7:15: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"7:15: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         {{"a header that names no dates, and no column of dates", "Ziehung;Zahlen",
           [](D d) { return std::to_string(d.index) + ";" + Numbers(d.numbers, " "); }},
          {"1:1: the header names no column of dates: one column's name must contain \"date\""}},
@@ -798,8 +810,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
          {"2:1: the draw of Saturday 1990-02-03 is missing (between 1990-01-27 on line 1 and "
           "1990-02-10 here)"}},
         {"date,numbers\n\x01",
-         {"2:1: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"2:1: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         {"date,numbers\n1997-02-019,1 2 3 4 5 6\n",
          {"2:1: the date \"1997-02-019\" is not a date; write dates as 1997-02-19, 02/19/1997 or "
           "Feb 19, 1997"}},
@@ -861,8 +873,8 @@ TEST(ResultsFile, EveryBadLineIsNamedByLineAndColumn) {
         {"date,numbers\n1997-02-19,1 x 3 4 5 y\n",
          {"2:14: the number \"x\" is not a whole number"}},
         {"\x4b\x03\x12\x16\x1c\x24",
-         {"1:2: the file is not text (it holds control characters); give a results file, not a "
-          "store image"}},
+         {"1:2: the file is not text (it holds control characters): give a results file as "
+          "text, a workbook (.xlsx, .ods) or JSON"}},
         // Columns count characters, not bytes; a byte-order mark is not one of them.
         {"\xEF\xBB\xBF"
          "Tag,date,numbers\r\n\xC3\xA9t\xC3\xA9,1997-02-19,1 2 3 4 5 45\r\n",
@@ -928,6 +940,7 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
         // Positions in UTF-16 are those of its characters.
         {Utf16("date,numbers\n1997-02-19,1 2 3 4 5 45\n", false),
          {"f:2:22: the number 45 is outside 1..44"}},
+        {"date,numbers\n,1 2 3 4 5 6\n", {"f:2:1: the date is missing"}},
         {"date,numbers\nSat 2/19/1997,1 2 3 4 5 6\n",
          {"f:2:1: the date \"Sat 2/19/1997\" names a Saturday, but 1997-02-19 is a Wednesday"}},
         {"date,numbers\n1997-02/19,1 2 3 4 5 6\n",
@@ -957,6 +970,8 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
     };
     for (const auto& c : cases) {
         const ResultsTable table = ReadResults(c.bytes, c.options);
+        // A note on the sheets only when more than one was read.
+        EXPECT_EQ(table.notes, std::vector<std::string>()) << c.bytes.substr(0, 60);
         std::vector<std::string> lines;
         std::istringstream report(FormatProblems("f", table.problems));
         for (std::string line; std::getline(report, line);) lines.push_back(line);

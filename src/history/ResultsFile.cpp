@@ -596,8 +596,8 @@ std::optional<ResultsProblem> ControlCharacter(std::string_view text) {
     }
     const auto start = static_cast<std::size_t>(line.text.data() - text.data());
     return ResultsProblem{line.number, ColumnAt(line.text, offset - start),
-                          "the file is not text (it holds control characters); give a results "
-                          "file, not a store image"};
+                          "the file is not text (it holds control characters): give a results "
+                          "file as text, a workbook (.xlsx, .ods) or JSON"};
 }
 
 }  // namespace
@@ -842,6 +842,14 @@ ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options) 
         }
         return ReadCells(*cells, options);
     }
+    // A store image given by mistake is named as such.
+    if (std::string error;
+        ControlCharacter(text) &&
+        DrawHistory::FromImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                               "", error))
+        return Refused(
+            "the file is a store image, not a results file; sortaval-data export writes its "
+            "draws as a table");
     return ReadText(text, options, true);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -81,9 +82,10 @@ private:
     int column_ = 1;
 };
 
+// A number as written, a whole one without its fraction (10.0 is 10); the range is checked
+// before the conversion, which a larger number would overflow.
 std::string NumberText(double value, const std::string& written) {
-    if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value > -1e15 &&
-        value < 1e15)
+    if (value > -1e15 && value < 1e15 && value == std::floor(value))
         return std::to_string(static_cast<std::int64_t>(value));
     return written;
 }

@@ -35,6 +35,19 @@ constexpr std::size_t kMaxSharedStrings = 1u << 20;
 constexpr std::size_t kMaxCell = 1u << 16;  // the text kept of one cell
 constexpr std::int64_t kMaxRow = 1 << 24;   // past a spreadsheet's 1,048,576 rows
 
+// An attribute's whole number, or otherwise for none, another text or one too large (clamped
+// to what the readers take anyway).
+std::int64_t WholeOf(const char* text, std::int64_t otherwise) {
+    if (text == nullptr) return otherwise;
+    const std::string_view digits(text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return digits.front() == '-' ? -(1 << 30) : 1 << 30;
+    if (error != std::errc() || end == digits.data()) return otherwise;
+    return std::clamp<std::int64_t>(value, -(1 << 30), 1 << 30);
+}
+
 std::string Mb(std::uint64_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
@@ -418,12 +431,12 @@ public:
             const char* id = Attribute(a, "numFmtId");
             const char* code = Attribute(a, "formatCode");
             if (id != nullptr && code != nullptr)
-                customDates_[std::atoi(id)] = IsDateFormatCode(code);
+                customDates_[static_cast<int>(WholeOf(id, -1))] = IsDateFormatCode(code);
         } else if (name == "cellXfs") {
             inCellFormats_ = true;
         } else if (name == "xf" && inCellFormats_ && formats_.size() < (1u << 16)) {
             const char* id = Attribute(a, "numFmtId");
-            formats_.push_back(id != nullptr ? std::atoi(id) : 0);
+            formats_.push_back(static_cast<int>(WholeOf(id, 0)));
         }
     }
     void End(std::string_view name) override {
@@ -516,7 +529,7 @@ public:
             const std::int64_t column = r != nullptr ? CellReference(r).first : 0;
             column_ = column > column_ ? column : column_ + 1;
             type_ = t != nullptr ? t : "n";
-            style_ = s != nullptr ? std::atoi(s) : 0;
+            style_ = static_cast<int>(WholeOf(s, 0));
             value_.clear();
             inline_.clear();
         } else if (name == "v") {
@@ -558,8 +571,10 @@ private:
         if (type_ == "inlineStr") return inline_;
         if (type_ == "s") {
             if (value_.empty()) return {};
-            const std::size_t index = static_cast<std::size_t>(std::atoll(value_.c_str()));
-            return index < strings_.size() ? strings_[index] : std::string();
+            const std::int64_t index = WholeOf(value_.c_str(), -1);
+            return index >= 0 && static_cast<std::size_t>(index) < strings_.size()
+                       ? strings_[static_cast<std::size_t>(index)]
+                       : std::string();
         }
         if (type_ == "b") return value_ == "1" ? "TRUE" : "FALSE";
         if (type_ != "n") return value_;  // str (a formula's text), e (an error), d (ISO date)
@@ -643,7 +658,7 @@ std::optional<std::vector<CellRows>> ReadXlsx(Archive& archive, const std::strin
 
 std::int64_t Repeats(const char* text) {
     if (text == nullptr) return 1;
-    const std::int64_t n = std::atoll(text);
+    const std::int64_t n = WholeOf(text, 1);
     return std::clamp<std::int64_t>(n, 1, kMaxRow);
 }
 
@@ -693,8 +708,7 @@ public:
                 if (paragraphs_++ > 0) AppendBounded(text_, " ");
             } else if (name == "s") {
                 const char* c = Attribute(a, "c");
-                const std::int64_t count =
-                    std::clamp<std::int64_t>(c != nullptr ? std::atoll(c) : 1, 1, 64);
+                const std::int64_t count = std::clamp<std::int64_t>(WholeOf(c, 1), 1, 64);
                 AppendBounded(text_, std::string(static_cast<std::size_t>(count), ' '));
             } else if (name == "tab" || name == "line-break") {
                 AppendBounded(text_, " ");

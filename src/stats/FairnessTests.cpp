@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "stats/Bits.h"
 #include "stats/Distributions.h"
 #include "stats/FairDraws.h"
 #include "stats/Sentences.h"
@@ -125,6 +126,18 @@ private:
     std::uint64_t before_ = 0;
     std::array<int, 45> last_{};
 };
+
+// A simulated fair history tallied as it is drawn, never stored; false when stopped.
+SORTAVAL_POPCOUNT_CLONES
+bool TallyFairHistory(std::uint64_t seed, const std::stop_token& stop, Tallier& tallier,
+                      int count) {
+    FairDraws fair(seed);
+    for (int i = 0; i < count; ++i) {
+        if (i % kStopCheckDraws == kStopCheckDraws - 1 && stop.stop_requested()) return false;
+        tallier.Add(fair.NextMask());
+    }
+    return true;
+}
 
 Tally TallyOf(std::span<const DrawRecord> draws) {
     Tallier tallier(static_cast<int>(draws.size()));
@@ -573,13 +586,8 @@ std::optional<ChanceResult> TestChance(std::span<const DrawRecord> draws, int si
 
     std::vector<Simulated> simulated(static_cast<std::size_t>(simulations));
     const bool done = RunParallel(simulations, control, [&](int s) {
-        FairDraws fair(HistorySeed(seed, s));
         Tallier tallier(count);
-        for (int i = 0; i < count; ++i) {
-            if (i % kStopCheckDraws == kStopCheckDraws - 1 && control.stop.stop_requested())
-                return false;
-            tallier.Add(fair.NextMask());
-        }
+        if (!TallyFairHistory(HistorySeed(seed, s), control.stop, tallier, count)) return false;
         const Statistics sx = StatisticsOf(tallier.Result(), laws);
         Simulated& out = simulated[static_cast<std::size_t>(s)];
         for (std::size_t i = 0; i < kTestCount; ++i) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "history/DeliveredHistory.h"
+#include "stats/Bits.h"
 #include "stats/Distributions.h"
 
 namespace sortaval::stats {
@@ -17,6 +18,7 @@ std::uint64_t MaskOf(const DrawRecord& draw) {
     return mask;
 }
 
+SORTAVAL_POPCOUNT_CLONES
 std::array<int, 7> CountMatches(std::uint64_t ticket, std::span<const std::uint64_t> draws) {
     // Four tallies side by side keep the increments of neighbouring draws apart.
     std::array<std::array<int, 8>, 4> tally{};

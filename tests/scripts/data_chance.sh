@@ -286,6 +286,33 @@ for command in "chance $tmp/other.dat" "backtest $tmp/other.dat --simulations 10
 done
 [ "$(tool tickets "$tmp/other.dat" 1 2 3 4 5 6 --format csv | cut -d, -f10 | tail -1)" = 0 ] || fail "tickets csv: reconstructed"
 
+# A long run shows its progress on a terminal, and nothing of it on a file or a pipe: on a store
+# of 32,000 draws, 100,000 simulated histories take far longer than the second after which the
+# progress shows; each run is stopped once that is seen (or after a few seconds).
+seq 0 31999 | awk '{ printf "%d,%d,%d,%d,%d,%d,%d\n", $1, 1 + $1 % 39, 2 + $1 % 37, 3 + $1 % 39, 4 + $1 % 39, 5 + $1 % 39, 6 + $1 % 38 }' |
+  awk -F, -v OFS=, '{ for (i = 3; i <= 7; ++i) if ($i <= $(i - 1)) $i = $(i - 1) + 1; print }' >"$tmp/big.csv"
+tool import "$tmp/big.csv" "$tmp/big.dat" >/dev/null 2>&1
+python3 - "$sortaval_data" "$tmp/big.dat" <<'PY' || fail "no progress on a terminal"
+import os, pty, select, signal, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "chance", sys.argv[2], "--simulations", "100000"])
+seen, end = b"", time.time() + 60
+while b"simulating fair histories: " not in seen and time.time() < end:
+    if select.select([fd], [], [], 1)[0]:
+        try:
+            seen += os.read(fd, 4096)
+        except OSError:
+            break
+os.kill(pid, signal.SIGKILL)
+os.waitpid(pid, 0)
+sys.exit(0 if b" of 100000 (" in seen else 1)
+PY
+status=0
+timeout 4 "$sortaval_data" chance "$tmp/big.dat" --simulations 100000 >/dev/null 2>"$tmp/progress.err" || status=$?
+[ "$status" = 124 ] && [ ! -s "$tmp/progress.err" ] || fail "progress to a file: status $status: $(cat "$tmp/progress.err")"
+rm "$tmp/big.csv" "$tmp/big.dat" "$tmp/progress.err"
+
 # The README quotes what the tool says of the delivered history, with its default seed and
 # simulations: the verdicts and the sentence of the six most drawn numbers.
 source=$2

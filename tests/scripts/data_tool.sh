@@ -175,7 +175,7 @@ expect_refused "$tmp/gap.csv" "$tmp/gap.csv:50:4: the draw of Wednesday 1990-11-
 awk -F, 'NR > 1 {printf "%s,1,2,3,4,5,%d\n", $2, 45 + NR}' "$source/data/history.csv" >"$tmp/many.csv"
 expect_refused "$tmp/many.csv" "$tmp/many.csv:1:22: the number 47 is outside 1..44" "and 649 more problems"
 [ "$(wc -l <"$tmp/err")" = 51 ] || fail "not 50 problems and a count"
-expect_refused "$build/history.dat" "$build/history.dat:1:2: the file is not text (it holds control characters); give a results file, not a store image"
+expect_refused "$build/history.dat" "$build/history.dat: the file is a store image, not a results file; sortaval-data export writes its draws as a table"
 
 # A damaged image is refused by check and export.
 cp "$build/history.dat" "$tmp/damaged.dat"

@@ -62,10 +62,14 @@ public:
         : shown_(shown), what_(std::move(what)), err_(err) {}
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
-    ~Progress() {
+    ~Progress() { Clear(); }
+
+    // Takes the line away, before the figures are written.
+    void Clear() {
         if (!written_) return;
         err_ << '\r' << std::string(width_, ' ') << '\r';
         err_.flush();
+        written_ = false;
     }
 
     std::function<void(int, int)> Callback() {
@@ -157,6 +161,7 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
     control.threads = options.threads;
     const std::optional<stats::ChanceResult> result =
         stats::TestChance(draws, options.simulations, options.seed, control);
+    progress.Clear();
     if (!result) return 1;
     if (!options.plot.empty() && !WritePlot(ChancePicture(*result), options.plot, err)) return 1;
     WriteChance(*result, IsoDateOfDraw(last), stats::ReconstructedDraws(draws, 0, last),
@@ -188,12 +193,13 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
         for (int r = 0; r < stats::kRuleCount; ++r) rules.push_back(static_cast<stats::Rule>(r));
     const std::span<const DrawRecord> draws(history->Draws().data(),
                                             static_cast<std::size_t>(last + 1));
-    Progress progress(options.progress, "backtesting fair histories", err);
+    Progress progress(options.progress, "backtesting fair histories and walks", err);
     stats::RunControl control;
     control.progress = progress.Callback();
     control.threads = options.threads;
     const std::optional<stats::BacktestResult> result =
         stats::Backtest(draws, from, rules, options.seed, options.simulations, control);
+    progress.Clear();
     if (!result) return 1;
     if (!options.plot.empty() && !WritePlot(BacktestPicture(*result), options.plot, err)) return 1;
     WriteBacktest(*result, draws, stats::ReconstructedDraws(draws, from, last), options.format,
@@ -228,6 +234,8 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
     std::vector<stats::TicketResult> block;
     stats::RunControl control;
     control.threads = options.threads;
+    Progress progress(options.progress, "checking tickets", err);
+    const std::function<void(int, int)> report = progress.Callback();
     for (std::size_t start = 0; start < tickets.size() && out; start += kTicketBlock) {
         const std::size_t count = std::min<std::size_t>(kTicketBlock, tickets.size() - start);
         block.assign(count, {});
@@ -237,7 +245,9 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
             return true;
         });
         for (const stats::TicketResult& r : block) writer.Add(r);
+        if (report) report(static_cast<int>(start + count), static_cast<int>(tickets.size()));
     }
+    progress.Clear();
     writer.End();
     return Finish(out, err);
 }

@@ -56,6 +56,7 @@ struct TicketsOptions {
     OutputFormat format = OutputFormat::text;
     bool wins = false;  // CSV: one row a win
     bool monthFirst = false;
+    bool progress = false;  // the progress of a long run on err (a terminal, output elsewhere)
     int threads = 0;
 };
 int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 // The text, CSV and JSON of chance, backtest and tickets.
 #include "ChanceOutput.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -34,6 +35,21 @@ std::string Joined(const Numbers& numbers, const char* separator) {
     for (const auto n : numbers)
         text.append(text.empty() ? "" : separator).append(std::to_string(n));
     return text;
+}
+void AppendNumber(std::string& text, int n) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    text.append(digits, end);
+}
+// Numbers apart by spaces.
+template <typename Numbers>
+void AppendNumbers(std::string& text, const Numbers& numbers) {
+    bool first = true;
+    for (const auto n : numbers) {
+        if (!first) text.push_back(' ');
+        AppendNumber(text, static_cast<int>(n));
+        first = false;
+    }
 }
 std::string Quoted(std::string_view text) {
     std::string q = "\"";
@@ -346,10 +362,19 @@ void TicketsWriter::AddText(const stats::TicketResult& r) {
     });
     row("p as good", [&](std::size_t k) { return PValue(f[k].pOrMore); });
     o << "  " << stats::TicketSentence(r) << "\n";
-    for (const stats::TicketWin& w : r.wins)
-        o << "  draw " << w.index << " of " << IsoDateOfDraw(w.index) << ": "
-          << Joined(w.numbers, " ") << ", matched " << Joined(w.matched, " ")
-          << (w.reconstructed ? ", reconstructed" : "") << "\n";
+    // The wins, hundreds a ticket on a full store, made in one piece of text and written at once.
+    std::string wins;
+    wins.reserve(r.wins.size() * 72);
+    for (const stats::TicketWin& w : r.wins) {
+        wins.append("  draw ");
+        AppendNumber(wins, w.index);
+        wins.append(" of ").append(IsoDateOfDraw(w.index)).append(": ");
+        AppendNumbers(wins, w.numbers);
+        wins.append(", matched ");
+        AppendNumbers(wins, w.matched);
+        wins.append(w.reconstructed ? ", reconstructed\n" : "\n");
+    }
+    o.write(wins.data(), static_cast<std::streamsize>(wins.size()));
 }
 
 void TicketsWriter::AddCsv(const stats::TicketResult& r) {

@@ -180,7 +180,10 @@ int RunTickets(const Call& c) {
                     .dayFirst = c.args.dayFirst,
                     .format = FormatOf(c.args),
                     .wins = c.args.wins,
-                    .monthFirst = c.args.monthFirst},
+                    .monthFirst = c.args.monthFirst,
+                    // Its figures stream out as they are made: on a terminal they are the
+                    // progress.
+                    .progress = isatty(STDERR_FILENO) == 1 && isatty(STDOUT_FILENO) != 1},
                    c.out, c.err);
 }
 

@@ -100,16 +100,18 @@ def serial(date, date1904=False):
 def make_xlsx():
     ds = draws()
     # Excel's own: an empty first sheet, then the draws: dates as serials in the built-in date
-    # format 14, six number cells, a bonus, strings shared.
+    # formats 14 and 22 (with a time), six number cells, a bonus, strings shared.
     shared = ["Draw Date", "Ball 1", "Ball 2", "Ball 3", "Ball 4", "Ball 5", "Ball 6", "Bonus"]
     rows = ['<row r="1">' + "".join('<c r="%s1" t="s"><v>%d</v></c>' % (col(i), i) for i in range(8)) + "</row>"]
     for k, (d, n) in enumerate(ds):
         r = k + 2
-        cells = '<c r="A%d" s="1"><v>%d</v></c>' % (r, serial(d))
+        # Every other date with its time of day (20:00) in the built-in format 22.
+        cells = ('<c r="A%d" s="1"><v>%d</v></c>' % (r, serial(d)) if k % 2 == 0
+                 else '<c r="A%d" s="2"><v>%d.8333333333</v></c>' % (r, serial(d)))
         cells += "".join('<c r="%s%d"><v>%d</v></c>' % (col(i + 1), r, v) for i, v in enumerate(reversed(n)))
         cells += '<c r="H%d"><v>%d</v></c>' % (r, n[0] % 44 + 1)
         rows.append('<row r="%d" spans="1:8">%s</row>' % (r, cells))
-    xlsx("excel_serial_dates.xlsx", [("Cover", ""), ("Draws", "".join(rows))], ([], [0, 14]), shared)
+    xlsx("excel_serial_dates.xlsx", [("Cover", ""), ("Draws", "".join(rows))], ([], [0, 14, 22]), shared)
 
     # The 1904 date system with a custom date format, the numbers in one text cell, inline
     # strings, newest first.
