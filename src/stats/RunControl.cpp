@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,7 +54,22 @@ bool RunParallel(int count, const RunControl& control, const std::function<bool(
     };
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    int made = 0;
+    try {
+        for (; made < threads; ++made) pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // The system gives no more threads (an address-space limit, say): those made do the
+        // work, or with none the calling thread.
+        const std::lock_guard<std::mutex> lock(mutex);
+        running -= threads - made;
+    }
+    if (made == 0) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            running = 1;
+        }
+        worker();
+    }
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (running > 0) {

@@ -5,11 +5,11 @@
 # a million empty rows; so is a script line without an end, and an
 # allocation that fails anyway is a message, not an abort.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tool="$build/sortaval-data"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 head -c $((60 << 20)) /dev/zero | tr '\0' '\n' >"$tmp/newlines.csv"
 head -c $((60 << 20)) /dev/zero | tr '\0' ',' >"$tmp/commas.csv"
@@ -60,4 +60,27 @@ set -e
 [ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-headless: out of memory" ] ||
   fail "the runner in $kb kB: status $status: $(head -c 300 "$tmp/err")"
 cmp -s "$tmp/runner.dat" "$build/history.dat" || fail "the store changed"
+# tickets keeps the counts of each ticket and writes its wins as it goes: 100,000 tickets
+# (220 MB of text) are checked in the same 150 MB. The address space its threads reserve
+# whatever they use (a stack each, a malloc arena each) is held small, so that the limit
+# measures what the work keeps; where even so no more threads fit, those made do the work.
+awk 'BEGIN { srand(1); for (t = 0; t < 100000; t++) { n = 0; delete seen
+  while (n < 6) { x = int(rand() * 44) + 1; if (!(x in seen)) { seen[x] = 1; n++ } }
+  line = ""; for (x = 1; x <= 44; x++) if (x in seen) line = line " " x; print substr(line, 2) } }' >"$tmp/tickets.txt"
+set +e
+(ulimit -v $((150 << 10)) -s 1024 && MALLOC_ARENA_MAX=2 "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt") \
+  >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 0 ] && [ ! -s "$tmp/err" ] && [ "$(grep -c 'This ticket' "$tmp/out")" = 100000 ] ||
+  fail "100,000 tickets in 150 MB: status $status: $(head -c 300 "$tmp/err")"
+# With the threads' reservations as they come, the threads that do not fit are not made: the
+# counts all the same, never an abort.
+set +e
+(ulimit -v $((150 << 10)) && "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt" --format csv) \
+  >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+[ "$status" = 0 ] && [ ! -s "$tmp/err" ] && [ "$(wc -l <"$tmp/out")" = 100001 ] ||
+  fail "100,000 tickets' counts in 150 MB: status $status: $(head -c 300 "$tmp/err")"
 echo "reader memory: ok"

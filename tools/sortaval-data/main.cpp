@@ -309,7 +309,7 @@ constexpr Command kCommands[] = {
 constexpr std::string_view kImageHelp =
     "IMAGE is a store image; left out, it is your own store, the one the program uses:\n"
     "$XDG_DATA_HOME/sortaval/history.dat, else ~/.local/share/sortaval/history.dat. A command\n"
-    "that writes a store refuses while a running Sortaval holds it.\n";
+    "that writes a store refuses while another program holds it, and names that program.\n";
 
 constexpr std::string_view kFileHelp =
     "FILE is a results file as results sites and spreadsheets publish it (\"-\" reads standard\n"
