@@ -13,6 +13,7 @@
 #include "history/ResultsDate.h"
 #include "platform/gdi/Font.h"
 #include "screens/Screens.h"
+#include "shell/Describe.h"
 #include "stats/Backtest.h"
 #include "stats/Distributions.h"
 #include "stats/FigureText.h"
@@ -37,6 +38,8 @@ constexpr int kGridDy = -133;
 constexpr int kGridColumns = 7;
 constexpr int kGridRows = 7;
 constexpr int kNumbers = 44;
+// The ids of the ticket grid's parts for a reader: this plus the number.
+constexpr int kTicketNumberPart = 100;
 
 // Text rows: the system font is 16 pixels high; rows of figures stand 14 apart, which keeps
 // every glyph whole.
@@ -170,6 +173,24 @@ public:
             case kCheckTicketView: PaintTicket(dc); break;
             default: PaintFairness(dc); break;
         }
+    }
+
+    // The view's figures as it shows them, and in "Check a Ticket" its grid's numbers as
+    // toggle buttons.
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const int view = State().chanceView;
+        std::string text;
+        for (const ShownFigure& f : Shown()) {
+            if (!text.empty()) text += "; ";
+            text += f.key + ": " + f.text;
+        }
+        static constexpr const char* kViews[] = {"", "Fairness Tests", "Backtest",
+                                                 "Check a Ticket"};
+        const bool known = view >= kFairnessTestsView && view <= kCheckTicketView;
+        parts.push_back(ChartPart(std::string("Is It Chance? - ") + (known ? kViews[view] : ""),
+                                  std::move(text)));
+        if (view == kCheckTicketView)
+            AddNumberToggles(parts, State().chanceTicket, &TicketCellFrame, kTicketNumberPart);
     }
 
     void ShowView(int view) {
