@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every screen, box, menu and a drag, rendered by the headless runner from one script, compared
+# Every screen, box, menu and a drag, rendered by the headless runner from one script (and the
+# message box of a first start from a run of its own), compared
 # pixel for pixel with the recorded pictures' hashes. `golden_screens.sh BUILD SRC --record`
 # rewrites the hashes; `--keep DIR` leaves the pictures in DIR.
 set -euo pipefail
@@ -15,7 +16,12 @@ cp "$build/history.dat" "$tmp/history.dat"
 sed "s|^shot \(.*\)$|shot $shots/\1.png|" "$src/tests/golden/screens.script" |
   timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" --seed 7 >"$tmp/out" ||
   { echo "FAIL: the script did not run through" >&2; exit 1; }
-for f in $(grep '^shot ' "$src/tests/golden/screens.script" | cut -d' ' -f2); do
+# A message box: the box about the delivered history on a first start, with no store yet.
+mkdir -p "$tmp/fresh"
+echo "shot $shots/first-start-notice.png" |
+  XDG_DATA_HOME=$tmp/fresh timeout 60 "$build/sortaval-headless" --seed 7 >/dev/null ||
+  { echo "FAIL: the first start did not run through" >&2; exit 1; }
+for f in $(grep '^shot ' "$src/tests/golden/screens.script" | cut -d' ' -f2) first-start-notice; do
   echo "$f $(convert "$shots/$f.png" rgba:- | sha256sum | cut -c1-16)"
 done >"$tmp/hashes"
 if [ "$mode" = --record ]; then
