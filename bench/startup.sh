@@ -7,11 +7,13 @@
 # taken by a preloaded shim that then ends the program. The two run in turn, many times, on
 # one display; the script prints each one's median, the ratio of the medians and the median of
 # the ratios of the runs side by side.
-# Usage: bench/startup.sh BUILD [RUNS]   (default 40 runs of each; SCALE=N for --scale N)
+# Usage: bench/startup.sh BUILD [RUNS]   (default 40 runs of each; SCALE=N for --scale N;
+# SORTAVAL=PATH runs another build's program against this build's reference)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-40}
 scale=${SCALE:-1}
+program=${SORTAVAL:-$build/sortaval}
 tmp=$(mktemp -d)
 cleanup() {
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -23,7 +25,7 @@ median() { sort -n | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else if (NR 
 
 shim=$build/libsortaval_startup_shim.so
 reference=$build/sortaval_startup_reference
-[ -x "$build/sortaval" ] && [ -f "$shim" ] && [ -x "$reference" ] || fail "build $build first"
+[ -x "$program" ] && [ -f "$shim" ] && [ -x "$reference" ] || fail "build $build first"
 
 # A store and settings of the program's own, so that no run touches the user's.
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
@@ -50,11 +52,11 @@ run() {  # LOG PROGRAM [ARG...]
 # Warm-up: the libraries and the history in the page cache.
 for _ in 1 2 3; do
     run "$tmp/warmup" "$reference" --scale "$scale"
-    run "$tmp/warmup" "$build/sortaval" --scale "$scale"
+    run "$tmp/warmup" "$program" --scale "$scale"
 done
 for _ in $(seq "$runs"); do
     run "$tmp/reference" "$reference" --scale "$scale"
-    run "$tmp/program" "$build/sortaval" --scale "$scale"
+    run "$tmp/program" "$program" --scale "$scale"
     run "$tmp/default" "$reference" --scale "$scale" --default-surface
 done
 for what in program reference default; do

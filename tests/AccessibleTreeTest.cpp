@@ -157,6 +157,39 @@ TEST(AccessibleTree, EntryNumbersToggleAndFocusMoves) {
     EXPECT_EQ(focused.nodes[static_cast<std::size_t>(focused.focus)].key, exit->key);
 }
 
+TEST(AccessibleTree, TicketGridTogglesAndItsFiguresAreRead) {
+    AppHarness h;
+    h.Command(cmIsItChance);
+    ASSERT_TRUE(h.Press(idCheckTicketView));
+    const auto frame = [&h](AccessibleTree& tree) {
+        tree = plat::ReadAccessibleTree(h.desktop);
+        return Find(tree, -1, AccessibleRole::Frame, "Is It Chance?");
+    };
+    AccessibleTree tree;
+    for (int n : {3, 11, 17, 26, 35, 44}) {
+        const AccessibleNode* screen = frame(tree);
+        ASSERT_NE(screen, nullptr);
+        const AccessibleNode* cell =
+            Find(tree, IndexOf(tree, screen), AccessibleRole::ToggleButton, std::to_string(n));
+        ASSERT_NE(cell, nullptr) << n;
+        ASSERT_TRUE(plat::PressAccessible(h.desktop, cell->key));
+        h.desktop.ProcessPending();
+    }
+    const AccessibleNode* screen = frame(tree);
+    ASSERT_NE(screen, nullptr);
+    int checked = 0;
+    const AccessibleNode* chart = nullptr;
+    for (int i : screen->children) {
+        const AccessibleNode& n = tree.nodes[static_cast<std::size_t>(i)];
+        checked += n.role == AccessibleRole::ToggleButton && (n.states & plat::kAccChecked);
+        if (n.role == AccessibleRole::Chart) chart = &n;
+    }
+    EXPECT_EQ(checked, 6);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->name, "Is It Chance? - Check a Ticket");
+    EXPECT_NE(chart->description.find("3 11 17 26 35 44"), std::string::npos) << chart->description;
+}
+
 TEST(AccessibleTree, MenuTextsReadWithoutMarkersOrRunsOfBlanks) {
     EXPECT_EQ(plat::ReadableMenuText("&File"), "File");
     EXPECT_EQ(plat::ReadableMenuText("Save && Exit"), "Save & Exit");

@@ -59,12 +59,7 @@ inline std::filesystem::path ImageOfRows(const RecentDraws& recent) {
     std::string error;
     auto history = DrawHistory::FromDraws(draws, error);
     EXPECT_TRUE(history) << error;
-    static int counter = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("sortaval-analysis-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    auto file = dir / "history.dat";
+    auto file = FreshTestDirectory("sortaval-analysis") / "history.dat";
     EXPECT_TRUE(HistoryStore::Save(file, *history, error)) << error;
     return file;
 }

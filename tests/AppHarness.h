@@ -26,20 +26,7 @@ namespace sortaval::testing {
 // A private copy of an image in a fresh directory, so that saving never touches the original.
 inline std::filesystem::path CopyOfImage(const std::filesystem::path& image = DeliveredImage()) {
     // The copies go when the test program ends.
-    struct Cleanup {
-        std::vector<std::filesystem::path> dirs;
-        ~Cleanup() {
-            std::error_code ec;
-            for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
-        }
-    };
-    static Cleanup cleanup;
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("sortaval-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    cleanup.dirs.push_back(dir);
-    auto copy = dir / "history.dat";
+    auto copy = FreshTestDirectory("sortaval-test") / "history.dat";
     std::filesystem::copy_file(image, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
 }

@@ -120,6 +120,30 @@ TEST(CalendarView, DatesTextsAndMonthsOfTheEdgeDraws) {
               std::string(8, ' ') + "November  1990" + std::string(8, ' '));
 }
 
+// A click anywhere in a day's cell, to its last pixel, selects that day: the cells of the
+// grid tile the ruled area with no pixel between two of them and none in two, and nothing
+// outside the ruling is a day.
+TEST(CalendarView, EveryPixelOfTheRulingIsInOneDaysCell) {
+    CalendarView view;
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) view.cellDay[r][c] = 10 * r + c;
+    const plat::Rect ruled{20, 86, 300, 302};
+    for (int y = ruled.top - 2; y < ruled.bottom + 2; ++y) {
+        for (int x = ruled.left - 2; x < ruled.right + 2; ++x) {
+            int cells = 0, day = 0;
+            for (int r = 1; r <= 6; ++r)
+                for (int c = 1; c <= 7; ++c)
+                    if (CalendarCellArea(r, c).Contains({x, y})) {
+                        ++cells;
+                        day = 10 * r + c;
+                    }
+            const bool inside = ruled.Contains({x, y});
+            ASSERT_EQ(cells, inside ? 1 : 0) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(CalendarDayAt(view, {x, y}), day) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
 TEST(CalendarView, March1997UsesAllSixRows) {
     const CalendarView v = ComputeCalendarView(701, kSomeNumbers);
     ASSERT_EQ(v.dateText, "Saturday March  1, 1997");

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "history/DrawHistory.h"
+#include "TestDirectory.h"
 #include "history/HistoryStore.h"
 
 namespace sortaval::testing {
@@ -61,12 +62,7 @@ inline DrawHistory HistoryOf(const std::vector<DrawRecord>& draws) {
 
 // A store image of draws in a fresh directory.
 inline std::filesystem::path StoreOf(const std::vector<DrawRecord>& draws) {
-    static int counter = 0;
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("sortaval-dates-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "history.dat";
+    const auto file = FreshTestDirectory("sortaval-dates") / "history.dat";
     std::string error;
     EXPECT_TRUE(HistoryStore::Save(file, HistoryOf(draws), error)) << error;
     return file;

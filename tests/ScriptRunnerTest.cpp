@@ -49,6 +49,15 @@ TEST(ScriptRunner, RefusesMalformedLinesNamingTheLine) {
         {"# a comment with a \" in it\n\t# and another\n\nbutton \"Regression Analyses\nstate\n",
          "line 4: a quoted word has no closing quote\n", 0},
         {"menu \"Help\" \"About\n", "line 1: a quoted word has no closing quote\n", 0},
+        // Each command's own usage, from its row.
+        {"click 1\n", "line 1: usage: click X Y\n", 0},
+        {"state\nkey\n", "line 2: usage: key K\n", 1},
+        {"button\n", "line 1: usage: button \"TEXT\"\n", 0},
+        {"menu\n", "line 1: usage: menu \"A\" \"B\" ...\n", 0},
+        {"shot a.png b.png\n", "line 1: usage: shot FILE.png\n", 0},
+        {"wait now\n", "line 1: usage: wait\n", 0},
+        {"key F13\n", "line 1: unknown key F13\n", 0},
+        {"state\nclik 1 2\nstate\n", "line 2: unknown command clik\n", 1},
     };
     for (const Case& c : cases) {
         const Outcome o = RunScript(c.script);

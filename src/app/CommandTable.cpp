@@ -59,9 +59,8 @@ void Navigate(int command) {
     AnalyzerWindow::SendRedraw(cmRedrawCalendar);
 }
 
-void StepTestedNumber(AnalyzerWindow& w, int step) {
-    int& n = State().testedNumber;
-    n = step < 0 ? (n <= 1 ? 44 : n - 1) : (n >= 44 ? 1 : n + 1);
+void StepTested(AnalyzerWindow& w, int step) {
+    State().testedNumber = StepTestedNumber(State().testedNumber, step);
     RepaintForSelection(w);
 }
 
@@ -94,9 +93,9 @@ std::vector<fw::ResponseEntry> BuildCommandTable() {
     addOne(Key::Button, idExitToStart,
            [](fw::Window& w, const fw::Event&) { ExitToStartScreen(Self(w)); });
     addOne(Key::Button, idNumberDown,
-           [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), -1); });
+           [](fw::Window& w, const fw::Event&) { StepTested(Self(w), -1); });
     addOne(Key::Button, idNumberUp,
-           [](fw::Window& w, const fw::Event&) { StepTestedNumber(Self(w), +1); });
+           [](fw::Window& w, const fw::Event&) { StepTested(Self(w), +1); });
     addOne(Key::Button, idExitToDateScreen,
            [](fw::Window& w, const fw::Event&) { ExitToDateScreen(Self(w)); });
     addOne(Key::Button, idGenerateRandom, [](fw::Window& w, const fw::Event&) {

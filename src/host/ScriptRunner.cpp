@@ -222,104 +222,134 @@ bool ScriptHost::WaitInput(plat::InputEvent& event) {
 bool ScriptHost::ShowsResults(const std::string& line) {
     const std::optional<std::vector<std::string>> words = SplitWords(line);
     if (!words || words->empty()) return false;
-    const std::string& cmd = words->front();
-    return cmd == "shot" || cmd == "state" || cmd == "wait";
+    const Command* command = Find(words->front());
+    return command && command->showsResults;
+}
+
+bool ScriptHost::Usage(const Command& c) {
+    std::string usage("usage: ");
+    usage.append(c.name);
+    if (!c.usage.empty()) {
+        usage.push_back(' ');
+        usage.append(c.usage);
+    }
+    return Fail(usage);
+}
+
+bool ScriptHost::Mouse(const Words& w, const Command& c, plat::InputEvent::Type type) {
+    if (w.size() != 3) return Usage(c);
+    const std::optional<int> x = ParseInt(w[1]);
+    const std::optional<int> y = ParseInt(w[2]);
+    if (!x || !y) return Usage(c);
+    pending_.push_back({type, ClampToScreen({*x, *y})});
+    return true;
+}
+
+// The script's commands, one row each: the name, the words that follow it, whether it waits
+// for the work under way on other threads (and shows its results), and what it does.
+const ScriptHost::Command ScriptHost::kCommands[] = {
+    {"click", "X Y", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         if (!h.Mouse(w, c, plat::InputEvent::Type::MouseDown)) return false;
+         h.pending_.push_back({plat::InputEvent::Type::MouseUp, h.pending_.back().pos});
+         return true;
+     }},
+    {"press", "X Y", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         return h.Mouse(w, c, plat::InputEvent::Type::MouseDown);
+     }},
+    {"release", "X Y", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         return h.Mouse(w, c, plat::InputEvent::Type::MouseUp);
+     }},
+    {"move", "X Y", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         return h.Mouse(w, c, plat::InputEvent::Type::MouseMove);
+     }},
+    {"key", "K", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         if (w.size() != 2) return h.Usage(c);
+         const std::optional<plat::InputEvent> e = ScriptKeyPress(w[1]);
+         if (!e) return h.Fail("unknown key " + w[1]);
+         h.pending_.push_back(*e);
+         return true;
+     }},
+    {"button", "\"TEXT\"", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         if (w.size() != 2) return h.Usage(c);
+         plat::Window* front = h.desktop_.FrontWindow();
+         if (!front) return h.Fail("no window");
+         for (const auto& b : front->Children()) {
+             if (b->IsPushButton() && b->Text() == w[1] && !b->IsDestroyed()) {
+                 h.Click(Center(b->WindowRect().Offset(front->ClientOrigin())));
+                 return true;
+             }
+         }
+         return h.Fail("no button \"" + w[1] + "\" in the front window");
+     }},
+    {"menu", "\"A\" \"B\" ...", false,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         if (w.size() < 2) return h.Usage(c);
+         plat::Window* front = h.desktop_.FrontWindow();
+         if (!front || !front->GetMenu()) return h.Fail("the front window has no menu");
+         const auto& bar = front->GetMenu()->Bar();
+         int index = -1;
+         for (int i = 0; i < static_cast<int>(bar.size()); ++i)
+             if (Trim(bar[i].text) == Trim(w[1])) index = i;
+         if (index < 0) return h.Fail("no menu \"" + w[1] + "\"");
+         h.Click(Center(h.desktop_.MenuBarItemRect(front, index)));
+         // Each item once the menu before it is open.
+         for (std::size_t k = 2; k < w.size(); ++k) {
+             h.steps_.push_back([&h, want = w[k]]() {
+                 const auto* items = h.desktop_.OpenPopupItems();
+                 if (!items) return h.Fail("no open menu for \"" + want + "\"");
+                 for (int i = 0; i < static_cast<int>(items->size()); ++i) {
+                     if (Trim((*items)[i].text) == Trim(want)) {
+                         h.Click(Center(h.desktop_.OpenPopupItemRect(i)));
+                         return true;
+                     }
+                 }
+                 return h.Fail("no menu item \"" + want + "\"");
+             });
+         }
+         return true;
+     }},
+    {"shot", "FILE.png", true,
+     [](ScriptHost& h, const Words& w, const Command& c) {
+         if (w.size() != 2) return h.Usage(c);
+         std::string error = RefuseStoreTarget(w[1], "a picture is written to a new file");
+         if (!error.empty() || !plat::WritePng(h.desktop_.Framebuffer(), w[1], error))
+             return h.Fail(error);
+         return true;
+     }},
+    // Done once the work under way has come in (WaitInput).
+    {"wait", "", true,
+     [](ScriptHost& h, const Words& w, const Command& c) { return w.size() == 1 || h.Usage(c); }},
+    {"state", "", true,
+     [](ScriptHost& h, const Words&, const Command&) {
+         errno = 0;
+         h.out_ << StateJson() << "\n";
+         h.out_.flush();
+         if (h.out_) return true;
+         return h.Fail(std::string("cannot write standard output") +
+                       (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
+     }},
+};
+
+const ScriptHost::Command* ScriptHost::Find(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 bool ScriptHost::Execute(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return true;  // blank, or a comment
-    const std::optional<std::vector<std::string>> words = SplitWords(line);
+    const std::optional<Words> words = SplitWords(line);
     if (!words) return Fail("a quoted word has no closing quote");
-    const std::vector<std::string>& w = *words;
-    const std::string& cmd = w[0];
-    auto point = [&](plat::Point& p) {
-        if (w.size() != 3) return false;
-        const std::optional<int> x = ParseInt(w[1]);
-        const std::optional<int> y = ParseInt(w[2]);
-        if (!x || !y) return false;
-        p = ClampToScreen({*x, *y});
-        return true;
-    };
-    using Type = plat::InputEvent::Type;
-    if (cmd == "click" || cmd == "press" || cmd == "release" || cmd == "move") {
-        plat::Point p;
-        if (!point(p)) return Fail("usage: " + cmd + " X Y");
-        if (cmd == "click")
-            Click(p);
-        else
-            pending_.push_back({cmd == "press"     ? Type::MouseDown
-                                : cmd == "release" ? Type::MouseUp
-                                                   : Type::MouseMove,
-                                p});
-        return true;
-    }
-    if (cmd == "key") {
-        if (w.size() != 2) return Fail("usage: key K");
-        if (const std::optional<plat::InputEvent> e = ScriptKeyPress(w[1])) {
-            pending_.push_back(*e);
-            return true;
-        }
-        return Fail("unknown key " + w[1]);
-    }
-    if (cmd == "button") {
-        if (w.size() != 2) return Fail("usage: button \"TEXT\"");
-        plat::Window* front = desktop_.FrontWindow();
-        if (!front) return Fail("no window");
-        for (const auto& c : front->Children()) {
-            if (c->IsPushButton() && c->Text() == w[1] && !c->IsDestroyed()) {
-                plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
-                Click(Center(r));
-                return true;
-            }
-        }
-        return Fail("no button \"" + w[1] + "\" in the front window");
-    }
-    if (cmd == "menu") {
-        if (w.size() < 2) return Fail("usage: menu \"A\" \"B\" ...");
-        plat::Window* front = desktop_.FrontWindow();
-        if (!front || !front->GetMenu()) return Fail("the front window has no menu");
-        const auto& bar = front->GetMenu()->Bar();
-        int index = -1;
-        for (int i = 0; i < static_cast<int>(bar.size()); ++i)
-            if (Trim(bar[i].text) == Trim(w[1])) index = i;
-        if (index < 0) return Fail("no menu \"" + w[1] + "\"");
-        Click(Center(desktop_.MenuBarItemRect(front, index)));
-        for (std::size_t k = 2; k < w.size(); ++k) {
-            steps_.push_back([this, want = w[k]]() {
-                const auto* items = desktop_.OpenPopupItems();
-                if (!items) return Fail("no open menu for \"" + want + "\"");
-                for (int i = 0; i < static_cast<int>(items->size()); ++i) {
-                    if (Trim((*items)[i].text) == Trim(want)) {
-                        Click(Center(desktop_.OpenPopupItemRect(i)));
-                        return true;
-                    }
-                }
-                return Fail("no menu item \"" + want + "\"");
-            });
-        }
-        return true;
-    }
-    if (cmd == "shot") {
-        if (w.size() != 2) return Fail("usage: shot FILE.png");
-        std::string error = RefuseStoreTarget(w[1], "a picture is written to a new file");
-        if (!error.empty() || !plat::WritePng(desktop_.Framebuffer(), w[1], error))
-            return Fail(error);
-        return true;
-    }
-    if (cmd == "wait") {
-        if (w.size() != 1) return Fail("usage: wait");
-        return true;  // done once the work under way has come in (WaitInput)
-    }
-    if (cmd == "state") {
-        errno = 0;
-        out_ << StateJson() << "\n";
-        out_.flush();
-        if (out_) return true;
-        return Fail(std::string("cannot write standard output") +
-                    (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
-    }
-    return Fail("unknown command " + cmd);
+    const Command* command = Find(words->front());
+    if (!command) return Fail("unknown command " + words->front());
+    return command->run(*this, *words, *command);
 }
 
 int RunHeadless(std::istream& script, const RunOptions& options, std::ostream& out,

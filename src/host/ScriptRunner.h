@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/user/Desktop.h"
@@ -37,6 +38,19 @@ public:
     void ProgramEnded();
 
 private:
+    using Words = std::vector<std::string>;
+    // A command of the script: one row of kCommands (ScriptRunner.cpp).
+    struct Command {
+        std::string_view name;
+        std::string_view usage;  // the words after the name, for the message on a misuse
+        bool showsResults;       // waits for the work under way first
+        bool (*run)(ScriptHost& host, const Words& words, const Command& self);
+    };
+    static const Command kCommands[];
+    static const Command* Find(std::string_view name);
+    bool Usage(const Command& command);
+    // A mouse event of a type at the point the words give (X Y).
+    bool Mouse(const Words& words, const Command& command, plat::InputEvent::Type type);
     bool Execute(const std::string& line);
     // Whether the line waits for the work under way elsewhere (shot, state, wait).
     static bool ShowsResults(const std::string& line);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -14,8 +13,10 @@
 #include "history/ResultsDate.h"
 #include "platform/gdi/Font.h"
 #include "screens/Screens.h"
+#include "shell/Describe.h"
 #include "stats/Backtest.h"
 #include "stats/Distributions.h"
+#include "stats/FigureText.h"
 #include "stats/FairnessTests.h"
 #include "stats/RunControl.h"
 #include "stats/Sentences.h"
@@ -37,6 +38,8 @@ constexpr int kGridDy = -133;
 constexpr int kGridColumns = 7;
 constexpr int kGridRows = 7;
 constexpr int kNumbers = 44;
+// The ids of the ticket grid's parts for a reader: this plus the number.
+constexpr int kTicketNumberPart = 100;
 
 // Text rows: the system font is 16 pixels high; rows of figures stand 14 apart, which keeps
 // every glyph whole.
@@ -48,17 +51,10 @@ constexpr int kTextWidth = 618;
 constexpr int kButtonTop = 386;
 constexpr int kButtonHeight = 50;
 
-// The numbers as the data tool prints them, so that both show the same digits.
-std::string PValueText(double p) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", p);
-    return text;
-}
+using stats::PValueText;
 
 std::string FixedText(double v, int digits) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
+    return stats::DecimalsText(v, digits);
 }
 
 // The words of text in lines no wider than width pixels.
@@ -177,6 +173,24 @@ public:
             case kCheckTicketView: PaintTicket(dc); break;
             default: PaintFairness(dc); break;
         }
+    }
+
+    // The view's figures as it shows them, and in "Check a Ticket" its grid's numbers as
+    // toggle buttons.
+    void AccessibleParts(std::vector<plat::AccessiblePart>& parts) const override {
+        const int view = State().chanceView;
+        std::string text;
+        for (const ShownFigure& f : Shown()) {
+            if (!text.empty()) text += "; ";
+            text += f.key + ": " + f.text;
+        }
+        static constexpr const char* kViews[] = {"", "Fairness Tests", "Backtest",
+                                                 "Check a Ticket"};
+        const bool known = view >= kFairnessTestsView && view <= kCheckTicketView;
+        parts.push_back(ChartPart(std::string("Is It Chance? - ") + (known ? kViews[view] : ""),
+                                  std::move(text)));
+        if (view == kCheckTicketView)
+            AddNumberToggles(parts, State().chanceTicket, &TicketCellFrame, kTicketNumberPart);
     }
 
     void ShowView(int view) {
@@ -495,7 +509,7 @@ private:
 
     // --- "Check a Ticket" ---------------------------------------------------------------
 
-    static std::string FairText(int k, double v) { return FixedText(v, k); }
+    static std::string FairText(int k, double v) { return stats::FairCountText(k, v); }
 
     void TicketFigures(std::vector<ShownFigure>& out) const {
         std::string chosen;

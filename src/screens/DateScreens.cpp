@@ -47,7 +47,10 @@ protected:
 
     // The buttons in table order, which is the tab order; screen 7 has no "First Entered Draw"
     // and a wide "Last Entered Draw".
-    void AddDateButtons(const std::string& toolText, bool archive) {
+    // The entry date screen has no first entered draw to go to.
+    enum class FirstDrawButton { No, Yes };
+    void AddDateButtons(const std::string& toolText, FirstDrawButton first) {
+        const bool archive = first == FirstDrawButton::Yes;
         AddButton(idOpenTool, toolText, 318, 310, 310, 60);
         AddButton(idExitToStart, "Exit", 318, 370, 310, 60);
         AddButton(idOneDrawBack, "1 Draw Back", 10, 310, 150, 40);
@@ -68,7 +71,7 @@ public:
     ChartDateWindow(AnalyzerWindow* parent, const std::string& caption)
         : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
-        AddDateButtons("View Chart", true);
+        AddDateButtons("View Chart", FirstDrawButton::Yes);
         s.drawLimit = s.drawCount;
         s.selectedDraw = s.drawLimit - 1;
     }
@@ -79,7 +82,7 @@ public:
     EntryDateWindow(AnalyzerWindow* parent, const std::string& caption)
         : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
-        AddDateButtons("Enter/Change Data", false);
+        AddDateButtons("Enter/Change Data", FirstDrawButton::No);
         s.selectedRow = kRingSlots;
         s.entryDrawCount = s.drawCount;
         s.selectedDraw = s.drawCount - 1;
@@ -91,7 +94,7 @@ public:
     ArchiveDateWindow(AnalyzerWindow* parent, const std::string& caption)
         : DateScreenWindow(parent, caption) {
         AnalyzerState& s = State();
-        AddDateButtons("View Graph", true);
+        AddDateButtons("View Graph", FirstDrawButton::Yes);
         s.drawLimit = s.drawCount;
         s.selectedDraw = 0;
     }

@@ -77,4 +77,19 @@ std::optional<DrawHistory> HistoryWithEntry(const DrawHistory& history, int sele
     return history.WithCorrection(IndexOfRow(history.DrawCount(), selectedRow), slots, error);
 }
 
+void AddNumberToggles(std::vector<plat::AccessiblePart>& parts, const EntrySlots& chosen,
+                      FrameCorners (*cellOf)(int), int firstId) {
+    for (int n = 1; n <= kNumbers; ++n) {
+        plat::AccessiblePart number;
+        number.id = firstId + n;
+        number.role = plat::AccessibleRole::ToggleButton;
+        number.name = std::to_string(n);
+        const FrameCorners cell = cellOf(n);
+        number.rect = {cell.left, cell.top, cell.right + 1, cell.bottom + 1};
+        for (const int c : chosen) number.checked = number.checked || c == n;
+        number.pressable = true;
+        parts.push_back(std::move(number));
+    }
+}
+
 }  // namespace sortaval

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "history/DrawHistory.h"
+#include "platform/user/Accessible.h"
 
 namespace sortaval {
 
@@ -39,6 +41,11 @@ struct FrameCorners {
 // The cell frame of number n (1..44) and its selection mark inside it.
 FrameCorners EntryCellFrame(int n);
 FrameCorners EntryMarkFrame(int n);
+
+// The 44 numbers of a grid as a reader's toggle buttons, parts firstId + n, checked where
+// chosen holds them: a press clicks the middle of the number's cell.
+void AddNumberToggles(std::vector<plat::AccessiblePart>& parts, const EntrySlots& chosen,
+                      FrameCorners (*cellOf)(int), int firstId);
 
 // The history with the complete entry saved as the draw of RecentDraws row selectedRow: rows
 // 1..208 correct that draw, row 209 adds the draw after the latest. Nothing with a message

@@ -129,17 +129,7 @@ void DescribeEntry(const AnalyzerState& state, std::vector<plat::AccessiblePart>
                                                         : ". Data is INVALID and CAN'T be Saved";
     slots.rect = {44, 67, 330, 130};
     parts.push_back(std::move(slots));
-    for (int n = 1; n <= 44; ++n) {
-        plat::AccessiblePart number;
-        number.id = kEntryNumberPart + n;
-        number.role = plat::AccessibleRole::ToggleButton;
-        number.name = std::to_string(n);
-        const FrameCorners cell = EntryCellFrame(n);
-        number.rect = {cell.left, cell.top, cell.right + 1, cell.bottom + 1};
-        for (const int chosen : state.entryNumbers) number.checked = number.checked || chosen == n;
-        number.pressable = true;
-        parts.push_back(std::move(number));
-    }
+    AddNumberToggles(parts, state.entryNumbers, &EntryCellFrame, kEntryNumberPart);
 }
 
 void RedrawEntry(AnalyzerWindow& window) {

@@ -135,14 +135,10 @@ public:
     // Number UP and Number DOWN find their views computed.
     void Anticipate() override {
         const int n = State().testedNumber;
-        for (int m : {n, Following(n, +1), Following(n, -1)}) ViewOf(m);
+        for (int m : {n, StepTestedNumber(n, +1), StepTestedNumber(n, -1)}) ViewOf(m);
     }
 
 private:
-    static int Following(int n, int step) {
-        return step < 0 ? (n <= 1 ? 44 : n - 1) : (n >= 44 ? 1 : n + 1);
-    }
-
     // The view of tested number n, up to date; it replaces one that is out of date or of a
     // number that neither Number UP nor Number DOWN shows next.
     const RegressionView& ViewOf(int n) {
@@ -154,7 +150,8 @@ private:
         for (RegressionView& v : views_) {
             const int m = v.testedNumber;
             if (v.revision != recent.Revision() ||
-                (m != shown && m != Following(shown, +1) && m != Following(shown, -1))) {
+                (m != shown && m != StepTestedNumber(shown, +1) &&
+                 m != StepTestedNumber(shown, -1))) {
                 spare = &v;
                 break;
             }

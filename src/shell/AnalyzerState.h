@@ -36,6 +36,11 @@ enum ChanceView : int {
     kCheckTicketView = 3,
 };
 
+// The tested number after Number UP (step +1) or Number DOWN (step -1): 1 to 44, going round.
+constexpr int StepTestedNumber(int n, int step) {
+    return step < 0 ? (n <= 1 ? 44 : n - 1) : (n >= 44 ? 1 : n + 1);
+}
+
 // The variables the screens share. One instance, read and written directly by the screens.
 struct AnalyzerState {
     int currentScreen = 0;

@@ -2,11 +2,11 @@
 # The four analysis screens rendered by the headless runner with the delivered history:
 # a few pixels of each picture where the layout puts them, and the state after clicks.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run() { "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
+run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
 cp "$build/history.dat" "$tmp/"
 # Screen pixel as RRGGBB; client (x, y) of a screen window is screen (x + 1, y + 39).
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }

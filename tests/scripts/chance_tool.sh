@@ -38,7 +38,7 @@ key 3
 key 3
 key 2
 key 4
-key 0
+key 4
 state
 key Escape
 state
@@ -52,8 +52,8 @@ python3 - "$tmp/keys" <<'PY' || fail "the keyboard path"
 import json, sys
 states = [json.loads(line) for line in open(sys.argv[1])]
 seen = [(s["currentScreen"], s["chanceView"], s["chanceTicket"]) for s in states]
-want = [(14, 1, [0] * 6), (14, 2, [0] * 6), (14, 3, [3, 7, 15, 23, 32, 40]),
-        (0, 0, [3, 7, 15, 23, 32, 40]), (14, 1, [0] * 6)]
+want = [(14, 1, [0] * 6), (14, 2, [0] * 6), (14, 3, [3, 7, 15, 23, 32, 44]),
+        (0, 0, [3, 7, 15, 23, 32, 44]), (14, 1, [0] * 6)]
 if seen != want:
     sys.exit(f"states {seen}, not {want}")
 if "computing" in json.dumps(states):

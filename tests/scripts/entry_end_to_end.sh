@@ -3,11 +3,11 @@
 # start and by the data tool; a save into a read-only directory keeps the numbers on the
 # screen and the file as it was, and succeeds once the directory can be written again.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 source=$2
 headless="$build/sortaval-headless"
 tool="$build/sortaval-data"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 field() { grep -o "\"$1\":[^,]*" <<<"$2" | head -n 1 | cut -d: -f2; }
 numbers() { grep -o "\"$1\":\[[0-9,]*\]" <<<"$2" | cut -d: -f2; }
 
@@ -33,7 +33,7 @@ if [ "${3:-}" = "--read-only" ]; then
   # The lock file stays lockable on a read-only file system once it exists.
   touch "$dir/history.dat.lock"
   mount -o remount,bind,ro "$dir"
-  coproc program { "$headless" --history "$dir/history.dat"; }
+  coproc program { timeout 60 "$headless" --history "$dir/history.dat"; }
   program_pid=$program_PID  # bash forgets program_PID once the coprocess ends
   to=${program[1]}
   from=${program[0]}
@@ -70,7 +70,7 @@ fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() { "$headless" --history "$tmp/history.dat"; }
+run() { timeout 60 "$headless" --history "$tmp/history.dat"; }
 cp "$build/history.dat" "$tmp/history.dat"
 
 # A new draw entered and saved on the delivered store.

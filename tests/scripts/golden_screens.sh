@@ -13,7 +13,7 @@ shots=$tmp/shots
 mkdir -p "$shots"
 cp "$build/history.dat" "$tmp/history.dat"
 sed "s|^shot \(.*\)$|shot $shots/\1.png|" "$src/tests/golden/screens.script" |
-  "$build/sortaval-headless" --history "$tmp/history.dat" --seed 7 >"$tmp/out" ||
+  timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" --seed 7 >"$tmp/out" ||
   { echo "FAIL: the script did not run through" >&2; exit 1; }
 for f in $(grep '^shot ' "$src/tests/golden/screens.script" | cut -d' ' -f2); do
   echo "$f $(convert "$shots/$f.png" rgba:- | sha256sum | cut -c1-16)"

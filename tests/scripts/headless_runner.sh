@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The headless runner: screenshots, state, errors with line numbers, reproducible seeds.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run() { "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
+run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
 cp "$build/history.dat" "$tmp/"
 
 out=$(printf 'shot %s\nstate\n' "$tmp/start.png" | run)
@@ -44,7 +44,7 @@ grep -q '^line 2: ' "$tmp/err" || fail "message: $(cat "$tmp/err")"
 # A damaged store is refused with a message and left untouched.
 head -c 100 "$build/history.dat" > "$tmp/bad.dat"
 cp "$tmp/bad.dat" "$tmp/bad.orig"
-if echo state | "$build/sortaval-headless" --history "$tmp/bad.dat" >/dev/null 2>"$tmp/err"; then fail "damaged store accepted"; fi
+if echo state | timeout 60 "$build/sortaval-headless" --history "$tmp/bad.dat" >/dev/null 2>"$tmp/err"; then fail "damaged store accepted"; fi
 grep -q 'bad.dat' "$tmp/err" || fail "message does not name the file: $(cat "$tmp/err")"
 cmp -s "$tmp/bad.dat" "$tmp/bad.orig" || fail "damaged store was written"
 echo ok

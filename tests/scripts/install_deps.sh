@@ -2,10 +2,10 @@
 # The set-up script off Debian (no dpkg-query, no apt-get): it checks with pkg-config and
 # PATH, lists what is missing by the Debian names and exits 1; `run` asks for no test tool.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 script=$src/scripts/install-deps.sh
 
 # A PATH with the build tools but without dpkg-query and apt-get; pkg-config knows no module.

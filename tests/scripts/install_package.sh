@@ -5,11 +5,11 @@
 # the programs' hardening; and the programs run from the unpacked package, the program finding
 # its delivered history beside it.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$(cd "$1" && pwd)
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cached CMAKE_PROJECT_VERSION)
 metainfo=share/metainfo/$(cached SORTAVAL_APP_ID).metainfo.xml

@@ -3,11 +3,11 @@
 # programs, makes the user's store from it on first start, and installs the delivered 699
 # draws whatever was saved before.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 source=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 field() { grep -o "\"$1\":[^,]*" <<<"$2" | head -n 1 | cut -d: -f2; }
 export HOME=$tmp/home
 
@@ -15,13 +15,13 @@ export HOME=$tmp/home
 cell() { echo "click $(( 41 * (($1 - 1) / 7) + 61 )) $(( 39 * (($1 - 1) % 7) + 197 ))"; }
 { printf 'button "OK"\nbutton "Enter New or Change Old Data"\nbutton "1 Draw Ahead"\nbutton "Enter/Change Data"\n'
   for n in 5 10 15 20 25 30; do cell $n; done
-  printf 'button "Save New Data and Exit"\n'; } | XDG_DATA_HOME=$tmp/used "$build/sortaval-headless"
-[ "$(field drawCount "$(echo state | XDG_DATA_HOME=$tmp/used "$build/sortaval-headless")")" = 700 ] ||
+  printf 'button "Save New Data and Exit"\n'; } | XDG_DATA_HOME=$tmp/used timeout 60 "$build/sortaval-headless"
+[ "$(field drawCount "$(echo state | XDG_DATA_HOME=$tmp/used timeout 60 "$build/sortaval-headless")")" = 700 ] ||
   fail "the draw was not saved"
 
 first_start() {  # bin-dir image: a fresh user's first start from the installed programs
   local data=$tmp/data-$RANDOM
-  out=$(printf 'button "OK"\nstate\n' | XDG_DATA_HOME=$data "$1/sortaval-headless") ||
+  out=$(printf 'button "OK"\nstate\n' | XDG_DATA_HOME=$data timeout 60 "$1/sortaval-headless") ||
     fail "first start from $1"
   [ "$(field drawCount "$out")" = 699 ] || fail "first start from $1: $out"
   cmp -s "$data/sortaval/history.dat" "$2" || fail "the store from $1 is not the installed image"

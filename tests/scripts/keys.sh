@@ -4,16 +4,16 @@
 # does, typed numbers on the entry screen click their squares, F12 saves the very picture that
 # `shot` writes and says so in a box, F11 changes nothing off-screen.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$build/history.dat" "$tmp/history.dat"
 cp "$build/history.dat" "$tmp/history.orig"
 mkdir -p "$tmp/home"
 # Never the user's pictures directory.
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config
-run() { "$build/sortaval-headless" --history "$tmp/history.dat" --seed 3 "$@"; }
+run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" --seed 3 "$@"; }
 screens() { grep -o '"currentScreen":[0-9]*' | cut -d: -f2 | tr '\n' ' '; }
 field() { grep -o "\"$1\":[^,]*" | cut -d: -f2 | tr '\n' ' '; }
 numbers() { grep -o "\"$1\":\[[0-9,]*\]" | cut -d: -f2 | tr '\n' ' '; }

@@ -2,10 +2,10 @@
 # The layer check refuses what the layers must not include: the window system from the data
 # tool (which may use the painter), and the analyses from the stats layer beside them.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 source=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 cp -r "$source/src" "$source/tools" "$tmp/"
 bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the tree itself is refused"
 for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|which it must not use" \

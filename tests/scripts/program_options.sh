@@ -4,10 +4,10 @@
 # 2 (sortaval naming the word first); sortaval's --scale checks its number; without a display
 # sortaval says so at once, with status 1, and leaves the lock free.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in the build"
 

@@ -5,11 +5,11 @@
 # a million empty rows; so is a script line without an end, and an
 # allocation that fails anyway is a message, not an abort.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tool="$build/sortaval-data"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 head -c $((60 << 20)) /dev/zero | tr '\0' '\n' >"$tmp/newlines.csv"
 head -c $((60 << 20)) /dev/zero | tr '\0' ',' >"$tmp/commas.csv"

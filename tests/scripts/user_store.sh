@@ -4,6 +4,7 @@
 # changes; every writer holds the store's lock, and one that finds it held stops at once with
 # a message and writes nothing; files that are not files are refused at once.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 headless="$build/sortaval-headless"
 tool="$build/sortaval-data"
@@ -13,7 +14,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 field() { grep -o "\"$1\":[^,]*" <<<"$2" | head -n 1 | cut -d: -f2; }
 cell() {  # a click on number n's cell of the entry screen
   local j=$(( ($1 - 1) / 7 )) i=$(( ($1 - 1) % 7 ))
@@ -34,31 +34,31 @@ unchanged_build() { [ "$(sha256sum <"$build/history.dat")" = "$built" ] || fail 
 # First start: the store is made from the delivered image and a message box says what it is;
 # once it is closed, the start screen is as it always is.
 cp "$build/history.dat" "$tmp/delivered.dat"
-printf 'shot %s\n' "$tmp/plain.png" | "$headless" --history "$tmp/delivered.dat" --seed 7
-printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | "$headless" --seed 7 >"$tmp/out" ||
+printf 'shot %s\n' "$tmp/plain.png" | timeout 60 "$headless" --history "$tmp/delivered.dat" --seed 7
+printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | timeout 60 "$headless" --seed 7 >"$tmp/out" ||
   fail "first start: no message box to close"
 cmp -s "$store" "$build/history.dat" || fail "the first start did not copy the delivered image"
 cmp -s "$tmp/first.png" "$tmp/plain.png" || fail "the start screen differs once the box is closed"
 [ "$(stat -c %a "$XDG_DATA_HOME/sortaval")" = 700 ] || fail "the store's directory is not private"
-if printf 'button "OK"\n' | "$headless" 2>"$tmp/err"; then fail "the message box came again"; fi
+if printf 'button "OK"\n' | timeout 60 "$headless" 2>"$tmp/err"; then fail "the message box came again"; fi
 grep -q 'no button "OK"' "$tmp/err" || fail "second start: $(cat "$tmp/err")"
 
 # A saved draw stays in the store; the build's image stays as built.
-new_draw 4 8 15 16 23 42 | "$headless"
-[ "$(field drawCount "$(echo state | "$headless")")" = 700 ] || fail "the saved draw is not in the store"
+new_draw 4 8 15 16 23 42 | timeout 60 "$headless"
+[ "$(field drawCount "$(echo state | timeout 60 "$headless")")" = 700 ] || fail "the saved draw is not in the store"
 unchanged_build "after a save"
 
 # Without an absolute XDG_DATA_HOME the store is under HOME. Run from the test's own
 # directory, so that a relative one that was used shows there and nowhere else.
 for xdg in "" relative/dir; do
-  (cd "$tmp" && XDG_DATA_HOME=$xdg "$headless" </dev/null 2>/dev/null) || true
+  (cd "$tmp" && XDG_DATA_HOME=$xdg timeout 60 "$headless" </dev/null 2>/dev/null) || true
 done
 [ -f "$HOME/.local/share/sortaval/history.dat" ] || fail "no store under HOME"
 [ ! -e "$tmp/relative" ] || fail "a relative XDG_DATA_HOME was used"
 # A file where the store's directory should be is named as what stops the store being made.
 mkdir "$tmp/filed"
 : >"$tmp/filed/sortaval"
-if XDG_DATA_HOME=$tmp/filed "$headless" </dev/null 2>"$tmp/err"; then fail "ran with a file for the store's directory"; fi
+if XDG_DATA_HOME=$tmp/filed timeout 60 "$headless" </dev/null 2>"$tmp/err"; then fail "ran with a file for the store's directory"; fi
 [ "$(cat "$tmp/err")" = "sortaval-headless: cannot create $tmp/filed/sortaval: Not a directory" ] ||
   fail "a file for the store's directory: $(cat "$tmp/err")"
 
@@ -113,7 +113,7 @@ done
 [ ! -e "$tmp/nowhere" ] || fail "the dangling link's target was made"
 mkdir -p "$tmp/linked/sortaval"
 ln -s "$tmp/nowhere" "$tmp/linked/sortaval/history.dat"
-if XDG_DATA_HOME=$tmp/linked "$headless" </dev/null 2>"$tmp/err"; then fail "ran on a dangling user store"; fi
+if XDG_DATA_HOME=$tmp/linked timeout 60 "$headless" </dev/null 2>"$tmp/err"; then fail "ran on a dangling user store"; fi
 grep -qF "$tmp/linked/sortaval/history.dat is a symbolic link to a file that does not exist" "$tmp/err" ||
   fail "dangling user store: $(cat "$tmp/err")"
 [ -L "$tmp/linked/sortaval/history.dat" ] && [ ! -e "$tmp/nowhere" ] || fail "the dangling user store was replaced"

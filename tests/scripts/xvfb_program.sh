@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The real program in a real window: under Xvfb its 640 x 480 window shows exactly the
 # pixels the headless runner renders; a second instance ends at once with status 0; clicking
-# "Exit Program" ends it with status 0; the framebuffer hint keeps its memory small; an
+# "Exit Program" ends it with status 0; under no window manager F4 alone leaves it open and
+# Alt+F4 ends it; the framebuffer hint keeps its memory small; an
 # installed tree makes a new user's store and shows the box about the delivered history.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -12,18 +15,13 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$build/sortaval" "$build/history.dat" "$tmp/"
 # The user's store in a directory of the test's own, present already: not a first start.
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+startXvfb 800x600
 
 "$tmp/sortaval" 2>"$tmp/app.log" &
 app=$!
@@ -34,7 +32,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 xwd -root -silent > "$tmp/screen.xwd"
 convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/window.png"
-echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/history.dat"
+echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat"
 diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "window differs from the headless rendering in $diff pixels"
 
@@ -47,7 +45,7 @@ elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$elapsed" -lt 3000 ] || fail "second instance took ${elapsed} ms"
 
 xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$app" || true
 if kill -0 "$app" 2>/dev/null; then fail "Exit Program did not end the program"; fi
 wait "$app" && rc=0 || rc=$?
 app=
@@ -62,7 +60,7 @@ bad=$!
 box=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no message box for a damaged store"
 sleep 0.5
 xdotool key --window "$box" Return 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$bad" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$bad" || true
 if kill -0 "$bad" 2>/dev/null; then kill -9 "$bad"; fail "Return on the message box did not end the program"; fi
 wait "$bad" && rc=0 || rc=$?
 [ "$rc" = 1 ] || fail "damaged store: exit status $rc, not 1"
@@ -82,13 +80,13 @@ cmp -s "$tmp/fresh/sortaval/history.dat" "$tmp/P/share/sortaval/history.dat" ||
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xwd -root -silent > "$tmp/screen.xwd"
 convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/first.png"
-echo "shot $tmp/first-headless.png" | XDG_DATA_HOME=$tmp/fresh-headless "$build/sortaval-headless"
+echo "shot $tmp/first-headless.png" | XDG_DATA_HOME=$tmp/fresh-headless timeout 60 "$build/sortaval-headless"
 diff=$(compare -metric AE "$tmp/first.png" "$tmp/first-headless.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the first start's window differs from the headless rendering in $diff pixels"
 xdotool key --window "$wid" Return
 sleep 0.5
 xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$app" || true
 if kill -0 "$app" 2>/dev/null; then fail "the installed program did not end"; fi
 wait "$app" && rc=0 || rc=$?
 app=
@@ -106,11 +104,30 @@ for click in no yes; do
     sleep 0.2
   fi
   kill -TERM "$app"
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  waitUntil 50 ended "$app" || true
   kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program (after a click: $click)"
   wait "$app" && rc=0 || rc=$?
   app=
   [ "$rc" = 0 ] || fail "SIGTERM ended the program with status $rc (after a click: $click)"
 done
+
+# With no window manager, nothing closes windows on Alt+F4 but the program itself: F4 alone
+# leaves it open (F12 after it still saves a picture), and Alt+F4, after Return on the box that
+# tells where the picture went, ends it with status 0.
+mkdir -p "$tmp/keys-home/Pictures"
+HOME=$tmp/keys-home "$tmp/sortaval" 2>"$tmp/keys.log" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window for the keys"
+windowGeometry "$wid"
+timeout 10 xdotool mousemove $((X + 320)) $((Y + 200))
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+timeout 10 xdotool key F4 F12
+waitUntil 50 compgen -G "$tmp/keys-home/Pictures/*.png" >/dev/null || fail "F12 after F4 saved no picture"
+ended "$app" && fail "F4 without Alt ended the program"
+timeout 10 xdotool key Return alt+F4
+waitUntil 50 ended "$app" || fail "Alt+F4 did not end the program under no window manager"
+wait "$app" && rc=0 || rc=$?
+app=
+[ "$rc" = 0 ] || fail "Alt+F4 ended the program with status $rc"
 
 echo "ok: window matches headless, rss ${rss} kB, second instance ${elapsed} ms"

@@ -9,6 +9,8 @@
 # on black, also once covered and uncovered, and back. At scale 4 the server's way keeps no
 # window surface of four times four the pixels: the program stays under 20 MB resident.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -18,7 +20,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
@@ -26,12 +27,7 @@ cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
 startX() {  # wm|nowm [XVFB OPTION...]
   local manager=$1
   shift
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 2600x2000x24 -nolisten tcp "$@" 3>"$tmp/display" >/dev/null 2>"$tmp/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$tmp/display")"
+  startXvfb 2600x2000 "$@"
   # A window manager, for the full screen (openbox needs RENDER).
   [ "$manager" = wm ] || return 0
   startWindowManager "$tmp/wm.log"
@@ -39,9 +35,9 @@ startX() {  # wm|nowm [XVFB OPTION...]
 startX wm
 
 # The runner's pictures: the start screen, and "Frequency Analyses" held down.
-echo "shot $tmp/start.png" | "$build/sortaval-headless" --history "$build/history.dat"
+echo "shot $tmp/start.png" | timeout 60 "$build/sortaval-headless" --history "$build/history.dat"
 printf 'press 128 320\nshot %s\n' "$tmp/pressed.png" |
-  "$build/sortaval-headless" --history "$build/history.dat"
+  timeout 60 "$build/sortaval-headless" --history "$build/history.dat"
 
 # The window against PNG enlarged SCALE times; WHAT names it in a failure. On a loaded machine
 # the program may not have shown its first frame yet: the picture is taken again for up to
@@ -139,7 +135,7 @@ check() {  # SCALE HOW [ENVIRONMENT...]
   sleep 0.3
   # "Exit Program", clicked where it shows at the scale, ends the program.
   xdotool mousemove $((X + 320 * scale)) $((Y + 334 * scale)) click 1
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  waitUntil 50 ended "$app" || true
   kill -0 "$app" 2>/dev/null && fail "$how: \"Exit Program\" did not end the program"
   wait "$app" || fail "$how: exit status $?"
   app=
@@ -152,6 +148,9 @@ check 1 "scale 1"
 check 4 "scale 4"
 [ "$rss" -lt 20000 ] || fail "scale 4: resident ${rss} kB: does the program keep a window surface?"
 check 4 "scale 4 put into the server's pixmap" SORTAVAL_SERVER_SCALING=put
+# The frame put into the server's pixmap keeps no window surface either: a put that failed and
+# fell back to the program's own widening would hold one of 2560 x 1920 pixels.
+[ "$rss" -lt 20000 ] || fail "scale 4 put: resident ${rss} kB: does the program keep a window surface?"
 check 3 "scale 3 widened by the program" SORTAVAL_SERVER_SCALING=0
 check 2 "scale 2"
 kill "$wm" "$xvfb"

@@ -5,6 +5,8 @@
 # test's own, and the next start opens there, showing the runner's picture at that scale; a
 # damaged settings file is passed over with one line; --scale wins over the remembered one.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -13,17 +15,12 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 settings=$XDG_CONFIG_HOME/sortaval/settings
 mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+startXvfb 1280x1024
 
 # Starts the program with the arguments given and waits for its window: X, Y, WIDTH, HEIGHT.
 start() {
@@ -37,7 +34,7 @@ start() {
 finish() {
   local s=$1
   xdotool mousemove $((X + s * (1 + 259 + 60))) $((Y + s * (39 + 260 + 35))) click 1
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  waitUntil 50 ended "$app" || true
   kill -0 "$app" 2>/dev/null && fail "Exit Program did not end the program"
   wait "$app" || fail "exit status $?"
   app=
@@ -69,7 +66,7 @@ start
 xwd -root -silent >"$tmp/screen.xwd"
 convert "$tmp/screen.xwd" -crop "1280x960+$X+$Y" +repage "$tmp/window.png"
 cp "$build/history.dat" "$tmp/delivered.dat"
-echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/delivered.dat"
+echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/delivered.dat"
 convert "$tmp/headless.png" -filter point -resize 200% "$tmp/headless2.png"
 diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless2.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the window at scale 2 differs from the runner's picture in $diff pixels"
@@ -107,7 +104,7 @@ for target in "$store" "$store.bak" fifo; do
   if [ "$target" = fifo ]; then mkfifo "$settings"; else ln -s "$target" "$settings"; fi
   start
   kill -TERM "$app"
-  for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  waitUntil 30 ended "$app" || true
   kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program (settings: $target)"
   wait "$app" || fail "settings $target: exit status $?"
   app=

@@ -5,6 +5,8 @@
 # while it waits raise it. A running program answers a second start while idle connections
 # hold its socket.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -13,17 +15,12 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 store=$XDG_DATA_HOME/sortaval/history.dat
 mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$store"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+startXvfb 800x600
 
 # The window's 640 x 480 pixels as $1.
 grab() {
@@ -32,7 +29,7 @@ grab() {
   convert "xwd:$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$1"
 }
 cp "$build/history.dat" "$tmp/delivered.dat"
-echo "shot $tmp/headless.png" | "$build/sortaval-headless" --history "$tmp/delivered.dat"
+echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/delivered.dat"
 
 # Another writer holds the lock: flock(1) keeps it while its command runs (with -o, in itself
 # alone, so that the lock goes with it).
@@ -90,7 +87,7 @@ elapsed=$(( ($(date +%s%N) - begin) / 1000000 ))
 kill "$idle"
 idle=
 xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$app" || true
 wait "$app" || fail "Exit Program: status $?"
 app=
 
@@ -104,7 +101,7 @@ app=$!
 wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window while the store is held"
 sleep 0.5
 xdotool key --window "$wid" Return 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$app" || true
 kill -0 "$app" 2>/dev/null && fail "OK on the box did not end the program"
 wait "$app" && status=0 || status=$?
 app=
@@ -132,7 +129,7 @@ for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0
 if flock -n "$store.lock" true; then fail "the store did not open without a standard error"; fi
 [ -S "$store.socket" ] || fail "no socket without a standard error"
 kill -TERM "$app"
-for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 30 ended "$app" || true
 kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end a program started without a standard error"
 wait "$app" || fail "started without a standard error: status $?"
 app=

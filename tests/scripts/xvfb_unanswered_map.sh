@@ -5,6 +5,8 @@
 # the window is mapped (here by hand, the window manager gone) it shows the start screen;
 # SIGTERM ends it with status 0 at either point.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -13,17 +15,12 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-echo "shot $tmp/start.png" | "$build/sortaval-headless" --history "$build/history.dat"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+echo "shot $tmp/start.png" | timeout 60 "$build/sortaval-headless" --history "$build/history.dat"
+startXvfb 800x600
 
 # Starts the program under the holder; its window's id goes into wid.
 start() {
@@ -41,7 +38,7 @@ start() {
 # SIGTERM ends the program within five seconds, with status 0.
 ends() {  # WHAT
     kill -TERM "$app"
-    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    waitUntil 50 ended "$app" || true
     kill -0 "$app" 2>/dev/null && fail "$1: SIGTERM did not end the program"
     wait "$app" || fail "$1: exit status $?"
     app=

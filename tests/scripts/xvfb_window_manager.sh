@@ -6,6 +6,8 @@
 # back; F12 saves the picture the headless runner renders; the next start opens where the
 # window was, also when the program ended on the full screen.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
 . "$(dirname "$0")/lib/stop.sh"
@@ -15,17 +17,12 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$build/sortaval" "$tmp/"
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/data
 mkdir -p "$HOME/Pictures" "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-Xvfb -displayfd 3 -screen 0 1300x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+startXvfb 1300x1000
 startWindowManager "$tmp/wm.log"
 
 "$tmp/sortaval" --scale 1 2>"$tmp/app.log" &
@@ -99,7 +96,7 @@ for _ in $(seq 30); do [ "$(xdotool getwindowname "$wid")" = "Sortaval" ] && bre
 cp "$build/history.dat" "$tmp/copy.dat"
 # The same moment headless: back from a screen, the focus on the button that opened it.
 printf 'button "Frequency Analyses"\nkey Escape\nshot %s\n' "$tmp/headless.png" |
-  "$build/sortaval-headless" --history "$tmp/copy.dat"
+  timeout 60 "$build/sortaval-headless" --history "$tmp/copy.dat"
 xdotool key --window "$wid" F11
 for _ in $(seq 50); do
   eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -124,7 +121,7 @@ done
 # A button pressed there updates its own rectangle alone, widened on its own: still the
 # doubled picture. The pointer then leaves the button, which lets it go without a click.
 printf 'button "Frequency Analyses"\nkey Escape\npress 128 320\nshot %s\nmove 600 100\nrelease 600 100\n' \
-  "$tmp/pressed.png" | "$build/sortaval-headless" --history "$tmp/copy.dat"
+  "$tmp/pressed.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/copy.dat"
 xdotool mousemove $((X + 10 + 2 * 128)) $((Y + 20 + 2 * 320)) mousedown 1
 sleep 0.5
 full_screen_shows "$tmp/pressed.png" "a pressed button on the full screen"
@@ -151,7 +148,7 @@ xdotool key --window "$wid" Return
 origin
 placed="$X,$Y"
 xdotool key --window "$wid" alt+F4 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+waitUntil 50 ended "$app" || true
 kill -0 "$app" 2>/dev/null && fail "Alt+F4 did not end the program"
 wait "$app" && rc=0 || rc=$?
 app=

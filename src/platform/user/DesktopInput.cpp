@@ -100,7 +100,7 @@ void Desktop::MouseDown(Point p) {
     if (frame.menuBar) {
         const int item = look::MenuBarItemAt(top->ClientRectInSurface(), *frame.menuBar, inFrame);
         if (item >= 0) {
-            menus_.OpenBarItem(top, item, false);
+            menus_.OpenBarItem(top, item, MenuTracker::OpenedBy::Mouse);
             return;
         }
     }

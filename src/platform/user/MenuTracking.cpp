@@ -43,7 +43,7 @@ Rect MenuTracker::OpenItemRect(int index) const {
     return look::PopupItemRect(stack_.back().rect, index);
 }
 
-void MenuTracker::OpenBarItem(Window* w, int index, bool viaKeyboard) {
+void MenuTracker::OpenBarItem(Window* w, int index, OpenedBy by) {
     Close();
     const auto& bar = w->GetMenu()->Bar();
     if (index < 0 || index >= static_cast<int>(bar.size())) return;
@@ -53,7 +53,7 @@ void MenuTracker::OpenBarItem(Window* w, int index, bool viaKeyboard) {
     if (bar[index].IsPopup()) {
         stack_.push_back({&bar[index].items,
                           look::PopupRect(bar[index].items, item.left, item.bottom + 1),
-                          viaKeyboard ? 0 : -1});
+                          by == OpenedBy::Keyboard ? 0 : -1});
     }
     changed_ = true;
 }
@@ -123,7 +123,7 @@ MenuChoice MenuTracker::MouseDown(Point p) {
             if (i == barSelected_ && !stack_.empty())
                 Close();
             else
-                OpenBarItem(barWindow_, i, false);
+                OpenBarItem(barWindow_, i, OpenedBy::Mouse);
             return {};
         }
     }
@@ -188,14 +188,14 @@ MenuChoice MenuTracker::Key(const InputEvent& e) {
             if (barCount == 0) return {};
             const int next = (barSelected_ + (e.key == Key::Left ? barCount - 1 : 1)) % barCount;
             const bool wasOpen = !stack_.empty();
-            OpenBarItem(barWindow_, next, true);
+            OpenBarItem(barWindow_, next, OpenedBy::Keyboard);
             if (!wasOpen) stack_.clear();
             return {};
         }
         case Key::Up:
         case Key::Down: {
             if (stack_.empty()) {
-                if (barWindow_) OpenBarItem(barWindow_, barSelected_, true);
+                if (barWindow_) OpenBarItem(barWindow_, barSelected_, OpenedBy::Keyboard);
                 return {};
             }
             OpenMenu& top = stack_.back();
@@ -211,7 +211,7 @@ MenuChoice MenuTracker::Key(const InputEvent& e) {
         case Key::Return:
         case Key::Space: {
             if (stack_.empty()) {
-                if (barWindow_) OpenBarItem(barWindow_, barSelected_, true);
+                if (barWindow_) OpenBarItem(barWindow_, barSelected_, OpenedBy::Keyboard);
                 return {};
             }
             const OpenMenu& top = stack_.back();

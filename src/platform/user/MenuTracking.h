@@ -34,8 +34,10 @@ public:
     // The window whose menu bar or system menu is being tracked.
     Window* Owner() const { return system_ ? systemWindow_ : barWindow_; }
 
-    // Opens the pop-up of bar item index (keyboard: with its first item selected).
-    void OpenBarItem(Window* window, int index, bool viaKeyboard);
+    // How a pop-up was opened: from the keyboard, its first item is selected.
+    enum class OpenedBy { Mouse, Keyboard };
+    // Opens the pop-up of bar item index.
+    void OpenBarItem(Window* window, int index, OpenedBy by);
     // Keyboard menu mode: the first bar item selected, no pop-up open.
     void SelectBar(Window* window);
     void OpenSystemMenu(Window* window);

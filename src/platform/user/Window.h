@@ -37,6 +37,22 @@ enum Style : std::uint32_t {
     kReleaseWhenCovered = 1u << 11,
 };
 
+// Every style above, each of which must be a bit of its own: a new style joins this list, and
+// one that shares a bit with another (or is no single bit) does not compile.
+inline constexpr std::uint32_t kStyles[] = {
+    kChild,      kPopup,   kVisible, kCaption,       kSysMenu,     kMinimizeBox,
+    kModalFrame, kTabStop, kGroup,   kDefaultButton, kOpaquePaint, kReleaseWhenCovered,
+};
+constexpr bool StylesAreDistinctBits() {
+    std::uint32_t seen = 0;
+    for (const std::uint32_t style : kStyles) {
+        if (style == 0 || (style & (style - 1)) != 0 || (seen & style) != 0) return false;
+        seen |= style;
+    }
+    return true;
+}
+static_assert(StylesAreDistinctBits(), "two window styles share a bit");
+
 // Whether a part marked for painting is filled with the window's background first.
 enum class Erase { No, Yes };
 
