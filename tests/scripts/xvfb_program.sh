@@ -26,15 +26,12 @@ startXvfb 800x600
 "$tmp/sortaval" 2>"$tmp/app.log" &
 app=$!
 wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window appeared"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+windowGeometry "$wid"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480 at scale 1"
 
-xwd -root -silent > "$tmp/screen.xwd"
-convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/window.png"
 echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat"
-diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless.png" null: 2>&1 || true)
-[ "$diff" = 0 ] || fail "window differs from the headless rendering in $diff pixels"
+waitUntil 30 showsPicture "$X" "$Y" "$tmp/headless.png" ||
+  fail "window differs from the headless rendering in $differing pixels"
 
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
 [ "$rss" -lt 60000 ] || fail "resident memory ${rss} kB: is the window surface backed by OpenGL?"
@@ -74,15 +71,12 @@ cmake --install "$build" --prefix "$tmp/P" >/dev/null
 XDG_DATA_HOME=$tmp/fresh "$tmp/P/bin/sortaval" 2>"$tmp/installed.log" &
 app=$!
 wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "the installed program showed no window"
-sleep 1
+windowGeometry "$wid"
+echo "shot $tmp/first-headless.png" | XDG_DATA_HOME=$tmp/fresh-headless timeout 60 "$build/sortaval-headless"
+waitUntil 30 showsPicture "$X" "$Y" "$tmp/first-headless.png" ||
+  fail "the first start's window differs from the headless rendering in $differing pixels"
 cmp -s "$tmp/fresh/sortaval/history.dat" "$tmp/P/share/sortaval/history.dat" ||
   fail "the installed program did not make the store from its image"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-xwd -root -silent > "$tmp/screen.xwd"
-convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/first.png"
-echo "shot $tmp/first-headless.png" | XDG_DATA_HOME=$tmp/fresh-headless timeout 60 "$build/sortaval-headless"
-diff=$(compare -metric AE "$tmp/first.png" "$tmp/first-headless.png" null: 2>&1 || true)
-[ "$diff" = 0 ] || fail "the first start's window differs from the headless rendering in $diff pixels"
 xdotool key --window "$wid" Return
 sleep 0.5
 xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1

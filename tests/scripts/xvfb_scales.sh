@@ -85,11 +85,7 @@ black_around() {  # WHAT
 # black around it, also once it was covered and uncovered; then the window again.
 full_screen() {  # SCALE
   xdotool key --window "$wid" F11
-  for _ in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [ "$WIDTH" = 2600 ] && break
-    sleep 0.1
-  done
+  waitUntil 50 windowHasWidth "$wid" 2600 || true
   [ "$WIDTH" = 2600 ] && [ "$HEIGHT" = 2000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
   sleep 0.5
   X=20 Y=40 shows 4 "$tmp/start.png" "the full screen"

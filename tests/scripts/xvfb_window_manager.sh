@@ -98,11 +98,7 @@ cp "$build/history.dat" "$tmp/copy.dat"
 printf 'button "Frequency Analyses"\nkey Escape\nshot %s\n' "$tmp/headless.png" |
   timeout 60 "$build/sortaval-headless" --history "$tmp/copy.dat"
 xdotool key --window "$wid" F11
-for _ in $(seq 50); do
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" = 1300 ] && break
-  sleep 0.1
-done
+waitUntil 50 windowHasWidth "$wid" 1300 || true
 [ "$WIDTH" = 1300 ] && [ "$HEIGHT" = 1000 ] || fail "full screen is ${WIDTH}x${HEIGHT}"
 sleep 0.5
 # The full screen against the runner's picture PNG doubled; WHAT names it in a failure.
@@ -130,11 +126,7 @@ sleep 0.2
 xdotool mouseup 1
 sleep 0.2
 xdotool key --window "$wid" F11
-for _ in $(seq 50); do
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" = 640 ] && break
-  sleep 0.1
-done
+waitUntil 50 windowHasWidth "$wid" 640 || true
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "back from full screen: ${WIDTH}x${HEIGHT}"
 
 # F12 in the window: the same picture as the headless runner's.
@@ -167,11 +159,7 @@ sleep 1.5
 origin
 [ "$X,$Y" = "$placed" ] || fail "the next start opened at $X,$Y, not at $placed"
 xdotool key --window "$wid" F11
-for _ in $(seq 50); do
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" = 1300 ] && break
-  sleep 0.1
-done
+waitUntil 50 windowHasWidth "$wid" 1300 || true
 [ "$WIDTH" = 1300 ] || fail "F11 at the next start: ${WIDTH}x${HEIGHT}"
 stopProcesses "$app"
 app=

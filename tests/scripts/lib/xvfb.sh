@@ -35,3 +35,20 @@ windowGeometry() {  # WINDOW
 windowIsSized() {  # WINDOW WIDTH HEIGHT
   windowGeometry "$1" && [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]
 }
+
+# Whether the screen shows the picture now at (X, Y), pixel for pixel (the picture at SCALE x,
+# brought down to 1 x to be compared); the pixels that differ go into $differing. With waitUntil,
+# in place of a sleep before the comparison: a window shows its first frame a while after it
+# appears.
+showsPicture() {  # X Y PICTURE.png [SCALE]
+  local f=${4:-1} size
+  size=$(timeout 10 identify -format '%wx%h' "$3")
+  grabScreen "$1" "$2" $((${size%x*} * f)) $((${size#*x} * f)) "$tmp/shown.png" "$f"
+  differing=$(pixelsDiffering "$tmp/shown.png" "$3")
+  [ "$differing" = 0 ]
+}
+
+# Whether the window is WIDTH wide now (the geometry read into X, Y, WIDTH, HEIGHT).
+windowHasWidth() {  # WINDOW WIDTH
+  windowGeometry "$1" && [ "$WIDTH" = "$2" ]
+}
