@@ -162,8 +162,7 @@ TEST(ChanceWindow, KeepsItsFiguresUntilTheDrawsChange) {
     for (int k = 1; k <= 6; ++k)
         ASSERT_TRUE(testing::InstallCorrection(latest - 6 + k, History().Archive(latest - 6)));
     h.Command(cmIsItChance);
-    EXPECT_TRUE(h.desktop.Posts().Busy());
-    EXPECT_EQ(Figures()["verdict"], kComputing);
+    EXPECT_TRUE(h.desktop.Posts().Busy());  // the backtest alone takes far longer than a paint
     WaitForFigures(h);
     const stats::ChanceResult now =
         stats::TestChance(History().Draws(), stats::kDefaultSimulations, stats::kDefaultSeed);

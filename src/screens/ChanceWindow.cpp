@@ -1,3 +1,4 @@
+// The "Is It Chance?" screen (screens layer, on the shell and the layers below it).
 #include "screens/ChanceWindow.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# "Is It Chance?" in the window: reached, switched and left by the keyboard alone; every figure
-# and sentence it shows is what `sortaval-data chance`, `backtest` and `tickets` print for the
-# same draws with their default seed and simulations, on the delivered history and on two random
-# histories; `shot`, `state` and `wait` never catch "computing...".
+# "Is It Chance?" in the window: reached, switched and left by the keyboard alone, pictured by
+# F12; every figure and sentence it shows is what `sortaval-data chance`, `backtest` and
+# `tickets` print for the same draws with their default seed and simulations, on the delivered
+# history and on two random histories; `shot`, `state` and `wait` never catch "computing...".
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -59,6 +59,13 @@ if seen != want:
 if "computing" in json.dumps(states):
     sys.exit("a state caught a figure still being computed")
 PY
+
+# F12 pictures the tool as `shot` does, beside the store (no pictures directory here).
+printf 'menu "About" "Is It Chance?"\nbutton "Backtest"\nshot %s\nkey F12\nkey Return\n' "$tmp/now.png" |
+  "$build/sortaval-headless" --history "$tmp/delivered.dat" >/dev/null || fail "F12: script"
+saved=$(find "$tmp" -maxdepth 1 -name 'sortaval-*Chance*-[0-9]*.png' | head -n 1)
+[ -n "$saved" ] || fail "F12: no picture of the tool in $(ls "$tmp")"
+cmp -s "$saved" "$tmp/now.png" || fail "F12: $saved is not the screen"
 
 # Two random histories imported from results files: a short one and a longer one.
 python3 - "$tmp" <<'PY'
