@@ -23,6 +23,10 @@ button "Archives and Trend Analyses"
 button "8 Draws Back"
 button "View Graph"
 shot $out/trend-graph.png
+button "Exit"
+button "Exit"
+menu "About" "Is It Chance?"
+shot $out/is-it-chance.png
 SCRIPT
 # The data tool's pictures of the delivered history: is it chance?
 "$build/sortaval-data" chance "$tmp/history.dat" --plot "$out/chance.png" >/dev/null

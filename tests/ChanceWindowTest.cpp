@@ -112,6 +112,8 @@ TEST(ChanceWindow, ShowsTheStatsLayersFiguresAndSentencesOnceTheWorkerPostsThem)
     EXPECT_EQ(shown["matches_3.draws"], "19");
     EXPECT_EQ(shown["matches_4.p_or_more"], P(ticket.figures[4].pOrMore));
     EXPECT_EQ(shown["win.0"], "1996-11-20: 23 32 40 (reconstructed)");
+    EXPECT_EQ(shown["reconstructed"], stats::ReconstructedLine(ticket.reconstructed, 699));
+    EXPECT_EQ(ticket.reconstructed, 690);
     clickNumber(44);
     EXPECT_EQ((State().chanceTicket), (std::array<std::uint8_t, 6>{3, 7, 15, 23, 32, 40}));
     clickNumber(7);
@@ -140,6 +142,53 @@ TEST(ChanceWindow, AnswersClicksWhileItComputesAndIsLeftWithoutWaiting) {
     EXPECT_TRUE(h.desktop.Posts().Busy());
     ASSERT_TRUE(h.Press(idExitToStart));
     EXPECT_FALSE(h.desktop.Posts().Busy());
+}
+
+// Opened again on the same history, the tool shows the figures it computed at once; after a
+// saved change of the draws it computes them again, for the draws as they are now.
+TEST(ChanceWindow, KeepsItsFiguresUntilTheDrawsChange) {
+    AppHarness h;
+    h.Command(cmIsItChance);
+    WaitForFigures(h);
+    const std::string before = Figures()["verdict"];
+    ASSERT_TRUE(h.Press(idExitToStart));
+    h.Command(cmIsItChance);
+    EXPECT_FALSE(h.desktop.Posts().Busy());
+    EXPECT_EQ(Figures()["verdict"], before);
+    ASSERT_TRUE(h.Press(idExitToStart));
+
+    // Six draws in a row repeat the one before: the repeats tests find them.
+    const int latest = History().DrawCount() - 1;
+    for (int k = 1; k <= 6; ++k)
+        ASSERT_TRUE(testing::InstallCorrection(latest - 6 + k, History().Archive(latest - 6)));
+    h.Command(cmIsItChance);
+    EXPECT_TRUE(h.desktop.Posts().Busy());  // the backtest alone takes far longer than a paint
+    WaitForFigures(h);
+    const stats::ChanceResult now =
+        stats::TestChance(History().Draws(), stats::kDefaultSimulations, stats::kDefaultSeed);
+    EXPECT_EQ(Figures()["verdict"], now.verdict);
+    EXPECT_NE(now.verdict, before);
+}
+
+// Figures that come in while their view is shown are painted at once; those of a view not
+// shown, when it is.
+TEST(ChanceWindow, PaintsTheFiguresAsTheyComeIn) {
+    AppHarness h(testing::StoreOf(testing::RandomDraws(5000, 9)));
+    h.Command(cmIsItChance);
+    ASSERT_TRUE(h.Press(idBacktestView));  // before the backtest's figures, which come second
+    ASSERT_EQ(Figures()["verdict"], kComputing);
+    WaitForFigures(h);
+    ASSERT_NE(Figures()["verdict"], kComputing);
+    for (int view : {idBacktestView, idFairnessTestsView}) {
+        ASSERT_TRUE(h.Press(view));
+        const plat::Surface shown = h.desktop.Framebuffer();
+        h.Repaint();
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += shown.GetPixel(x, y) != h.desktop.Framebuffer().GetPixel(x, y);
+        EXPECT_EQ(differ, 0) << "view " << view << " was not painted with its figures";
+    }
 }
 
 TEST(ChanceWindow, TheTicketGridIsTheEntryScreensMovedAndFindsEachNumber) {

@@ -957,6 +957,9 @@ TEST(ResultsFile, RefusedFilesSayWhatIsWrongAndWhatToDo) {
         {ReadFixture("../workbooks/zip_bomb.xlsx"),
          {"f: the workbook unpacks to more than 256 MB, far more than the results of 32767 draws; "
           "it is not read"}},
+        {ReadFixture("../workbooks/many_strings.xlsx"),
+         {"f: the workbook's table of strings holds more than 1048576 strings or 32 MB, far more "
+          "than the results of 32767 draws"}},
         {ReadFixture("../workbooks/libreoffice_two_sheets.ods"),
          {"f: the workbook has no sheet \"Draws\"; its sheets are \"Info\", \"Tirages\""},
          {DateOrder::fromColumn, "Draws"}},

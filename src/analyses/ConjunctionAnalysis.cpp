@@ -1,3 +1,5 @@
+// How often every other number was drawn together with the tested number in a period (analyses
+// layer, on the history: plain values in, results out).
 #include "analyses/ConjunctionAnalysis.h"
 
 #include <cassert>

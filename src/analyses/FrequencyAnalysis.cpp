@@ -1,3 +1,5 @@
+// How often each number was drawn in a period ending with the latest draw, and the scale of the bar
+// chart of those counts (analyses layer, on the history: plain values in, results out).
 #include "analyses/FrequencyAnalysis.h"
 
 #include <cassert>

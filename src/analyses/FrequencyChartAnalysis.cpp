@@ -1,3 +1,5 @@
+// The frequency chart: each number's count in the draws up to a selected one, and the marks of its
+// axis (analyses layer, on the history: plain values in, results out).
 #include "analyses/FrequencyChartAnalysis.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The 'OVERDUE' chart: how overdue each number is, scored over the latest 208 draws (analyses
+// layer, on the history: plain values in, results out).
 #include "analyses/OverdueAnalysis.h"
 
 #include <cmath>

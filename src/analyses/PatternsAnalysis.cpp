@@ -1,3 +1,5 @@
+// The patterns picture: which numbers each of the latest 208 draws holds (analyses layer, on the
+// history: plain values in, results out).
 #include "analyses/PatternsAnalysis.h"
 
 #include <cassert>

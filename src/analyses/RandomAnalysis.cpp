@@ -1,3 +1,5 @@
+// The random numbers screen's six numbers and the block digits they are shown in (analyses layer,
+// on the history: plain values in, results out).
 #include "analyses/RandomAnalysis.h"
 
 #include <utility>

@@ -1,3 +1,6 @@
+// The regression of the tested number over the latest 208 draws: where it was drawn, the least-
+// squares line of each period, and the texts of its rows (analyses layer, on the history: plain
+// values in, results out).
 #include "analyses/RegressionAnalysis.h"
 
 #include <cassert>

@@ -1,3 +1,5 @@
+// The skipping table: how many draws each number skipped between its draws, counted in a period
+// (analyses layer, on the history: plain values in, results out).
 #include "analyses/SkippingAnalysis.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The trend of a number over up to 600 draws from a first draw (analyses layer, on the history:
+// plain values in, results out).
 #include "analyses/TrendGraphAnalysis.h"
 
 #include <algorithm>

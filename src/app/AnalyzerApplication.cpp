@@ -1,3 +1,5 @@
+// The application: the main window, the screens opened over it, the start notice and the keys (app
+// layer, the composition root: on the screens and every layer below).
 #include "app/AnalyzerApplication.h"
 
 #include "app/CommandTable.h"

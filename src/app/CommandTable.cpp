@@ -1,3 +1,5 @@
+// The command table every window of the program shares: what each menu command and button does (app
+// layer, the composition root: on the screens and every layer below).
 #include "app/CommandTable.h"
 
 #include <functional>

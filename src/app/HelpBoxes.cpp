@@ -1,3 +1,5 @@
+// The help boxes and the About box, laid out from their dialog resources (app layer, the
+// composition root: on the screens and every layer below).
 #include "app/HelpBoxes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The program's own keys, offered by the desktop before its default keys (app layer, the
+// composition root: on the screens and every layer below).
 #include "app/Keyboard.h"
 
 #include <ctime>

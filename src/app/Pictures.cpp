@@ -1,3 +1,5 @@
+// Pictures of the screen (F12): where they go and what they are named (app layer, the composition
+// root: on the screens and every layer below).
 #include "app/Pictures.h"
 
 #include <cctype>

@@ -1,4 +1,6 @@
 #pragma once
+// Pictures of the screen (F12): where they go and what they are named (app layer, the composition
+// root: on the screens and every layer below).
 #include <ctime>
 #include <filesystem>
 #include <string>

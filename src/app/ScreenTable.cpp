@@ -1,3 +1,5 @@
+// The table of screens, a row each: caption, menu, opener, owner, what it greys and how it is made
+// (app layer, the composition root: on the screens and every layer below).
 #include "app/ScreenTable.h"
 
 #include <iterator>
@@ -7,6 +9,36 @@
 #include "screens/Screens.h"
 
 namespace sortaval {
+
+// One factory per screen, defined in the screen's own file (src/screens): each constructs its
+// window with its owner and caption; the opener sets the screen's attributes and menu. A
+// factory declared here and defined otherwise fails to link.
+std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* owner,
+                                                     const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* owner,
+                                                      const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* owner,
+                                                  const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* owner,
+                                                   const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* owner,
+                                                      const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* owner,
+                                                   const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* owner, const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* owner,
+                                                         const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* owner,
+                                                     const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* owner,
+                                                    const std::string& caption);
+std::unique_ptr<AnalyzerWindow> MakeChanceWindow(AnalyzerWindow* owner, const std::string& caption);
 
 namespace {
 

@@ -1,3 +1,5 @@
+// A failure before the start screen exists (a damaged or missing history) shown in a box of its own
+// (app layer, the composition root: on the screens and every layer below).
 #include "app/StartupError.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The screens' drawing helpers: the named colours, lines, boxes, frames and the kinds of text (gfx
+// layer, on the platform's drawing).
 #include "gfx/Gfx.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #pragma once
+// The screens' drawing helpers: the named colours, lines, boxes, frames and the kinds of text (gfx
+// layer, on the platform's drawing).
 #include <string>
 #include <string_view>
 

@@ -1,3 +1,5 @@
+// The calendar of the draws: the weekday and date of each draw index (history layer, the model: it
+// stands on no other layer).
 #include "history/Calendar.h"
 
 #include <algorithm>

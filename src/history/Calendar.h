@@ -1,4 +1,6 @@
 #pragma once
+// The calendar of the draws: the weekday and date of each draw index (history layer, the model: it
+// stands on no other layer).
 #include <string>
 
 namespace sortaval {

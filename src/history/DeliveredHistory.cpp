@@ -1,3 +1,5 @@
+// The draws the program is delivered with (made from data/history.csv by the build) (history layer,
+// the model: it stands on no other layer).
 #include "history/DeliveredHistory.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #pragma once
+// The draws the program is delivered with (made from data/history.csv by the build) (history layer,
+// the model: it stands on no other layer).
 #include <span>
 #include <string>
 

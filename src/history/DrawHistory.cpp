@@ -1,3 +1,5 @@
+// The draw history: every draw's six numbers, and the latest 208 as the screens read them (history
+// layer, the model: it stands on no other layer).
 #include "history/DrawHistory.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The history image on disk: loading it, checking it and saving it whole (history layer, the model:
+// it stands on no other layer).
 #include "history/HistoryStore.h"
 
 #include <dirent.h>

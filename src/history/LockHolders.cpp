@@ -1,3 +1,5 @@
+// The processes holding a lock file's flock, as the system lists them (/proc/locks) (history layer,
+// the model: it stands on no other layer).
 #include "history/LockHolders.h"
 
 #include <sys/stat.h>

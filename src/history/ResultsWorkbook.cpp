@@ -481,7 +481,8 @@ public:
             inItem_ = false;
             total_ += current_.size() + sizeof(std::string);
             if (strings.size() >= kMaxSharedStrings || total_ > kMaxSharedText) {
-                problem = "the workbook's table of strings holds more than " + Mb(kMaxSharedText) +
+                problem = "the workbook's table of strings holds more than " +
+                          std::to_string(kMaxSharedStrings) + " strings or " + Mb(kMaxSharedText) +
                           ", far more than the results of " + std::to_string(kMaxDrawCount) +
                           " draws";
                 done = true;

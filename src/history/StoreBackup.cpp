@@ -1,3 +1,5 @@
+// The store's backup (<store>.bak), the image before the latest save (history layer, the model: it
+// stands on no other layer).
 #include "history/StoreBackup.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Whether an output (a table, a picture) may be written where a file already is, so that no store
+// is overwritten (history layer, the model: it stands on no other layer).
 #include "history/StoreGuard.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Where the user's store lies (XDG_DATA_HOME, or ~/.local/share) (history layer, the model: it
+// stands on no other layer).
 #include "history/StoreLocation.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The store's lock file (<store>.lock), whose flock every writer of the store holds (history layer,
+// the model: it stands on no other layer).
 #include "history/StoreLock.h"
 
 #include <fcntl.h>

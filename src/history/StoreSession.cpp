@@ -1,3 +1,5 @@
+// The store a run of the program works on: found, locked, loaded, or made from the delivered image
+// (history layer, the model: it stands on no other layer).
 #include "history/StoreSession.h"
 
 #include "history/HistoryStore.h"

@@ -1,3 +1,5 @@
+// The program's side of screen readers over AT-SPI (host layer, the programs: on the app and every
+// layer below).
 #include "host/Accessibility.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// Whether assistive technologies are on, as the session's accessibility bus says (host layer, the
+// programs: on the app and every layer below).
 #include "host/AccessibilityStatus.h"
 
 #include <poll.h>

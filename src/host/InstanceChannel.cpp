@@ -1,3 +1,5 @@
+// The socket beside a store's lock through which a second start asks the running program to show
+// its window (host layer, the programs: on the app and every layer below).
 #include "host/InstanceChannel.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The keys the program reads, by their names in scripts and in SDL (host layer, the programs: on
+// the app and every layer below).
 #include "host/KeyNames.h"
 
 #include <cctype>

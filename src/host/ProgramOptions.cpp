@@ -1,3 +1,5 @@
+// Reads sortaval's command line into options (host layer, the programs: on the app and every layer
+// below).
 #include "host/ProgramOptions.h"
 
 #include <algorithm>

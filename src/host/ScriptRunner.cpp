@@ -1,3 +1,5 @@
+// The headless host: the desktop fed from a script, its pictures written as PNG files (host layer,
+// the programs: on the app and every layer below).
 #include "host/ScriptRunner.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The SDL window's mouse and keys as the desktop's input (host layer, the programs: on the app and
+// every layer below).
 #include "host/SdlInput.h"
 
 #include "host/ClampToScreen.h"

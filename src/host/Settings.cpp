@@ -1,3 +1,5 @@
+// What the program remembers of its window between runs (host layer, the programs: on the app and
+// every layer below).
 #include "host/Settings.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Whether some process holds the store's lock, where the system does not list its locks (host
+// layer, the programs: on the app and every layer below).
 #include "host/StoreHolder.h"
 
 #include <fcntl.h>

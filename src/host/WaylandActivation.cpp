@@ -1,3 +1,5 @@
+// Brings a window on Wayland to the front with an xdg-activation token (host layer, the programs:
+// on the app and every layer below).
 #include "host/WaylandActivation.h"
 
 #include <wayland-client.h>

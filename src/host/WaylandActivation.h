@@ -1,4 +1,6 @@
 #pragma once
+// Brings a window on Wayland to the front with an xdg-activation token (host layer, the programs:
+// on the app and every layer below).
 #include <string>
 
 struct wl_display;

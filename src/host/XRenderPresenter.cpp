@@ -1,3 +1,5 @@
+// Shows a frame in an SDL window on X11 at a whole scale, the X server doing the scaling (host
+// layer, the programs: on the app and every layer below).
 #include "host/XRenderPresenter.h"
 
 #include <SDL_syswm.h>

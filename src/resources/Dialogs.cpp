@@ -1,3 +1,5 @@
+// The help boxes, each with the help command that opens it, and the About box (resources layer, on
+// the platform).
 #include <algorithm>
 #include <cctype>
 

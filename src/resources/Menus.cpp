@@ -1,3 +1,4 @@
+// The menus of every screen, as data (resources layer, on the platform).
 #include <algorithm>
 #include <cctype>
 #include <string>

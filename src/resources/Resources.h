@@ -1,4 +1,6 @@
 #pragma once
+// The program's resources: menus, dialogs and pictures, found by name (resources layer, on the
+// platform).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The calendar view of the date screens: the date line, the month grid and the six numbers (screens
+// layer, on the shell and the layers below it).
 #include "screens/CalendarView.h"
 
 #include <cassert>

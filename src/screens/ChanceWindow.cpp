@@ -1,9 +1,9 @@
+// The "Is It Chance?" screen (screens layer, on the shell and the layers below it).
 #include "screens/ChanceWindow.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -17,6 +17,7 @@
 #include "shell/Describe.h"
 #include "stats/Backtest.h"
 #include "stats/Distributions.h"
+#include "stats/FigureText.h"
 #include "stats/FairnessTests.h"
 #include "stats/RunControl.h"
 #include "stats/Sentences.h"
@@ -51,17 +52,10 @@ constexpr int kTextWidth = 618;
 constexpr int kButtonTop = 386;
 constexpr int kButtonHeight = 50;
 
-// The numbers as the data tool prints them, so that both show the same digits.
-std::string PValueText(double p) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", p);
-    return text;
-}
+using stats::PValueText;
 
 std::string FixedText(double v, int digits) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
+    return stats::DecimalsText(v, digits);
 }
 
 // The words of text in lines no wider than width pixels.
@@ -516,7 +510,7 @@ private:
 
     // --- "Check a Ticket" ---------------------------------------------------------------
 
-    static std::string FairText(int k, double v) { return FixedText(v, k); }
+    static std::string FairText(int k, double v) { return stats::FairCountText(k, v); }
 
     void TicketFigures(std::vector<ShownFigure>& out) const {
         std::string chosen;

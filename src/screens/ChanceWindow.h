@@ -1,4 +1,5 @@
 #pragma once
+// The "Is It Chance?" screen (screens layer, on the shell and the layers below it).
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The Conjunction Analyzer screen (screens layer, on the shell and the layers below it).
 #include "screens/ConjunctionWindow.h"
 
 #include "analyses/ConjunctionAnalysis.h"

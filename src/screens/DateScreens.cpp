@@ -1,3 +1,5 @@
+// The three date screens, which share their paint and their navigation buttons (screens layer, on
+// the shell and the layers below it).
 #include "screens/Screens.h"
 #include "screens/CalendarView.h"
 #include "shell/Describe.h"

@@ -1,3 +1,5 @@
+// The entry of a new draw's numbers: its six slots, typed digits and their checks (screens layer,
+// on the shell and the layers below it).
 #include "screens/DrawEntryLogic.h"
 
 #include <cassert>

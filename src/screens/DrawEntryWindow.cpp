@@ -1,3 +1,4 @@
+// The "Enter New Data" screen (screens layer, on the shell and the layers below it).
 #include "screens/DrawEntryWindow.h"
 
 #include <cassert>

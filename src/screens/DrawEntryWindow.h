@@ -1,4 +1,5 @@
 #pragma once
+// The "Enter New Data" screen (screens layer, on the shell and the layers below it).
 #include "shell/AnalyzerState.h"
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The Frequency Chart screen (screens layer, on the shell and the layers below it).
 #include "screens/FrequencyChartWindow.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// The Frequency Chart screen (screens layer, on the shell and the layers below it).
 #include <string>
 
 #include "analyses/FrequencyChartAnalysis.h"

@@ -1,3 +1,4 @@
+// The Frequency Analyzer screen (screens layer, on the shell and the layers below it).
 #include "screens/FrequencyWindow.h"
 
 #include <cstdint>

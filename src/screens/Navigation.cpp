@@ -1,3 +1,5 @@
+// Where a date screen stands, and how its buttons and commands move it (screens layer, on the shell
+// and the layers below it).
 #include "screens/Navigation.h"
 
 #include "history/DrawHistory.h"

@@ -1,3 +1,4 @@
+// The 'OVERDUE' Chart screen (screens layer, on the shell and the layers below it).
 #include "screens/OverdueWindow.h"
 
 #include <cstdint>

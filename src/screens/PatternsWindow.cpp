@@ -1,3 +1,4 @@
+// The Patterns screen (screens layer, on the shell and the layers below it).
 #include "screens/PatternsWindow.h"
 
 #include "analyses/PatternsAnalysis.h"

@@ -1,3 +1,4 @@
+// The Random Numbers Generator screen (screens layer, on the shell and the layers below it).
 #include "screens/RandomWindow.h"
 
 #include "screens/Screens.h"

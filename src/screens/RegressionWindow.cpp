@@ -1,3 +1,4 @@
+// The Regression Analyzer screen (screens layer, on the shell and the layers below it).
 #include "screens/RegressionWindow.h"
 
 #include "screens/Screens.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The Regression Analyzer screen (screens layer, on the shell and the layers below it).
 #include <array>
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The screens' factories and the operations the command table binds to them (screens layer, on the
+// shell and the layers below it).
 #include <memory>
 #include <string>
 
@@ -6,34 +8,9 @@
 
 namespace sortaval {
 
-// One factory per screen; each constructs its window with its owner and caption. The opener
-// sets the screen's attributes and menu.
-std::unique_ptr<AnalyzerWindow> MakeFrequencyWindow(AnalyzerWindow* owner,
-                                                    const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeRegressionWindow(AnalyzerWindow* owner,
-                                                     const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeConjunctionWindow(AnalyzerWindow* owner,
-                                                      const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeOverdueWindow(AnalyzerWindow* owner,
-                                                  const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeChartDateWindow(AnalyzerWindow* owner,
-                                                    const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakePatternsWindow(AnalyzerWindow* owner,
-                                                   const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeEntryDateWindow(AnalyzerWindow* owner,
-                                                    const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeArchiveDateWindow(AnalyzerWindow* owner,
-                                                      const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeSkippingWindow(AnalyzerWindow* owner,
-                                                   const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeRandomWindow(AnalyzerWindow* owner, const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeFrequencyChartWindow(AnalyzerWindow* owner,
-                                                         const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeTrendGraphWindow(AnalyzerWindow* owner,
-                                                     const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeDrawEntryWindow(AnalyzerWindow* owner,
-                                                    const std::string& caption);
-std::unique_ptr<AnalyzerWindow> MakeChanceWindow(AnalyzerWindow* owner, const std::string& caption);
+// Each screen's factory is declared beside its row, in src/app/ScreenTable.cpp, so that a new
+// screen touches this file only when it adds an operation of its own here.
+
 // A number 1..44 typed or clicked on "Check a Ticket": chosen, or no longer chosen.
 void ToggleTicketNumber(AnalyzerWindow& window, int n);
 

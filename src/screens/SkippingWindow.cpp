@@ -1,3 +1,4 @@
+// The Skipping Habit Table screen (screens layer, on the shell and the layers below it).
 #include "screens/SkippingWindow.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// The start screen (screens layer, on the shell and the layers below it).
 #include "screens/StartScreen.h"
 
 #include "resources/Ids.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The start screen (screens layer, on the shell and the layers below it).
 #include <span>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The Trend Graph screen (screens layer, on the shell and the layers below it).
 #include "screens/TrendGraphWindow.h"
 
 #include <cstdint>

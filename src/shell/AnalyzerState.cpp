@@ -1,3 +1,5 @@
+// The state the screens share, and the screens' numbers (shell layer, on the analyses, history,
+// gfx, resources and platform).
 #include "shell/AnalyzerState.h"
 
 #include <chrono>

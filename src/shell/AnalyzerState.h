@@ -1,4 +1,6 @@
 #pragma once
+// The state the screens share, and the screens' numbers (shell layer, on the analyses, history,
+// gfx, resources and platform).
 #include <array>
 #include <cstdint>
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The base window type of every window of the program (shell layer, on the analyses, history, gfx,
+// resources and platform).
 #include "shell/AnalyzerWindow.h"
 
 #include "gfx/Gfx.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The base window type of every window of the program (shell layer, on the analyses, history, gfx,
+// resources and platform).
 #include <initializer_list>
 #include <string>
 #include <vector>

@@ -1,3 +1,5 @@
+// What the screens tell a screen reader of the charts they paint (shell layer, on the analyses,
+// history, gfx, resources and platform).
 #include "shell/Describe.h"
 
 namespace sortaval {

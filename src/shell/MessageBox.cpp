@@ -1,3 +1,4 @@
+// A modal message box (shell layer, on the analyses, history, gfx, resources and platform).
 #include "shell/MessageBox.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# "Is It Chance?" in the window: reached, switched and left by the keyboard alone; every figure
-# and sentence it shows is what `sortaval-data chance`, `backtest` and `tickets` print for the
-# same draws with their default seed and simulations, on the delivered history and on two random
-# histories; `shot`, `state` and `wait` never catch "computing...".
+# "Is It Chance?" in the window: reached, switched and left by the keyboard alone, pictured by
+# F12; every figure and sentence it shows is what `sortaval-data chance`, `backtest` and
+# `tickets` print for the same draws with their default seed and simulations, on the delivered
+# history and on two random histories; `shot`, `state` and `wait` never catch "computing...".
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -38,7 +38,7 @@ key 3
 key 3
 key 2
 key 4
-key 0
+key 4
 state
 key Escape
 state
@@ -52,13 +52,20 @@ python3 - "$tmp/keys" <<'PY' || fail "the keyboard path"
 import json, sys
 states = [json.loads(line) for line in open(sys.argv[1])]
 seen = [(s["currentScreen"], s["chanceView"], s["chanceTicket"]) for s in states]
-want = [(14, 1, [0] * 6), (14, 2, [0] * 6), (14, 3, [3, 7, 15, 23, 32, 40]),
-        (0, 0, [3, 7, 15, 23, 32, 40]), (14, 1, [0] * 6)]
+want = [(14, 1, [0] * 6), (14, 2, [0] * 6), (14, 3, [3, 7, 15, 23, 32, 44]),
+        (0, 0, [3, 7, 15, 23, 32, 44]), (14, 1, [0] * 6)]
 if seen != want:
     sys.exit(f"states {seen}, not {want}")
 if "computing" in json.dumps(states):
     sys.exit("a state caught a figure still being computed")
 PY
+
+# F12 pictures the tool as `shot` does, beside the store (no pictures directory here).
+printf 'menu "About" "Is It Chance?"\nbutton "Backtest"\nshot %s\nkey F12\nkey Return\n' "$tmp/now.png" |
+  "$build/sortaval-headless" --history "$tmp/delivered.dat" >/dev/null || fail "F12: script"
+saved=$(find "$tmp" -maxdepth 1 -name 'sortaval-*Chance*-[0-9]*.png' | head -n 1)
+[ -n "$saved" ] || fail "F12: no picture of the tool in $(ls "$tmp")"
+cmp -s "$saved" "$tmp/now.png" || fail "F12: $saved is not the screen"
 
 # Two random histories imported from results files: a short one and a longer one.
 python3 - "$tmp" <<'PY'

@@ -426,7 +426,7 @@ def main():
             env2["DISPLAY"] = ":" + display
 
             def stop_when_shown(process):
-                for _ in range(200):
+                for _ in range(600):  # up to 30 s on a loaded machine
                     found = subprocess.run(["xdotool", "search", "--name", "^Sortaval$"],
                                            env=env2, stdout=subprocess.PIPE,
                                            stderr=subprocess.DEVNULL)

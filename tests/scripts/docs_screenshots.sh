@@ -10,5 +10,5 @@ for f in "$tmp"/*.png; do
   cmp -s "$f" "$src/docs/$(basename "$f")" ||
     { echo "FAIL: docs/$(basename "$f") is not current: run scripts/screenshots.sh" >&2; exit 1; }
 done
-[ "$(ls "$tmp"/*.png | wc -l)" = 6 ] || { echo "FAIL: $(ls "$tmp")" >&2; exit 1; }
+[ "$(ls "$tmp"/*.png | wc -l)" = 7 ] || { echo "FAIL: $(ls "$tmp")" >&2; exit 1; }
 echo ok

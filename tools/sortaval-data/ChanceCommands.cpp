@@ -34,8 +34,19 @@ std::optional<DrawHistory> LoadHistory(const std::filesystem::path& image, std::
     return history;
 }
 
+constexpr std::string_view kPictureTarget = "a picture is written to a new file";
+
+// A picture that could not be written is refused before the work that would draw it.
+bool PlotRefused(const std::string& path, std::ostream& err) {
+    if (path.empty()) return false;
+    const std::string error = RefuseStoreTarget(path, kPictureTarget);
+    if (error.empty()) return false;
+    Fail(err, error);
+    return true;
+}
+
 bool WritePlot(const plat::Surface& picture, const std::string& path, std::ostream& err) {
-    std::string error = RefuseStoreTarget(path, "a picture is written to a new file");
+    std::string error = RefuseStoreTarget(path, kPictureTarget);
     if (error.empty() && plat::WritePng(picture, path, error)) return true;
     Fail(err, error);
     return false;
@@ -155,6 +166,7 @@ int Chance(const ChanceOptions& options, std::ostream& out, std::ostream& err) {
     }
     const std::span<const DrawRecord> draws(history->Draws().data(),
                                             static_cast<std::size_t>(last + 1));
+    if (PlotRefused(options.plot, err)) return 1;
     Progress progress(options.progress, "simulating fair histories", err);
     stats::RunControl control;
     control.progress = progress.Callback();
@@ -193,6 +205,7 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
         for (int r = 0; r < stats::kRuleCount; ++r) rules.push_back(static_cast<stats::Rule>(r));
     const std::span<const DrawRecord> draws(history->Draws().data(),
                                             static_cast<std::size_t>(last + 1));
+    if (PlotRefused(options.plot, err)) return 1;
     Progress progress(options.progress, "backtesting fair histories and walks", err);
     stats::RunControl control;
     control.progress = progress.Callback();

@@ -8,22 +8,20 @@
 
 #include "history/ResultsDate.h"
 #include "stats/Distributions.h"
+#include "stats/FigureText.h"
 #include "stats/Sentences.h"
 
 namespace sortaval::datatool {
 
 namespace {
 
+// The forms of the figures are the stats layer's, so that the window's tool shows the same
+// digits.
 std::string Decimals(double v, int k) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*f", k, v);
-    return text;
+    return stats::DecimalsText(v, k);
 }
-// A p-value: four significant digits, tiny ones in exponent form.
 std::string PValue(double p) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.4g", p);
-    return text;
+    return stats::PValueText(p);
 }
 std::string JsonP(const std::optional<double>& p) {
     return p ? PValue(*p) : "null";

@@ -1,3 +1,4 @@
+// What every program does first in main, before anything opens a file (platform layer, files).
 #include "platform/file/ProgramStart.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Writes an output file whole or not at all (platform layer, files).
 #include "platform/file/WholeFile.h"
 
 #include <dirent.h>

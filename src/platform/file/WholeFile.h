@@ -1,4 +1,5 @@
 #pragma once
+// Writes an output file whole or not at all (platform layer, files).
 #include <cstdio>
 #include <filesystem>
 #include <functional>

@@ -1,3 +1,5 @@
+// The application framework: windows made from their attributes, response tables, the message loop
+// (platform layer, the application framework over the window system).
 #include "platform/framework/Framework.h"
 
 #include <cassert>

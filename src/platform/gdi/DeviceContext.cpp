@@ -1,3 +1,5 @@
+// Drawing over a surface: origin, clip, colours, pens, text (platform layer, drawing: below the
+// window system).
 #include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>

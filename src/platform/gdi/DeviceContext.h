@@ -1,4 +1,6 @@
 #pragma once
+// Drawing over a surface: origin, clip, colours, pens, text (platform layer, drawing: below the
+// window system).
 #include <cstdint>
 #include <string_view>
 #include <utility>

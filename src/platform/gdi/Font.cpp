@@ -1,3 +1,5 @@
+// The bitmap fonts and the measuring and drawing of text in them (platform layer, drawing: below
+// the window system).
 #include "platform/gdi/Font.h"
 
 namespace plat {

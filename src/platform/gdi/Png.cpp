@@ -1,3 +1,5 @@
+// Writes a surface as an 8-bit RGB PNG, whole or not at all (platform layer, drawing: below the
+// window system).
 #include "platform/gdi/Png.h"
 
 #include <png.h>

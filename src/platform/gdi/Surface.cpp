@@ -1,3 +1,5 @@
+// A 32-bit pixel surface: a framebuffer of its own or over memory lent to it (platform layer,
+// drawing: below the window system).
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What a screen reader learns of the desktop (platform layer, the window system).
 #include "platform/user/Accessible.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The controls: push buttons (with the look a press gives them painted aside) and static texts
+// (platform layer, the window system).
 #include <string_view>
 
 #include "platform/user/Desktop.h"

@@ -1,3 +1,5 @@
+// The window manager: windows, focus, the stack, modal windows, messages and posts (input in
+// DesktopInput.cpp) (platform layer, the window system).
 #include "platform/user/Desktop.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #pragma once
+// The window manager: windows, focus, the stack, modal windows, messages and posts (input in
+// DesktopInput.cpp) (platform layer, the window system).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// Input from the host, and what the desktop needs of its host (platform layer, the window system).
 #include <cstdint>
 #include <functional>
 #include <span>

@@ -1,3 +1,5 @@
+// The look of the window system: frames, captions, buttons, menus and icons (platform layer, the
+// window system).
 #include "platform/user/Look.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Menus: items, pop-ups and the menu bar of a window (platform layer, the window system).
 #include "platform/user/Menu.h"
 
 namespace plat {

@@ -1,3 +1,4 @@
+// Menu tracking by mouse and keyboard (platform layer, the window system).
 #include "platform/user/MenuTracking.h"
 
 #include "platform/user/Look.h"

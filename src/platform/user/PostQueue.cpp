@@ -1,3 +1,4 @@
+// Work handed to the main thread by other threads (platform layer, the window system).
 #include "platform/user/PostQueue.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// Work handed to the main thread by other threads (platform layer, the window system).
 #include <condition_variable>
 #include <functional>
 #include <mutex>

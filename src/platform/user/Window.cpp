@@ -1,3 +1,5 @@
+// Windows of the desktop: style bits, geometry, invalidation, surfaces, and the controls' hooks
+// (platform layer, the window system).
 #include "platform/user/Window.h"
 
 #include <algorithm>

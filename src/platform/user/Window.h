@@ -1,4 +1,6 @@
 #pragma once
+// Windows of the desktop: style bits, geometry, invalidation, surfaces, and the controls' hooks
+// (platform layer, the window system).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -216,6 +216,12 @@ def make_refused():
                ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>' % (NS_MAIN, NS_REL), False),
                ("xl/worksheets/sheet1.xml", b'<worksheet xmlns="' + NS_MAIN.encode() + b'"><sheetData>' + blanks + b"</sheetData></worksheet>", False)]
     write_zip("zip_bomb.xlsx", entries, zipfile.ZIP_BZIP2)
+    # A table of two million shared strings, which no results need: refused before the sheet.
+    entries = [("[Content_Types].xml", "<Types/>", False),
+               ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>' % (NS_MAIN, NS_REL), False),
+               ("xl/sharedStrings.xml", b'<sst xmlns="' + NS_MAIN.encode() + b'">' + b"<si><t>x</t></si>" * (2 << 20) + b"</sst>", False),
+               ("xl/worksheets/sheet1.xml", '<worksheet xmlns="%s"><sheetData/></worksheet>' % NS_MAIN, False)]
+    write_zip("many_strings.xlsx", entries, zipfile.ZIP_BZIP2)
     # A workbook cut short, as a download that stopped.
     with open(os.path.join(HERE, "excel_serial_dates.xlsx"), "rb") as f:
         data = f.read()
