@@ -1,3 +1,6 @@
+// The walk forward of the ratings: the screens' rankings kept up to date draw by draw, each
+// rule's pick and hits, the figures against fair tickets, the Holm correction across the rules,
+// and the simulated fair histories and fair walks behind the verdict's share and the band.
 #include "stats/Backtest.h"
 
 #include <algorithm>

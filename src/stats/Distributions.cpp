@@ -1,3 +1,4 @@
+// The laws the stats layer needs, computed by Boost.Math behind a small interface.
 #include "stats/Distributions.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Fair draws of 6 of 44 from xoshiro256**: one bounded 64-bit number a draw, its mixed-radix
+// digits a partial shuffle, the draw a mask of its numbers.
 #include "stats/FairDraws.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The seeds of simulated histories and the pool of threads the long computations of the stats
+// layer run on, with the stop request and the progress they report.
 #include "stats/RunControl.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The ticket check: draws as masks and matches as popcounts, the fair laws of a random ticket's
+// counts, the wins of a ticket, and tickets read from a file.
 #include "stats/TicketCheck.h"
 
 #include <algorithm>

@@ -311,7 +311,34 @@ PY
 status=0
 timeout 4 "$sortaval_data" chance "$tmp/big.dat" --simulations 100000 >/dev/null 2>"$tmp/progress.err" || status=$?
 [ "$status" = 124 ] && [ ! -s "$tmp/progress.err" ] || fail "progress to a file: status $status: $(cat "$tmp/progress.err")"
-rm "$tmp/big.csv" "$tmp/big.dat" "$tmp/progress.err"
+# tickets streams its figures: its progress shows on a terminal only while they go elsewhere.
+seq 1 10000 | awk '{ a = 1 + $1 % 39; printf "%d %d %d %d %d %d\n", a, a + 1, a + 2, a + 3, a + 4, a + 5 }' >"$tmp/many.txt"
+python3 - "$sortaval_data" "$tmp/big.dat" "$tmp/many.txt" "$tmp/many.out" "$image" <<'PY' || fail "tickets: the progress on a terminal"
+import os, pty, select, signal, sys, time
+def run(to_file, wait):
+    pid, fd = pty.fork()
+    if pid == 0:
+        if to_file:
+            out = os.open(sys.argv[4], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+            os.dup2(out, 1)
+        # To a file, the full store's wins take seconds; on the terminal, whose few MB a
+        # second hold the writes up, the delivered history's blocks of tickets end often.
+        image = sys.argv[2] if to_file else sys.argv[5]
+        os.execv(sys.argv[1], [sys.argv[1], "tickets", image, "--file", sys.argv[3]])
+    seen, end = b"", time.time() + wait
+    while b"checking tickets: " not in seen and time.time() < end:
+        if select.select([fd], [], [], 0.5)[0]:
+            try:
+                seen += os.read(fd, 1 << 16)[-4096:]
+            except OSError:
+                break
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    return b"checking tickets: " in seen
+# The figures to a file: the progress on the terminal. Both on the terminal: none.
+sys.exit(0 if run(True, 60) and not run(False, 4) else 1)
+PY
+rm "$tmp/big.csv" "$tmp/big.dat" "$tmp/progress.err" "$tmp/many.txt" "$tmp/many.out"
 
 # The README quotes what the tool says of the delivered history, with its default seed and
 # simulations: the verdicts and the sentence of the six most drawn numbers.

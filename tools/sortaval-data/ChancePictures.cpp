@@ -1,3 +1,5 @@
+// The pictures of chance and backtest, drawn with the program's painter, font and palette; every
+// series told apart by a mark, a name or a dash pattern as well as its colour.
 #include "ChancePictures.h"
 
 #include <algorithm>

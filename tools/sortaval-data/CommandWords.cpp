@@ -1,3 +1,4 @@
+// Splitting the words after a data tool command into positional words and options.
 #include "CommandWords.h"
 
 namespace sortaval::datatool {
