@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +36,32 @@ TEST(AccessibilityStatus, AddressesNameTheirUnixSockets) {
     for (const auto& c : cases) EXPECT_EQ(UnixSocketsOf(c.address), c.sockets) << c.address;
 }
 
+// Sets a variable of the environment for the test's scope, and puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* was = std::getenv(name)) was_ = was;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (was_) {
+            ::setenv(name_, was_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
 // A socket in a directory of its own that listens; nothing is accepted unless a thread does.
 class ListeningSocket {
 public:
@@ -57,6 +85,7 @@ public:
     ListeningSocket(const ListeningSocket&) = delete;
     ListeningSocket& operator=(const ListeningSocket&) = delete;
     std::string Address() const { return "unix:path=" + path_; }
+    std::string Directory() const { return dir_.string(); }
     int Fd() const { return fd_; }
 
 private:
@@ -65,6 +94,30 @@ private:
     std::string path_;
     int fd_ = -1;
 };
+
+TEST(AccessibilityStatus, TheSessionBusIsTheVariablesOrTheRuntimeDirectorysSocket) {
+    ListeningSocket bus;
+    {
+        ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/tmp/dbus-Z");
+        EXPECT_EQ(SessionBusAddress(), "unix:abstract=/tmp/dbus-Z");
+    }
+    ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    {
+        ScopedVariable runtime("XDG_RUNTIME_DIR", bus.Directory().c_str());
+        EXPECT_EQ(SessionBusAddress(), bus.Address());
+    }
+    {
+        // A directory without the socket, an empty variable, none: no session bus.
+        const std::string empty = bus.Directory() + "/empty";
+        std::filesystem::create_directories(empty);
+        ScopedVariable runtime("XDG_RUNTIME_DIR", empty.c_str());
+        EXPECT_EQ(SessionBusAddress(), std::nullopt);
+    }
+    for (const char* value : {"", static_cast<const char*>(nullptr)}) {
+        ScopedVariable runtime("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(SessionBusAddress(), std::nullopt);
+    }
+}
 
 TEST(AccessibilityStatus, NoAnswerMeansOff) {
     using std::chrono::milliseconds;

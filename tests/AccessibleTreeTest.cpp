@@ -110,6 +110,14 @@ TEST(AccessibleTree, PressOpensTheScreenAsAClickDoes) {
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(about->states & plat::kAccEnabled);
     EXPECT_FALSE(plat::PressAccessible(pressed.desktop, about->key));
+    // A chart has no press.
+    const AccessibleNode* chart = nullptr;
+    for (int i : screen->children)
+        if (after.nodes[static_cast<std::size_t>(i)].role == AccessibleRole::Chart)
+            chart = &after.nodes[static_cast<std::size_t>(i)];
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->pressable);
+    EXPECT_FALSE(plat::PressAccessible(pressed.desktop, chart->key));
     // A key of a window that went is refused too.
     EXPECT_FALSE(plat::PressAccessible(pressed.desktop, "w999999.c1"));
     EXPECT_FALSE(plat::FocusAccessible(pressed.desktop, "nonsense"));
