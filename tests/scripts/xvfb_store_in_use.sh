@@ -59,13 +59,9 @@ sleeper=$(pgrep -P "$holder")
 kill "$holder" $sleeper
 wait "$holder" 2>/dev/null || true
 holder=
-for _ in $(seq 30); do
-  sleep 0.2
-  grab "$tmp/opened.png"
-  diff=$(compare -metric AE "$tmp/opened.png" "$tmp/headless.png" null: 2>&1 || true)
-  [ "$diff" = 0 ] && break
-done
-[ "$diff" = 0 ] || fail "the start screen did not open when the store came free ($diff pixels differ)"
+windowGeometry "$wid"
+waitUntil 30 showsPicture "$X" "$Y" "$tmp/headless.png" ||
+  fail "the start screen did not open when the store came free ($differing pixels differ)"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 # Idle connections on the running program's socket keep no second start waiting: it is
