@@ -56,16 +56,9 @@ holder=
 start
 stopProcesses "$holder"
 holder=
-xdotool windowmap --sync "$wid"
-sleep 0.5
+timeout 10 xdotool windowmap --sync "$wid"
 read -r X Y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
-for _ in $(seq 6); do
-    xwd -root -silent >"$tmp/screen.xwd"
-    convert "$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$tmp/window.png"
-    diff=$(compare -metric AE "$tmp/window.png" "$tmp/start.png" null: 2>&1 || true)
-    [ "$diff" = 0 ] && break
-    sleep 0.5
-done
-[ "$diff" = 0 ] || fail "mapped late, the window differs from the start screen in $diff pixels"
+waitUntil 30 showsPicture "$X" "$Y" "$tmp/start.png" ||
+  fail "mapped late, the window differs from the start screen in $differing pixels"
 ends "the window mapped late"
 echo "ok"
