@@ -121,8 +121,10 @@ sleeper=$(pgrep -P "$holder")
 kill "$holder" $sleeper
 wait "$holder" 2>/dev/null || true
 holder=
-for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
-if flock -n "$store.lock" true; then fail "the store did not open without a standard error"; fi
+# Read from /proc/locks rather than by taking the lock: a probe that takes it could be what
+# the program's watcher sees as the store still in use, each time it looks.
+holdsALock() { awk -v pid="$1" '$5 == pid { found = 1 } END { exit !found }' /proc/locks; }
+waitUntil 150 holdsALock "$app" || fail "the store did not open without a standard error"
 [ -S "$store.socket" ] || fail "no socket without a standard error"
 kill -TERM "$app"
 waitUntil 30 ended "$app" || true
