@@ -292,13 +292,17 @@ done
 seq 0 31999 | awk '{ printf "%d,%d,%d,%d,%d,%d,%d\n", $1, 1 + $1 % 39, 2 + $1 % 37, 3 + $1 % 39, 4 + $1 % 39, 5 + $1 % 39, 6 + $1 % 38 }' |
   awk -F, -v OFS=, '{ for (i = 3; i <= 7; ++i) if ($i <= $(i - 1)) $i = $(i - 1) + 1; print }' >"$tmp/big.csv"
 tool import "$tmp/big.csv" "$tmp/big.dat" >/dev/null 2>&1
-python3 - "$sortaval_data" "$tmp/big.dat" <<'PY' || fail "no progress on a terminal"
+# chance and backtest each, on a terminal and to a file.
+for what in "chance:simulating fair histories" "backtest:backtesting fair histories and walks"; do
+  command=${what%%:*}
+  python3 - "$sortaval_data" "$tmp/big.dat" "$command" "${what#*:}" <<'PY' || fail "$command: no progress on a terminal"
 import os, pty, select, signal, sys, time
 pid, fd = pty.fork()
 if pid == 0:
-    os.execv(sys.argv[1], [sys.argv[1], "chance", sys.argv[2], "--simulations", "100000"])
+    os.execv(sys.argv[1], [sys.argv[1], sys.argv[3], sys.argv[2], "--simulations", "100000"])
+line = sys.argv[4].encode() + b": "
 seen, end = b"", time.time() + 60
-while b"simulating fair histories: " not in seen and time.time() < end:
+while line not in seen and time.time() < end:
     if select.select([fd], [], [], 1)[0]:
         try:
             seen += os.read(fd, 4096)
@@ -306,11 +310,12 @@ while b"simulating fair histories: " not in seen and time.time() < end:
             break
 os.kill(pid, signal.SIGKILL)
 os.waitpid(pid, 0)
-sys.exit(0 if b" of 100000 (" in seen else 1)
+sys.exit(0 if line in seen and b" of 100" in seen else 1)
 PY
-status=0
-timeout 4 "$sortaval_data" chance "$tmp/big.dat" --simulations 100000 >/dev/null 2>"$tmp/progress.err" || status=$?
-[ "$status" = 124 ] && [ ! -s "$tmp/progress.err" ] || fail "progress to a file: status $status: $(cat "$tmp/progress.err")"
+  status=0
+  timeout 4 "$sortaval_data" "$command" "$tmp/big.dat" --simulations 100000 >/dev/null 2>"$tmp/progress.err" || status=$?
+  [ "$status" = 124 ] && [ ! -s "$tmp/progress.err" ] || fail "$command: progress to a file: status $status: $(head -c 300 "$tmp/progress.err")"
+done
 # tickets streams its figures: its progress shows on a terminal only while they go elsewhere.
 seq 1 10000 | awk '{ a = 1 + $1 % 39; printf "%d %d %d %d %d %d\n", a, a + 1, a + 2, a + 3, a + 4, a + 5 }' >"$tmp/many.txt"
 python3 - "$sortaval_data" "$tmp/big.dat" "$tmp/many.txt" "$tmp/many.out" "$image" <<'PY' || fail "tickets: the progress on a terminal"
