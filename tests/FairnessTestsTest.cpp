@@ -336,7 +336,7 @@ TEST(FairnessTests, FairHistoriesAreRejectedAtTheirLevel) {
         if (test.kind == PKind::simulated) continue;
         if (test.kind == PKind::exact) {
             // A count this small has no test of size 0.05: its size is the chance of the
-            // least count whose tail is below 0.05 (0.0225 for 4 or more in 698).
+            // least count whose tail is below 0.05 (0.0232 for 4 or more in 698).
             const double q = MatchLaw()[4] + MatchLaw()[5] + MatchLaw()[6];
             int c = 0;
             while (BinomialAtLeast(c, 698, q) >= 0.05) ++c;

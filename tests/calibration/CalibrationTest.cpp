@@ -52,7 +52,7 @@ TEST(Calibration, FairHistoriesAreRejectedAtTheLevelAndTheVerdictsKeepTheirPromi
         std::printf("%-24s %.3f\n", std::string(test.name).c_str(), share);
         if (test.kind == PKind::exact) {
             // A count this small has no test of size 0.05: its size is the chance of the least
-            // count whose tail is below 0.05 (0.0225 for 4 or more repeats in 698 pairs).
+            // count whose tail is below 0.05 (0.0232 for 4 or more repeats in 698 pairs).
             const double q = MatchLaw()[4] + MatchLaw()[5] + MatchLaw()[6];
             int c = 0;
             while (BinomialAtLeast(c, kDraws - 1, q) >= kLevel) ++c;
