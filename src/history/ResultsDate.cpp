@@ -1,3 +1,5 @@
+// Dates of results files in their published forms, the order of day and month decided from a
+// whole column of them (history layer, the model: it stands on no other layer).
 #include "history/ResultsDate.h"
 
 #include <tuple>

@@ -1,3 +1,5 @@
+// The lines of a results file and the fields of a line, with the dates of several words kept as
+// one field (history layer, the model: it stands on no other layer).
 #include "history/ResultsFields.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Reading a results file whole: its encoding, its layout, each row a draw or a problem placed by
+// line and column (history layer, the model: it stands on no other layer).
 #include "history/ResultsFile.h"
 
 #include <algorithm>

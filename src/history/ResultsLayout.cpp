@@ -1,3 +1,5 @@
+// How a results file lays out its columns, from a header's names or from what the rows hold
+// (history layer, the model: it stands on no other layer).
 #include "history/ResultsLayout.h"
 
 #include <algorithm>

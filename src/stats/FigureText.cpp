@@ -1,3 +1,5 @@
+// The figures of the fairness tests, the backtest and the ticket check as text, the same digits
+// in the data tool and in the window (stats layer; it uses no other).
 #include "stats/FigureText.h"
 
 #include <cstdio>

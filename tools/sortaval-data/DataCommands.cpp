@@ -1,3 +1,5 @@
+// The data tool's store commands: import, append, export, check and restore, reading results
+// files and writing store images through the history layer.
 #include "DataCommands.h"
 
 #include <fcntl.h>
