@@ -355,7 +355,7 @@ for said in "$(tail -1 <<<"$(tool chance "$image")")" "$(tail -1 <<<"$(tool back
 done
 
 # Help on standard output, with what the command takes.
-for args in "chance --help|--simulations N" "backtest --help|--rule R" "tickets --help|--file FILE" "--help|sortaval-data tickets"; do
+for args in "chance --help|--simulations N" "chance --help|in fourteen tests:" "--help|in fourteen tests:" "backtest --help|--rule R" "tickets --help|--file FILE" "--help|sortaval-data tickets"; do
   IFS='|' read -r words want <<<"$args"
   # shellcheck disable=SC2086
   out=$(tool $words) || fail "$words: status $?"

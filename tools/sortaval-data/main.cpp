@@ -19,6 +19,7 @@
 #include "history/StoreLocation.h"
 #include "platform/file/ProgramStart.h"
 #include "platform/file/WholeFile.h"
+#include "stats/FairnessTests.h"
 #include "stats/TicketCheck.h"
 
 using namespace sortaval;
@@ -250,7 +251,7 @@ constexpr Command kCommands[] = {
      "chance [IMAGE] [--at DATE] [--simulations N] [--seed S] [--format text|csv|json]\n"
      "                     [--plot FILE.png] [--day-first | --month-first]",
      "Tests whether the draws up to DATE (default: all; the last draw on or before it) look\n"
-     "like fair draws of 6 from 44, in fourteen tests: the counts of the numbers over all\n"
+     "like fair draws of 6 from 44, in {tests} tests: the counts of the numbers over all\n"
      "draws and over each period of the screens, the gaps between a number's draws, the\n"
      "numbers repeated from the draw before and the draws repeating 4 or more of them, the\n"
      "pairs, the sums of the six numbers and their spread, and the odd and the low numbers\n"
@@ -336,16 +337,32 @@ int Usage() {
     return kUsageError;
 }
 
+// A command's help with "{tests}" read as the number of tests in the fairness family, in
+// words, so that the help follows the family's table.
+std::string HelpText(std::string_view help) {
+    static constexpr const char* kWords[] = {
+        "no",       "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    const std::size_t count = stats::ChanceFamily().size();
+    const std::string tests = count < std::size(kWords) ? kWords[count] : std::to_string(count);
+    std::string text(help);
+    constexpr std::string_view kMark = "{tests}";
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at))
+        text.replace(at, kMark.size(), tests);
+    return text;
+}
+
 int Help(const Command* command) {
     if (command == nullptr) {
         WriteUsage(std::cout);
         std::cout << "\n";
-        for (const Command& c : kCommands) std::cout << c.name << ": " << c.help << "\n";
+        for (const Command& c : kCommands) std::cout << c.name << ": " << HelpText(c.help) << "\n";
         std::cout << kImageHelp << "\n" << kFileHelp;
         return 0;
     }
     std::cout << "usage: sortaval-data " << command->synopsis << "\n\n"
-              << command->help << "\n"
+              << HelpText(command->help) << "\n"
               << kImageHelp;
     const bool readsFile =
         command->words == Words::fileThenImage || command->words == Words::fileThenNewImage;
