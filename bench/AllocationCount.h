@@ -1,6 +1,6 @@
-#pragma once
 // Every allocation through operator new in the benchmark binary is counted, so that a
 // benchmark can report how many its loop made and the most memory it held.
+#pragma once
 #include <cstdint>
 
 namespace bench {

@@ -1,6 +1,6 @@
-#pragma once
 // The client area every screen paint is measured on: 638 x 440 pixels, light grey, with a
 // device context whose origin is its top-left corner.
+#pragma once
 #include "gfx/Gfx.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Surface.h"

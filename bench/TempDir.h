@@ -1,6 +1,6 @@
-#pragma once
 // A directory of the benchmark's own under /tmp, removed with everything in it when the object
 // goes. `path` is empty when the directory could not be made.
+#pragma once
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#pragma once
 // Probes of an analysis screen shown through AppHarness: scribbles on the window's own
 // surface that show which part a repaint covered. Also small synthetic draw tables.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>

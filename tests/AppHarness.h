@@ -1,6 +1,6 @@
-#pragma once
 // Runs the program in-process for tests, on an off-screen desktop and the scripted host:
 // started and idle (AppHarness), or run on steps (SteppedRun).
+#pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#pragma once
 // Histories for the date screens' and the tools' tests: the delivered one, made-up ones of any
 // length, store images holding them, and fields of the headless runner's state line.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>

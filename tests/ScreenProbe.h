@@ -1,7 +1,7 @@
-#pragma once
 // Probes of painted pixels, shared by every test that looks at a picture: texts compared with
 // what the system font draws, colours counted, surfaces compared, and runs of the
 // sortaval-headless program whose screenshots are read back.
+#pragma once
 #include <gtest/gtest.h>
 #include <png.h>
 

@@ -1,10 +1,10 @@
-#pragma once
 // The one stand-in host of the tests. It hands the program the input events queued so far;
 // when none is left it runs the next step, which may look at what is open (a screen, a box, a
 // menu) and queue the input that answers it; with no step left it ends the program's wait for
 // input, so a run, a modal box or a message box returns. Steps that a step adds run before the
 // ones that were waiting after it. It keeps what it was shown the way a screen would: the
 // first frame, then only the damaged rectangles of each later present copied over it.
+#pragma once
 #include <deque>
 #include <functional>
 #include <span>

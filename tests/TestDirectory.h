@@ -1,5 +1,5 @@
-#pragma once
 // Fresh directories for a test's files (tests only), removed when the test program ends.
+#pragma once
 #include <unistd.h>
 
 #include <filesystem>

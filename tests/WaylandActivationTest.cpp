@@ -1,3 +1,6 @@
+// The xdg-activation raise against a small compositor of the test's own: the token a second
+// start hands on activates the window where the protocol is offered, and nothing is asked where
+// it is not.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#pragma once
 // How often every other number was drawn together with the tested number in a period (analyses
 // layer, on the history: plain values in, results out).
+#pragma once
 #include <array>
 
 #include "history/DrawHistory.h"

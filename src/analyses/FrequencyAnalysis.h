@@ -1,6 +1,6 @@
-#pragma once
 // How often each number was drawn in a period ending with the latest draw, and the scale of the bar
 // chart of those counts (analyses layer, on the history: plain values in, results out).
+#pragma once
 #include <array>
 
 #include "history/DrawHistory.h"

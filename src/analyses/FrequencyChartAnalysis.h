@@ -1,6 +1,6 @@
-#pragma once
 // The frequency chart: each number's count in the draws up to a selected one, and the marks of its
 // axis (analyses layer, on the history: plain values in, results out).
+#pragma once
 #include <array>
 #include <span>
 #include <vector>

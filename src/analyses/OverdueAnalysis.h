@@ -1,6 +1,6 @@
-#pragma once
 // The 'OVERDUE' chart: how overdue each number is, scored over the latest 208 draws (analyses
 // layer, on the history: plain values in, results out).
+#pragma once
 #include <array>
 
 #include "history/DrawHistory.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The patterns picture: which numbers each of the latest 208 draws holds (analyses layer, on the
 // history: plain values in, results out).
+#pragma once
 #include <string>
 
 namespace sortaval {

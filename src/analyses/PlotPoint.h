@@ -1,6 +1,6 @@
-#pragma once
 // A point of a computed chart line, in the client coordinates the screen draws it at (analyses
 // layer, on the history: plain values in, results out).
+#pragma once
 
 namespace sortaval {
 

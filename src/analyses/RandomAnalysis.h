@@ -1,6 +1,6 @@
-#pragma once
 // The random numbers screen's six numbers and the block digits they are shown in (analyses layer,
 // on the history: plain values in, results out).
+#pragma once
 #include <array>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#pragma once
 // The regression of the tested number over the latest 208 draws: where it was drawn, the least-
 // squares line of each period, and the texts of its rows (analyses layer, on the history: plain
 // values in, results out).
+#pragma once
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#pragma once
 // The skipping table: how many draws each number skipped between its draws, counted in a period
 // (analyses layer, on the history: plain values in, results out).
+#pragma once
 #include <array>
 #include <span>
 #include <string_view>

@@ -1,6 +1,6 @@
-#pragma once
 // The trend of a number over up to 600 draws from a first draw (analyses layer, on the history:
 // plain values in, results out).
+#pragma once
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
-#pragma once
 // The application: the main window, the screens opened over it, the start notice and the keys (app
 // layer, the composition root: on the screens and every layer below).
+#pragma once
 #include <string>
 
 #include "platform/framework/Framework.h"

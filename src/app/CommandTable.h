@@ -1,6 +1,6 @@
-#pragma once
 // The command table every window of the program shares: what each menu command and button does (app
 // layer, the composition root: on the screens and every layer below).
+#pragma once
 #include <vector>
 
 #include "platform/framework/Framework.h"

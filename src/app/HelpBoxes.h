@@ -1,6 +1,6 @@
-#pragma once
 // The help boxes and the About box, laid out from their dialog resources (app layer, the
 // composition root: on the screens and every layer below).
+#pragma once
 #include <string_view>
 
 #include "platform/framework/Framework.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The program's own keys, offered by the desktop before its default keys (app layer, the
 // composition root: on the screens and every layer below).
+#pragma once
 #include "platform/user/Desktop.h"
 
 namespace sortaval {

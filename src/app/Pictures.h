@@ -1,6 +1,6 @@
-#pragma once
 // Pictures of the screen (F12): where they go and what they are named (app layer, the composition
 // root: on the screens and every layer below).
+#pragma once
 #include <ctime>
 #include <filesystem>
 #include <string>

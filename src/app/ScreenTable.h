@@ -1,6 +1,6 @@
-#pragma once
 // The table of screens, a row each: caption, menu, opener, owner, what it greys and how it is made
 // (app layer, the composition root: on the screens and every layer below).
+#pragma once
 #include <memory>
 #include <span>
 #include <string>

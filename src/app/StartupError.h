@@ -1,6 +1,6 @@
-#pragma once
 // A failure before the start screen exists (a damaged or missing history) shown in a box of its own
 // (app layer, the composition root: on the screens and every layer below).
+#pragma once
 #include <string>
 
 #include "platform/user/Desktop.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The screens' drawing helpers: the named colours, lines, boxes, frames and the kinds of text (gfx
 // layer, on the platform's drawing).
+#pragma once
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#pragma once
 // The calendar of the draws: the weekday and date of each draw index (history layer, the model: it
 // stands on no other layer).
+#pragma once
 #include <string>
 
 namespace sortaval {

@@ -1,6 +1,6 @@
-#pragma once
 // The draws the program is delivered with (made from data/history.csv by the build) (history layer,
 // the model: it stands on no other layer).
+#pragma once
 #include <span>
 #include <string>
 

@@ -1,6 +1,6 @@
-#pragma once
 // The draw history: every draw's six numbers, and the latest 208 as the screens read them (history
 // layer, the model: it stands on no other layer).
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#pragma once
 // The history image on disk: loading it, checking it and saving it whole (history layer, the model:
 // it stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <optional>
 #include <string>

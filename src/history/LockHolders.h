@@ -1,6 +1,6 @@
-#pragma once
 // The processes holding a lock file's flock, as the system lists them (/proc/locks) (history layer,
 // the model: it stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#pragma once
 // The cells of a workbook's sheet or of a JSON array of draws, as a text of one line per row
 // and a tab between cells, which the results reader reads as it reads a file; and where each
 // line's cells stand in the file, for the problems' places.
+#pragma once
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#pragma once
 // Dates of results files in their published forms, the order of day and month decided from a
 // whole column of them, and the small text helpers the reader shares with the dates.
+#pragma once
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#pragma once
 // The lines of a results file and the fields of a line: separated by commas, semicolons, tabs
 // or runs of spaces, in double quotes where needed, with "" inside.
+#pragma once
 #include <cstddef>
 #include <deque>
 #include <string>

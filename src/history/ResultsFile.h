@@ -1,6 +1,6 @@
-#pragma once
 // Results files read into draws and problems: text, workbooks and JSON, as results sites and
 // spreadsheets publish them (history layer, the model: it stands on no other layer).
+#pragma once
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#pragma once
 // How a results file lays out its columns: a header's names, a line without a header, or what
 // the rows hold; and the six numbers of one field.
+#pragma once
 #include <array>
 #include <cstddef>
 #include <optional>

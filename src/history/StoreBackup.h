@@ -1,6 +1,6 @@
-#pragma once
 // The store's backup (<store>.bak), the image before the latest save (history layer, the model: it
 // stands on no other layer).
+#pragma once
 #include <cstddef>
 #include <filesystem>
 #include <string>

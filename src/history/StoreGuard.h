@@ -1,6 +1,6 @@
-#pragma once
 // Whether an output (a table, a picture) may be written where a file already is, so that no store
 // is overwritten (history layer, the model: it stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <string>
 #include <string_view>

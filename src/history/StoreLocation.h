@@ -1,6 +1,6 @@
-#pragma once
 // Where the user's store lies (XDG_DATA_HOME, or ~/.local/share) (history layer, the model: it
 // stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#pragma once
 // The store's lock file (<store>.lock), whose flock every writer of the store holds (history layer,
 // the model: it stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <string>
 

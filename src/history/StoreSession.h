@@ -1,6 +1,6 @@
-#pragma once
 // The store a run of the program works on: found, locked, loaded, or made from the delivered image
 // (history layer, the model: it stands on no other layer).
+#pragma once
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#pragma once
 // The program's side of screen readers. At start it asks, off the main thread and with a
 // short deadline, whether assistive technologies are on; only then does it open the bridge
 // library (host/AccessibilityBridge.h), which loads the toolkit and its bus adaptor. Before
 // each wait for input the main thread publishes the window tree to the bridge when it changed;
 // a reader's press or focus comes back as a post and goes the way the user's input goes.
+#pragma once
 #include <filesystem>
 #include <functional>
 #include <memory>

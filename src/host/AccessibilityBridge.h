@@ -1,9 +1,9 @@
-#pragma once
 // Between the program and its accessibility bridge, a library of the host that the program
 // opens only when assistive technologies are on (host/Accessibility.h). The bridge answers
 // the accessibility bus from a thread of its own, from the latest snapshot of the window tree
 // the main thread published; what a reader asks the program to do goes back as a request that
 // the main thread carries out. Nothing here is of the toolkit the bridge speaks to.
+#pragma once
 #include <memory>
 #include <string>
 

@@ -1,8 +1,8 @@
-#pragma once
 // Whether assistive technologies are on: the session bus's org.a11y.Status says so in
 // IsEnabled (the desktop's switch, which GSettings' toolkit-accessibility key backs) and
 // ScreenReaderEnabled. Asked over the bus's socket directly, with a deadline, so that a program
 // that finds them off has loaded no library for it and waited for nothing.
+#pragma once
 #include <chrono>
 #include <optional>
 #include <string>

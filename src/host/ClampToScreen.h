@@ -1,6 +1,6 @@
-#pragma once
 // A pointer position as the desktop gets it: clamped to the 640 x 480 screen (host layer, the
 // programs: on the app and every layer below).
+#pragma once
 #include <algorithm>
 
 #include "platform/user/Desktop.h"

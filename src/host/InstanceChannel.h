@@ -1,6 +1,6 @@
-#pragma once
 // The socket beside a store's lock through which a second start asks the running program to show
 // its window (host layer, the programs: on the app and every layer below).
+#pragma once
 #include <sys/un.h>
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#pragma once
 // The keys the program reads, by their names in scripts and in SDL (host layer, the programs: on
 // the app and every layer below).
+#pragma once
 #include <optional>
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#pragma once
 // Reads sortaval's command line into options (host layer, the programs: on the app and every layer
 // below).
+#pragma once
 #include <optional>
 #include <ostream>
 

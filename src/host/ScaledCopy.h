@@ -1,7 +1,7 @@
-#pragma once
 // The scaled copies of the host (host layer, used by SdlHost, needing no SDL): the 640 x 480
 // frame copied into a window's pixels at a whole scale, each pixel a square of scale x scale,
 // the fastest way found for each scale.
+#pragma once
 #include <cstdint>
 
 #include "platform/gdi/Geometry.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The headless host: the desktop fed from a script, its pictures written as PNG files (host layer,
 // the programs: on the app and every layer below).
+#pragma once
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
-#pragma once
 // What the program sets in its environment before SDL opens the video system (host layer, the
 // programs: on the app and every layer below).
+#pragma once
 
 namespace sortaval {
 

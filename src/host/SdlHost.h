@@ -1,6 +1,6 @@
-#pragma once
 // The desktop in an SDL2 window (SdlHost.cpp the window and its events, SdlPresent.cpp presenting)
 // (host layer, the programs: on the app and every layer below).
+#pragma once
 #include <SDL.h>
 
 #include <cstdint>

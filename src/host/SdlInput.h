@@ -1,6 +1,6 @@
-#pragma once
 // The SDL window's mouse and keys as the desktop's input (host layer, the programs: on the app and
 // every layer below).
+#pragma once
 #include <SDL.h>
 
 #include "host/WindowPlacement.h"

@@ -1,6 +1,6 @@
-#pragma once
 // What the program remembers of its window between runs (host layer, the programs: on the app and
 // every layer below).
+#pragma once
 #include <filesystem>
 #include <optional>
 #include <string>

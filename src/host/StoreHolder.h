@@ -1,6 +1,6 @@
-#pragma once
 // Whether some process holds the store's lock, where the system does not list its locks (host
 // layer, the programs: on the app and every layer below).
+#pragma once
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#pragma once
 // Brings a window on Wayland to the front with an xdg-activation token (host layer, the programs:
 // on the app and every layer below).
+#pragma once
 #include <string>
 
 struct wl_display;

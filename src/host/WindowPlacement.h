@@ -1,7 +1,7 @@
-#pragma once
 // The placement of the host's window (host layer, used by SdlHost, needing no SDL): the
 // largest whole scale that fits a display, whether a window lies wholly on one display, and
 // where the picture lies at which scale in a window or on the full screen.
+#pragma once
 #include <span>
 
 #include "platform/gdi/Geometry.h"

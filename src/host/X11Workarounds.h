@@ -1,6 +1,6 @@
-#pragma once
 // Where SDL2 on X11 needs help (host layer, used by SdlHost): errors Xlib would end the
 // program for that matter to no one, and mapping the window without SDL's wait with no end.
+#pragma once
 #include <SDL.h>
 
 namespace sortaval {

@@ -1,6 +1,6 @@
-#pragma once
 // Shows a frame in an SDL window on X11 at a whole scale, the X server doing the scaling (host
 // layer, the programs: on the app and every layer below).
+#pragma once
 #include <SDL.h>
 
 #include <cstdint>

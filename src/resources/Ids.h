@@ -1,7 +1,6 @@
-#pragma once
-
 // Every button id, menu command and internal command of the program, named once. Ranges are
 // given by their first and last ids; an id in a range is first + offset.
+#pragma once
 namespace sortaval {
 
 // Start screen buttons: 1000..1009 open a screen, 1010 ends the program.

@@ -1,6 +1,6 @@
-#pragma once
 // The program's resources: menus, dialogs and pictures, found by name (resources layer, on the
 // platform).
+#pragma once
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#pragma once
 // The calendar view of the date screens: the date line, the month grid and the six numbers (screens
 // layer, on the shell and the layers below it).
+#pragma once
 #include <array>
 #include <string>
 

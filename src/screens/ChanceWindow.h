@@ -1,5 +1,5 @@
-#pragma once
 // The "Is It Chance?" screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include <string>
 #include <vector>
 

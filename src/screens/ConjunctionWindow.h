@@ -1,5 +1,5 @@
-#pragma once
 // The Conjunction Analyzer screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "shell/AnalyzerState.h"
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The entry of a new draw's numbers: its six slots, typed digits and their checks (screens layer,
 // on the shell and the layers below it).
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

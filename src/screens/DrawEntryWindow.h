@@ -1,5 +1,5 @@
-#pragma once
 // The "Enter New Data" screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "shell/AnalyzerState.h"
 #include <vector>
 

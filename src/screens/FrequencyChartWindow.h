@@ -1,5 +1,5 @@
-#pragma once
 // The Frequency Chart screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include <string>
 
 #include "analyses/FrequencyChartAnalysis.h"

@@ -1,5 +1,5 @@
-#pragma once
 // The Frequency Analyzer screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "analyses/FrequencyAnalysis.h"
 #include "history/DrawHistory.h"
 #include "platform/gdi/DeviceContext.h"

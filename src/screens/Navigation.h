@@ -1,6 +1,6 @@
-#pragma once
 // Where a date screen stands, and how its buttons and commands move it (screens layer, on the shell
 // and the layers below it).
+#pragma once
 #include <optional>
 
 namespace sortaval {

@@ -1,5 +1,5 @@
-#pragma once
 // The Patterns screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "shell/AnalyzerState.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/Accessible.h"

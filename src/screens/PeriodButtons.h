@@ -1,6 +1,6 @@
-#pragma once
 // The five period buttons and "Exit" that the frequency and the conjunction screens share (screens
 // layer, on the shell and the layers below it).
+#pragma once
 #include "shell/AnalyzerWindow.h"
 
 namespace sortaval {

@@ -1,5 +1,5 @@
-#pragma once
 // The Random Numbers Generator screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "analyses/RandomAnalysis.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/Accessible.h"

@@ -1,5 +1,5 @@
-#pragma once
 // The Regression Analyzer screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include <array>
 #include <cstdint>
 

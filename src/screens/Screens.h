@@ -1,6 +1,6 @@
-#pragma once
 // The screens' factories and the operations the command table binds to them (screens layer, on the
 // shell and the layers below it).
+#pragma once
 #include <memory>
 #include <string>
 

@@ -1,5 +1,5 @@
-#pragma once
 // The Skipping Habit Table screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include "analyses/SkippingAnalysis.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/Accessible.h"

@@ -1,5 +1,5 @@
-#pragma once
 // The start screen (screens layer, on the shell and the layers below it).
+#pragma once
 #include <span>
 #include <string>
 

@@ -1,6 +1,6 @@
-#pragma once
 // The state the screens share, and the screens' numbers (shell layer, on the analyses, history,
 // gfx, resources and platform).
+#pragma once
 #include <array>
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#pragma once
 // The base window type of every window of the program (shell layer, on the analyses, history, gfx,
 // resources and platform).
+#pragma once
 #include <initializer_list>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#pragma once
 // What the screens tell a screen reader of the charts they paint.
+#pragma once
 #include <array>
 #include <string>
 #include <string_view>

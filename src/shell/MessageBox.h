@@ -1,5 +1,5 @@
-#pragma once
 // A modal message box (shell layer, on the analyses, history, gfx, resources and platform).
+#pragma once
 #include <string>
 
 #include "platform/framework/Framework.h"

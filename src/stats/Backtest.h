@@ -1,7 +1,7 @@
-#pragma once
 // A walk-forward test of the ratings: for every draw t from the first with two years of draws
 // before it, each rule picks six numbers from what the screens show as of draw t - 1, and the
 // hits of those six in draw t are counted against what fair draws give.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#pragma once
 // The distributions the fairness tests, the backtest and the ticket check need. Boost.Math
 // computes them; its headers stay behind this interface.
+#pragma once
 #include <array>
 
 namespace sortaval::stats {

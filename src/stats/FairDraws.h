@@ -1,6 +1,6 @@
-#pragma once
 // Fair draws of 6 of 44, reproducible from a seed: xoshiro256** seeded by SplitMix64, one
 // 64-bit number a draw in nearly every case, the draw as a mask of its numbers.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <span>

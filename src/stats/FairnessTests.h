@@ -1,9 +1,9 @@
-#pragma once
 // Whether draws look like fair draws of 6 of 44: a family of tests, one row of a table each
 // (its name, the words a player reads, how it is computed and where its p-value comes from),
 // each with its statistic, its degrees of freedom, the asymptotic or exact p-value and one from
 // simulated fair histories of the same length, and a verdict that applies the Holm correction
 // across them.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

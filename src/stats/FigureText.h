@@ -1,6 +1,6 @@
-#pragma once
 // The figures of the fairness tests, the backtest and the ticket check as text, in the forms
 // the data tool prints them, so that the window's tool shows the very same digits.
+#pragma once
 #include <string>
 
 namespace sortaval::stats {

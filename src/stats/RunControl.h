@@ -1,8 +1,8 @@
-#pragma once
 // How a long computation of the stats layer runs: on how many threads, how it reports its
 // progress, and a stop request it looks at often enough to end within some 50 ms. A screen
 // runs it on a worker thread and stops it when the person leaves; the data tool shows the
 // progress on a terminal.
+#pragma once
 #include <cstdint>
 #include <functional>
 #include <stop_token>

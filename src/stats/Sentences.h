@@ -1,7 +1,7 @@
-#pragma once
 // What the figures of the fairness tests, the backtest and the ticket check are worth, in
 // plain words: the sentences the data tool prints and the window's tool shows. And how many
 // of the draws a figure rests on are reconstructed rather than the game's results.
+#pragma once
 #include <span>
 #include <string>
 

@@ -1,9 +1,9 @@
-#pragma once
 // A check of tickets against the history: every draw that holds at least three numbers of a
 // ticket, and for k = 3..6 the draws with exactly k and with k or more matches against what a
 // ticket picked at random gets: the mean, its standard deviation, its usual range and the
 // chance of doing as well, from the binomial law over the draws. A draw is a 44-bit mask, so
 // that a match is a popcount.
+#pragma once
 #include <array>
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
-#pragma once
 // What every results file read gives, whatever its bytes: problems, each with a message and a
 // sound place, or draws that a store can hold: valid records, by index, each once, without
 // gaps. Aborts otherwise, for libFuzzer to keep the input.
+#pragma once
 #include <cstdlib>
 
 #include "history/ResultsFile.h"

@@ -1,9 +1,9 @@
-#pragma once
 // The commands that ask whether the draws and the ratings beat chance: chance (fairness
 // tests), backtest (the ratings' picks against the next draw) and tickets (a check of tickets
 // against the history). They load the store, call the computations of the stats layer and
 // hand the figures to the output forms. Each returns the exit code: 0 done, 1 refused, 2 a
 // usage error.
+#pragma once
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>

@@ -1,7 +1,7 @@
-#pragma once
 // The forms chance, backtest and tickets write their figures in: text for a person, CSV with
 // one value a cell for a spreadsheet, JSON with its lists for a program. Tickets are written
 // one at a time, as they are checked, so that memory does not grow with the output.
+#pragma once
 #include <iosfwd>
 #include <span>
 #include <string>

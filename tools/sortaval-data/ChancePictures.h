@@ -1,6 +1,6 @@
-#pragma once
 // The pictures of chance and backtest, 640 x 480 in the program's own look: its painter, its
 // font and its palette.
+#pragma once
 #include "platform/gdi/Surface.h"
 #include "stats/Backtest.h"
 #include "stats/FairnessTests.h"

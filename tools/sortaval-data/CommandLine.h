@@ -1,6 +1,6 @@
-#pragma once
 // The data tool's one option parser: every option is a row of one table (its name, whether it
 // takes a value, how it is read), and a command allows the options its row lists.
+#pragma once
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -1,6 +1,6 @@
-#pragma once
 // The words after a data tool command, split into positional words and options, so that every
 // command reads --name=value, --name value and "--" alike.
+#pragma once
 #include <functional>
 #include <optional>
 #include <string>

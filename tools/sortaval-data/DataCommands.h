@@ -1,6 +1,6 @@
-#pragma once
 // The data tool's commands, apart from the command line so that benchmarks can run them.
 // Each returns the exit code: 0 done, 1 refused (with the reasons written to err).
+#pragma once
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>

@@ -1,5 +1,5 @@
-#pragma once
 // What every program does first in main, before anything opens a file (platform layer, files).
+#pragma once
 
 namespace plat {
 

@@ -1,5 +1,5 @@
-#pragma once
 // Writes an output file whole or not at all (platform layer, files).
+#pragma once
 #include <cstdio>
 #include <filesystem>
 #include <functional>

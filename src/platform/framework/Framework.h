@@ -1,6 +1,6 @@
-#pragma once
 // The application framework: windows made from their attributes, response tables, the message loop
 // (platform layer, the application framework over the window system).
+#pragma once
 #include <functional>
 #include <memory>
 #include <span>

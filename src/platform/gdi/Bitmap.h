@@ -1,6 +1,6 @@
-#pragma once
 // A device-independent picture in 0x00BBGGRR colours, as loaded from a resource (platform layer,
 // drawing: below the window system).
+#pragma once
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,6 @@
-#pragma once
 // Drawing over a surface: origin, clip, colours, pens, text (platform layer, drawing: below the
 // window system).
+#pragma once
 #include <cstdint>
 #include <string_view>
 #include <utility>

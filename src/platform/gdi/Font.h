@@ -1,6 +1,6 @@
-#pragma once
 // The bitmap fonts and the measuring and drawing of text in them (platform layer, drawing: below
 // the window system).
+#pragma once
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#pragma once
 // Colours, points and rectangles as the window system uses them (platform layer, drawing: below the
 // window system).
+#pragma once
 #include <algorithm>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#pragma once
 // Writes a surface as an 8-bit RGB PNG, whole or not at all (platform layer, drawing: below the
 // window system).
+#pragma once
 #include <string>
 
 #include "platform/gdi/Surface.h"

@@ -1,6 +1,6 @@
-#pragma once
 // A 32-bit pixel surface: a framebuffer of its own or over memory lent to it (platform layer,
 // drawing: below the window system).
+#pragma once
 #include <cassert>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#pragma once
 // What a screen reader learns of the desktop: every top-level window with its menu bar, its
 // controls and the parts it paints itself, as plain values read on the main thread. A reader's
 // acts (press, focus) come back by key and go the way the mouse and the menus go.
+#pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#pragma once
 // The compositor of the window system (platform layer, under the window manager in Desktop):
 // the screen's framebuffer, the damage noted against it, where each top-level window draws
 // (a surface of its own, or straight into the screen), the paint cycles of the windows that
 // want painting, and the composition of the damaged parts, presented through the host.
 // docs/architecture.md draws the whole paint cycle.
+#pragma once
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#pragma once
 // The part of the screen that changed since it was last presented: a short list of
 // rectangles that do not overlap. Holding it needs no allocation.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <span>

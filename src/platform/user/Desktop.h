@@ -1,6 +1,6 @@
-#pragma once
 // The window manager: windows, focus, the stack, modal windows, messages and posts (input in
 // DesktopInput.cpp) (platform layer, the window system).
+#pragma once
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
-#pragma once
 // Input from the host, and what the desktop needs of its host (platform layer, the window system).
+#pragma once
 #include <cstdint>
 #include <functional>
 #include <span>

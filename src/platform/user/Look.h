@@ -1,7 +1,7 @@
-#pragma once
 // The look of the window system: one palette, the metrics of frames, menus, buttons and icons,
 // and the functions that paint them from plain state. Everything that decides where a part of
 // the frame, a menu item or an icon lies is here, so that painting and hit-testing agree.
+#pragma once
 #include <string_view>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#pragma once
 // Menus: items, pop-ups and the menu bar of a window (platform layer, the window system).
+#pragma once
 #include <string>
 #include <string_view>
 #include <vector>

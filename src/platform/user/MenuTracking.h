@@ -1,7 +1,7 @@
-#pragma once
 // Menu tracking: the menu bar of a window, its drop-down and nested pop-ups and the system menu,
 // by mouse and by keyboard. The tracker keeps which menus are open and which items are
 // selected; what a choice does is up to the desktop.
+#pragma once
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"

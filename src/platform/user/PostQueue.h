@@ -1,5 +1,5 @@
-#pragma once
 // Work handed to the main thread by other threads (platform layer, the window system).
+#pragma once
 #include <condition_variable>
 #include <functional>
 #include <mutex>

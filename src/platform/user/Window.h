@@ -1,6 +1,6 @@
-#pragma once
 // Windows of the desktop: style bits, geometry, invalidation, surfaces, and the controls' hooks
 // (platform layer, the window system).
+#pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
