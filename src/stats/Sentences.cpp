@@ -10,6 +10,7 @@
 
 #include "history/DeliveredHistory.h"
 #include "stats/Distributions.h"
+#include "stats/FigureText.h"
 
 namespace sortaval::stats {
 
@@ -18,12 +19,6 @@ namespace {
 std::string PText(double p) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2g", p);
-    return text;
-}
-
-std::string Fixed(double v, int decimals) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
 }
 
@@ -100,11 +95,11 @@ std::string BacktestVerdict(const BacktestResult& r) {
         if (std::fabs(rule.z) > std::fabs(farthest->z)) farthest = &rule;
         if (rule.pHolm < kLevel) found.push_back(&rule);
     }
-    const std::string fair = Fixed(kExpectedMatches, 2);
+    const std::string fair = DecimalsText(kExpectedMatches, 2);
     auto figures = [&](const RuleResult& rule) {
-        return std::string(NameOf(rule.rule)) + ", got " + Fixed(rule.meanHits, 2) +
-               " hits a ticket against " + fair + " (interval " + Fixed(rule.ciLow, 2) + " to " +
-               Fixed(rule.ciHigh, 2);
+        return std::string(NameOf(rule.rule)) + ", got " + DecimalsText(rule.meanHits, 2) +
+               " hits a ticket against " + fair + " (interval " + DecimalsText(rule.ciLow, 2) +
+               " to " + DecimalsText(rule.ciHigh, 2);
     };
     std::string v;
     if (found.empty()) {
@@ -132,7 +127,7 @@ std::string BacktestVerdict(const BacktestResult& r) {
 std::string TicketSentence(const TicketResult& r) {
     const MatchFigures& f = r.figures[3];
     return "This ticket matched 3 or more numbers in " + Draws(f.orMore) +
-           "; a ticket picked at random does so in " + Fixed(f.expectedOrMore, 1) +
+           "; a ticket picked at random does so in " + DecimalsText(f.expectedOrMore, 1) +
            " (most often " + std::to_string(f.usualLow) + " to " + std::to_string(f.usualHigh) +
            "). A ticket picked after looking at these draws does better by design, so this says "
            "nothing of the next draw.";
