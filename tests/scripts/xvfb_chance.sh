@@ -30,10 +30,10 @@ with open(sys.argv[1], "w") as f:
 PY
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
-"$build/sortaval-data" import "$tmp/draws.csv" "$XDG_DATA_HOME/sortaval/history.dat" >/dev/null
+timeout 120 "$build/sortaval-data" import "$tmp/draws.csv" "$XDG_DATA_HOME/sortaval/history.dat" >/dev/null
 cp "$XDG_DATA_HOME/sortaval/history.dat" "$tmp/history.dat"
 printf 'menu "About" "Is It Chance?"\nshot %s\n' "$tmp/headless.png" |
-  "$build/sortaval-headless" --history "$tmp/history.dat"
+  timeout 120 "$build/sortaval-headless" --history "$tmp/history.dat"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
