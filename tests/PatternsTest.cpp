@@ -7,6 +7,7 @@
 #include "AppHarness.h"
 #include "ScreenProbe.h"
 #include "analyses/PatternsAnalysis.h"
+#include "screens/PatternsWindow.h"
 #include "screens/Screens.h"
 
 namespace sortaval {
@@ -177,6 +178,22 @@ TEST(PatternsScreen, RedrawDrawsAtOnceAndRecoloursWithoutErasing) {
 
 // Rendered by the sortaval-headless program: the picture of the delivered history, and of a
 // history the test makes, with the indicated number chosen by a click.
+// What a screen reader hears of the picture: the draws that hold the indicated number, the
+// same draws the marks stand for.
+TEST(PatternsScreen, DescriptionNamesTheDrawsHoldingTheIndicatedNumber) {
+    AppHarness h;
+    State().testedNumber = 17;
+    const RecentDraws& recent = Recent();
+    std::string rows;
+    int count = 0;
+    for (int r = 1; r <= kRingSlots; ++r)
+        if (recent.Contains(r, 17)) rows += (count++ > 0 ? ", " : "") + std::to_string(r);
+    ASSERT_GT(count, 0);
+    const std::string text = DescribePatterns(State(), recent).description;
+    EXPECT_NE(text.find("drawn in " + std::to_string(count) + " of"), std::string::npos) << text;
+    EXPECT_NE(text.find(": draws " + rows + "."), std::string::npos) << text;
+}
+
 TEST(PatternsRendering, MarksOfTheHeadlessProgram) {
     std::mt19937 random(1995);
     std::vector<DrawRecord> made;
