@@ -1,3 +1,5 @@
+// Where the store lies and how writers open it (history/StoreLocation.h, StoreLock.h,
+// StoreSession.h): the first start, the lock, leftovers, links and paths that are no file.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
