@@ -25,10 +25,19 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 runBound=120
 
 # Runs the command bounded to $runBound seconds: past it, the command (and what it started) is
-# stopped with TERM, ten seconds later with KILL, and the status is 124 (137 after a KILL). A
-# shell function runs as it is: the programs it runs bound themselves.
+# stopped with TERM, ten seconds later with KILL, the status is 124 (137 after a KILL) and
+# standard error says so. A shell function runs as it is: the programs it runs bound themselves.
 bounded() {  # COMMAND...
-  if [ "$(type -t "$1")" = function ]; then "$@"; else timeout -k 10 "$runBound" "$@"; fi
+  if [ "$(type -t "$1")" = function ]; then
+    "$@"
+    return
+  fi
+  local status=0
+  timeout -k 10 "$runBound" "$@" || status=$?
+  if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+    echo "FAIL: $*: still running after $runBound s, stopped" >&2
+  fi
+  return "$status"
 }
 
 # Runs the command bounded, with its standard output in $tmp/out, its standard error in
