@@ -36,6 +36,7 @@ test:
 	@scripts/install-deps.sh test
 	@scripts/check-format.sh
 	@scripts/check-layers.sh .
+	@scripts/check-openings.sh .
 	$(call compile,$(CHECKED))
 	@TIDY_JOBS=$(JOBS) scripts/run-tidy.sh $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,3 +1,5 @@
+// The draws' calendar (history/Calendar.h): the date of every draw index against the true
+// calendar, month lengths by the Gregorian leap rule, and the weekday each month begins on.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The date screens' calendar (screens/CalendarView.h): the edge draws' dates and months, the day
+// each pixel of the grid selects, the numbers it shows, and its pictures on two histories.
 #include <gtest/gtest.h>
 
 #include "HistoryFixtures.h"

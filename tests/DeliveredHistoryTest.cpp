@@ -1,3 +1,5 @@
+// The delivered history (history/DeliveredHistory.h): the draws the build knows, and the notice
+// of what the history holds while reconstructed draws remain.
 #include <gtest/gtest.h>
 
 #include "HistoryFixtures.h"

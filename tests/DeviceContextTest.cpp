@@ -1,3 +1,5 @@
+// The painter (platform/gdi/DeviceContext.h), pixel by pixel: lines and pens, rectangles,
+// clipping and origin, text against its glyph bits, and bitmap copies.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// The history image (history/DrawHistory.h): the archive and the ring of the latest draws, new
+// draws and corrections and the bad input they refuse, and damaged images refused.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// The system font (platform/gdi/Font.h): its metrics and advances, glyphs within their cells,
+// blank control characters, and screen texts that stand side by side without overlapping.
 #include "platform/gdi/Font.h"
 
 #include <gtest/gtest.h>

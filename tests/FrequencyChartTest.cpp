@@ -1,3 +1,5 @@
+// The frequency chart (analyses/FrequencyChartAnalysis.h, screens/FrequencyChartWindow.h): the
+// counts, scale and bars, its pictures on two histories, and the screen's exit and repaint.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The painter's plain values (platform/gdi/Geometry.h): half-open rectangles and the order of a
+// colour's bytes.
 #include "platform/gdi/Geometry.h"
 
 #include <gtest/gtest.h>

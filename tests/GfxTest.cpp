@@ -1,3 +1,5 @@
+// The screens' drawing helpers (gfx/Gfx.h): lines, boxes and frames, numbers cut to a count of
+// characters, the composed-text buffer, padding, and the number labels under a chart's bars.
 #include "gfx/Gfx.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Saving and loading the store (history/HistoryStore.h, StoreBackup.h): a save keeps the previous
+// image as the backup, fails whole on a full, read-only or unflushable disk, and survives a kill.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -1,3 +1,5 @@
+// The channel a second start uses to raise the running program (host/InstanceChannel.h): the
+// socket, its stale and long paths, idle connections, and the activation token.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The names of the program's keys (host/KeyNames.h), as the runner's scripts and SDL write
+// them: every key, modifiers, letters, digits and the keypad.
 #include "host/KeyNames.h"
 
 #include <gtest/gtest.h>

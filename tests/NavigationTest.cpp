@@ -1,3 +1,5 @@
+// Moving through the draws on the three date screens (screens/Navigation.h): the moves and their
+// bounds, the buttons and the clicks on days, and the screens that follow the store.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// Where F12 saves a picture of the screen (app/Pictures.h): the directory chosen and its
+// fall-backs, and the file's name from the caption and the local time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

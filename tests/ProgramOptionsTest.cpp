@@ -1,3 +1,5 @@
+// The program's command line (host/ProgramOptions.h): the scale, help, version, and the
+// words it refuses.
 #include "host/ProgramOptions.h"
 
 #include <gtest/gtest.h>

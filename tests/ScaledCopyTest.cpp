@@ -99,18 +99,21 @@ TEST(WindowPlacement, AWindowLiesOnOneDisplayOnlyWhollyWithinIt) {
 TEST(WindowPlacement, TheFullScreenShowsTheLargestScaleThatFitsCentred) {
     struct Case {
         int width, height, windowScale;
-        bool fullScreen;
+        Target target;
         int scale;
         Point offset;
     } const cases[] = {
-        {640, 480, 1, false, 1, {0, 0}},     {1280, 960, 2, false, 2, {0, 0}},
-        {1920, 1080, 1, true, 2, {320, 60}}, {1920, 1080, 3, true, 2, {320, 60}},
-        {1366, 768, 1, true, 1, {363, 144}}, {2560, 1440, 1, true, 3, {320, 0}},
-        {600, 400, 1, true, 1, {0, 0}},       // smaller than the picture: at the corner
-        {1300, 1000, 2, false, 2, {10, 20}},  // a window larger than asked for
+        {640, 480, 1, Target::Window, 1, {0, 0}},
+        {1280, 960, 2, Target::Window, 2, {0, 0}},
+        {1920, 1080, 1, Target::FullScreen, 2, {320, 60}},
+        {1920, 1080, 3, Target::FullScreen, 2, {320, 60}},
+        {1366, 768, 1, Target::FullScreen, 1, {363, 144}},
+        {2560, 1440, 1, Target::FullScreen, 3, {320, 0}},
+        {600, 400, 1, Target::FullScreen, 1, {0, 0}},  // smaller than the picture: at the corner
+        {1300, 1000, 2, Target::Window, 2, {10, 20}},  // a window larger than asked for
     };
     for (const Case& c : cases) {
-        const PictureLayout got = LayoutPicture(c.width, c.height, c.windowScale, c.fullScreen);
+        const PictureLayout got = LayoutPicture(c.width, c.height, c.windowScale, c.target);
         EXPECT_EQ(got.scale, c.scale) << c.width << "x" << c.height;
         EXPECT_EQ(got.offset, c.offset) << c.width << "x" << c.height;
     }

@@ -1,3 +1,5 @@
+// What the program remembers of its window between runs (host/Settings.h): the text read back
+// as written, damaged or unreadable files ignored with one line, and where and how it is kept.
 #include "host/Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Where the store lies and how writers open it (history/StoreLocation.h, StoreLock.h,
+// StoreSession.h): the first start, the lock, leftovers, links and paths that are no file.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -143,11 +145,11 @@ TEST_F(StoreFilesTest, ADamagedStoreIsReportedWithTheLockStillHeld) {
 TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
     const fs::path store = dir / "history.dat";
     fs::copy_file(kDeliveredFile, store);
-    const WritableStore held = OpenForWriting(store, false);
+    const WritableStore held = OpenForWriting(store, Missing::Refused);
     ASSERT_TRUE(held.Ready()) << held.error;
     EXPECT_TRUE(fs::exists(dir / "history.dat.lock"));
     EXPECT_EQ(InChild([&] {
-                  const WritableStore other = OpenForWriting(store, false);
+                  const WritableStore other = OpenForWriting(store, Missing::Refused);
                   const bool refused =
                       other.status == WritableStore::Status::InUse &&
                       other.error.starts_with(store.string() + " is in use by \"sortaval_tests") &&
@@ -159,7 +161,7 @@ TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
     // The lock belongs to the file, not to the name: a link to the store finds it held too.
     fs::create_symlink(store, dir / "link.dat");
     EXPECT_EQ(InChild([&] {
-                  return OpenForWriting(dir / "link.dat", false).status ==
+                  return OpenForWriting(dir / "link.dat", Missing::Refused).status ==
                                  WritableStore::Status::InUse
                              ? 0
                              : 1;
@@ -168,7 +170,7 @@ TEST_F(StoreFilesTest, AWriterFindingTheLockHeldRefusesWithTheMessage) {
 }
 
 TEST_F(StoreFilesTest, ALockFileThatCannotBeMadeIsAFailureNotAnUnlockedRun) {
-    const WritableStore store = OpenForWriting(dir / "missing-dir/history.dat", true);
+    const WritableStore store = OpenForWriting(dir / "missing-dir/history.dat", Missing::Allowed);
     EXPECT_EQ(store.status, WritableStore::Status::Failed);
     EXPECT_NE(store.error.find("history.dat.lock"), std::string::npos) << store.error;
 }
@@ -179,7 +181,7 @@ TEST_F(StoreFilesTest, LeftoversOfAnInterruptedSaveGoWhenTheStoreIsOpened) {
     std::ofstream(dir / "history.dat.tmp") << "half an image";
     std::ofstream(dir / "history.dat.tmpA1b2C3") << "from an older version";
     std::ofstream(dir / "history.dat.tmp.notes") << "not ours";
-    const WritableStore opened = OpenForWriting(store, false);
+    const WritableStore opened = OpenForWriting(store, Missing::Refused);
     ASSERT_TRUE(opened.Ready()) << opened.error;
     EXPECT_FALSE(fs::exists(dir / "history.dat.tmp"));
     EXPECT_FALSE(fs::exists(dir / "history.dat.tmpA1b2C3"));
@@ -245,7 +247,7 @@ TEST_F(StoreFilesTest, FilesThatAreNotFilesAreRefusedBeforeTheyAreOpened) {
         error.clear();
         EXPECT_FALSE(HistoryStore::Save(c.path, delivered, error));
         EXPECT_EQ(error, expected);
-        const WritableStore store = OpenForWriting(c.path, true);
+        const WritableStore store = OpenForWriting(c.path, Missing::Allowed);
         EXPECT_EQ(store.status, WritableStore::Status::Failed);
         EXPECT_EQ(store.error, expected);
         EXPECT_FALSE(fs::exists(c.path.string() + ".lock")) << c.path;
@@ -254,7 +256,7 @@ TEST_F(StoreFilesTest, FilesThatAreNotFilesAreRefusedBeforeTheyAreOpened) {
     EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link's target was created";
     // A link that leads to itself is not a missing file to be made.
     fs::create_symlink(dir / "loop", dir / "loop");
-    const WritableStore loop = OpenForWriting(dir / "loop", true);
+    const WritableStore loop = OpenForWriting(dir / "loop", Missing::Allowed);
     EXPECT_EQ(loop.error,
               "cannot open " + (dir / "loop").string() + ": Too many levels of symbolic links");
     std::string error;

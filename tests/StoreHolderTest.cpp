@@ -1,3 +1,5 @@
+// Who holds the store (host/StoreHolder.h): the holder named by its command and process, the
+// watch that says once when the lock comes free, and the message that names the holder.
 #include "host/StoreHolder.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The pixel surfaces everything paints into (platform/gdi/Surface.h): the colours kept and
+// reported, clipped fills and copies, and a surface over given memory and its own copy.
 #include "platform/gdi/Surface.h"
 
 #include <gtest/gtest.h>

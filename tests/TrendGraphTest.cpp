@@ -1,3 +1,5 @@
+// The trend graph (analyses/TrendGraphAnalysis.h, screens/TrendGraphWindow.h): its header and
+// line, levels of made-up draws, pictures on two histories, and what its commands repaint.
 #include <gtest/gtest.h>
 
 #include <algorithm>

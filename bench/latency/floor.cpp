@@ -53,8 +53,8 @@ void Fill(SDL_Surface* surface, const SDL_Rect& r, int byte) {
 // The same at 1 x in the frame the X server enlarges: each rectangle (in window pixels, whole
 // multiples of the scale) filled in the frame, then drawn by the server.
 void FillAndPresent(sortaval::XRenderPresenter& server, int scale,
-                    const std::vector<SDL_Rect>& rects, int byte, bool clear, int width,
-                    int height) {
+                    const std::vector<SDL_Rect>& rects, int byte,
+                    sortaval::XRenderPresenter::Around around, int width, int height) {
     std::vector<plat::Rect> frameRects;
     for (const SDL_Rect& r : rects) {
         const plat::Rect f =
@@ -64,7 +64,7 @@ void FillAndPresent(sortaval::XRenderPresenter& server, int scale,
                         static_cast<std::size_t>(f.Width()) * 4);
         frameRects.push_back(f);
     }
-    server.Present(frameRects, scale, {0, 0}, clear, width, height);
+    server.Present(frameRects, scale, {0, 0}, around, width, height);
 }
 
 // What a press or a release of the left button updates; nothing for any other event.
@@ -97,19 +97,21 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     const int width = 640 * scale, height = 480 * scale;
     if (byServer) {
+        using Around = sortaval::XRenderPresenter::Around;
         const std::unique_ptr<sortaval::XRenderPresenter> server =
             sortaval::XRenderPresenter::Create(window, 640, 480);
         if (!server) {
             std::fprintf(stderr, "sortaval_latency_floor: the X server cannot scale the window\n");
             return 1;
         }
-        FillAndPresent(*server, scale, {{0, 0, width, height}}, 0xC0, true, width, height);
+        FillAndPresent(*server, scale, {{0, 0, width, height}}, 0xC0, Around::Cleared, width,
+                       height);
         int colour = 0;
         SDL_Event e;
         while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 const plat::Rect whole{0, 0, 640, 480};
-                server->Present({&whole, 1}, scale, {0, 0}, true, width, height);
+                server->Present({&whole, 1}, scale, {0, 0}, Around::Cleared, width, height);
                 continue;
             }
             const Update* click = ClickOf(e, press, release);
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
             colour = (colour + 1) & 0xFF;
             FillAndPresent(*server, scale,
                            u.whole ? std::vector<SDL_Rect>{{0, 0, width, height}} : u.rects, colour,
-                           false, width, height);
+                           Around::Kept, width, height);
         }
         SDL_DestroyWindow(window);
         SDL_Quit();

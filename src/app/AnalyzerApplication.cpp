@@ -12,8 +12,8 @@
 namespace sortaval {
 
 AnalyzerApplication::AnalyzerApplication(plat::Desktop& desktop, plat::Host& host,
-                                         bool anotherInstanceRuns)
-    : fw::Application("VA", desktop, host), anotherInstanceRuns_(anotherInstanceRuns) {
+                                         Instance instance)
+    : fw::Application("VA", desktop, host), anotherInstanceRuns_(instance == Instance::Second) {
     fw::SetMenuLoader(&LoadMenuResource);
     AnalyzerWindow::InstallCommonTable(BuildCommandTable());
     desktop.SetKeyHook(

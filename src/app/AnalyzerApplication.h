@@ -11,7 +11,10 @@ namespace sortaval {
 // another instance runs, which ends the program at once.
 class AnalyzerApplication : public fw::Application {
 public:
-    AnalyzerApplication(plat::Desktop& desktop, plat::Host& host, bool anotherInstanceRuns = false);
+    // Second: another instance runs, and this one shows no start screen.
+    enum class Instance { First, Second };
+    AnalyzerApplication(plat::Desktop& desktop, plat::Host& host,
+                        Instance instance = Instance::First);
     void InitMainWindow() override;
     // A message shown in a box over the start screen once it is up (empty: none).
     void SetStartNotice(std::string notice) { startNotice_ = std::move(notice); }

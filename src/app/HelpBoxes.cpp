@@ -141,7 +141,8 @@ HelpDialog::HelpDialog(fw::Window* parent, const DialogTemplate& resource)
     const int height = std::max(statedHeight, needed);
     growth_ = height - statedHeight;
     AddButton(idOk, "OK", (width - buttonWidth) / 2,
-              height - DialogUnitsY(kMarginBottom) - buttonHeight, buttonWidth, buttonHeight, true);
+              height - DialogUnitsY(kMarginBottom) - buttonHeight, buttonWidth, buttonHeight,
+              plat::ButtonKind::Default);
 
     // Placed as the stated size would be, then grown downwards.
     plat::Rect rect = CentredDialogRect(parent, width, statedHeight);
@@ -188,11 +189,11 @@ AboutDialog::AboutDialog(fw::Window* parent, const DialogTemplate& resource)
          {std::pair{&resource.texts[0], kAboutNameY}, {&resource.texts[1], kAboutLineY}}) {
         AddChild(std::make_unique<plat::StaticText>(
             this, *text, plat::Rect::FromSize(textLeft, DialogUnitsY(y), textWidth, lineHeight),
-            true));
+            plat::StaticText::Lines::Centred));
     }
     const int buttonWidth = DialogUnitsX(kButtonWidth);
     AddButton(idOk, "OK", (width - buttonWidth) / 2, DialogUnitsY(kAboutButtonY), buttonWidth,
-              DialogUnitsY(kButtonHeight), true);
+              DialogUnitsY(kButtonHeight), plat::ButtonKind::Default);
     Attr().rect = CentredDialogRect(parent, width, height);
 }
 

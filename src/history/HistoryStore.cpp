@@ -103,7 +103,7 @@ bool WriteTemp(const fs::path& temp, const std::uint8_t* data, std::size_t size,
 bool KeepBackup(const fs::path& file, const fs::path& temp, const struct stat& current,
                 std::string& error) {
     const fs::path bak = BackupOf(file);
-    const std::string refused = RefusePlainFile(bak, true);
+    const std::string refused = RefusePlainFile(bak, Missing::Allowed);
     if (!refused.empty()) {
         error = "cannot keep the previous image: " + refused;
         return false;
@@ -158,7 +158,7 @@ fs::path HistoryStore::TempFileOf(const fs::path& file) {
 }
 
 std::optional<DrawHistory> HistoryStore::Load(const fs::path& file, std::string& error) {
-    error = RefusePlainFile(file, false);
+    error = RefusePlainFile(file, Missing::Refused);
     if (!error.empty()) return std::nullopt;
     // Not blocking: should the file turn into a named pipe after the check, opening does not
     // wait for a writer, and fstat below refuses it.
@@ -200,7 +200,7 @@ std::optional<DrawHistory> HistoryStore::Load(const fs::path& file, std::string&
 bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::string& error,
                         bool* inPlace) {
     if (inPlace != nullptr) *inPlace = false;
-    error = RefusePlainFile(given, true);
+    error = RefusePlainFile(given, Missing::Allowed);
     if (!error.empty()) return false;
     // A link is saved through: the file it names is replaced in its own directory.
     struct stat link {};

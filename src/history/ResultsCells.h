@@ -39,9 +39,11 @@ std::optional<std::vector<CellRows>> WorkbookSheets(std::string_view bytes,
 // The objects of a JSON array of draws (ResultsJson.cpp).
 std::optional<CellRows> JsonCells(std::string_view text, ResultsProblem& problem);
 
-// Reads text as ReadResults does a text file; lines below the table that are not draws are
-// skipped when skipTrailer is set, else they are problems.
-ResultsTable ReadText(std::string_view text, const ResultsOptions& options, bool skipTrailer);
+// What becomes of the lines below the table that are not draws: skipped (a text file's
+// closing lines) or each a problem (cells read from a workbook or JSON, with their places).
+enum class LinesBelow { Skipped, Problems };
+// Reads text as ReadResults does a text file, the lines below the table as below says.
+ResultsTable ReadText(std::string_view text, const ResultsOptions& options, LinesBelow below);
 // Reads the cells' text, with the problems and draws at their places in the file.
 ResultsTable ReadCells(const CellRows& cells, const ResultsOptions& options);
 // "Draws!B2", "'Lotto 6 aus 49'!B2".

@@ -613,7 +613,7 @@ std::string NumbersText(const DrawRecord& numbers) {
     return text;
 }
 
-ResultsTable ReadText(std::string_view text, const ResultsOptions& options, bool skipTrailer) {
+ResultsTable ReadText(std::string_view text, const ResultsOptions& options, LinesBelow below) {
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
     if (std::optional<ResultsProblem> control = ControlCharacter(text)) {
         ResultsTable table;
@@ -640,7 +640,7 @@ ResultsTable ReadText(std::string_view text, const ResultsOptions& options, bool
     };
     std::optional<Trailer> trailer;
     ResultsTable table = read(text, trailer);
-    if (!trailer || !skipTrailer) return table;
+    if (!trailer || below == LinesBelow::Problems) return table;
     // The table without the lines below it.
     std::optional<Trailer> none;
     table = read(text.substr(0, trailer->offset), none);
@@ -722,7 +722,8 @@ ResultsTable ReadCells(const CellRows& cells, const ResultsOptions& options) {
     ResultsOptions cellOptions = options;
     cellOptions.separator = '\t';
     // A JSON array's objects are all draws; a sheet may have a total or notes below its table.
-    ResultsTable table = ReadText(cells.text, cellOptions, cells.places.empty());
+    ResultsTable table = ReadText(
+        cells.text, cellOptions, cells.places.empty() ? LinesBelow::Skipped : LinesBelow::Problems);
     const std::vector<std::size_t> starts = LineStarts(cells.text);
     FieldSplitter splitter('\t');
     std::vector<Field> fields;
@@ -852,7 +853,7 @@ ResultsTable ReadResults(std::string_view bytes, const ResultsOptions& options) 
         return Refused(
             "the file is a store image, not a results file; sortaval-data export writes its "
             "draws as a table");
-    return ReadText(text, options, true);
+    return ReadText(text, options, LinesBelow::Skipped);
 }
 
 std::string FormatProblems(const std::string& file, const std::vector<ResultsProblem>& problems,

@@ -104,21 +104,20 @@ FileKind KindOf(const fs::path& path) {
     return FileKind::Other;
 }
 
-std::string RefusePlainFile(const fs::path& path, bool missingAllowed) {
+std::string RefusePlainFile(const fs::path& path, Missing missing) {
     const FileKind kind = KindOf(path);
     if (kind == FileKind::Regular) return {};
     if (kind == FileKind::Unreachable)
         return "cannot open " + path.string() + ": " + std::strerror(errno);
     if (kind == FileKind::Missing) {
-        if (missingAllowed) return {};
+        if (missing == Missing::Allowed) return {};
         return "cannot open " + path.string() + ": " + std::strerror(ENOENT);
     }
     return path.string() + " is " + KindName(kind) + ", not a history file.";
 }
 
-std::optional<fs::path> ResolveStore(const fs::path& path, bool missingAllowed,
-                                     std::string& error) {
-    error = RefusePlainFile(path, missingAllowed);
+std::optional<fs::path> ResolveStore(const fs::path& path, Missing missing, std::string& error) {
+    error = RefusePlainFile(path, missing);
     if (!error.empty()) return std::nullopt;
     std::error_code ec;
     if (KindOf(path) == FileKind::Regular) {

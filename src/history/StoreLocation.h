@@ -42,16 +42,19 @@ enum class FileKind {
     Other
 };
 FileKind KindOf(const std::filesystem::path& path);
-// Empty when path is a regular file (or missing, where missing is allowed); otherwise the
+// Whether a path that names nothing yet is fine (a store about to be made) or refused.
+enum class Missing { Allowed, Refused };
+
+// Empty when path is a regular file (or missing, where missing is Allowed); otherwise the
 // message that refuses it, naming path: a directory, a named pipe, a device, a socket or a
 // symbolic link to nothing is never opened for reading or replaced.
-std::string RefusePlainFile(const std::filesystem::path& path, bool missingAllowed);
+std::string RefusePlainFile(const std::filesystem::path& path, Missing missing);
 
 // The store resolved once: a symbolic link is followed to the file it names, so that saving
 // replaces that file in its own directory and the link stays a link. A missing path is
-// returned as it is (when missingAllowed), with its directory resolved where it exists.
+// returned as it is (when missing is Allowed), with its directory resolved where it exists.
 std::optional<std::filesystem::path> ResolveStore(const std::filesystem::path& path,
-                                                  bool missingAllowed, std::string& error);
+                                                  Missing missing, std::string& error);
 
 // Creates the missing directories of path's parent, each with mode 0700.
 bool MakeStoreDirectory(const std::filesystem::path& store, std::string& error);

@@ -29,7 +29,7 @@ std::string InUseMessage(const fs::path& shown, const std::string& holder) {
 StoreLock StoreLock::Take(const fs::path& store, const fs::path& shown) {
     StoreLock lock;
     const fs::path lockFile = LockFileOf(store);
-    const std::string refused = RefusePlainFile(lockFile, true);
+    const std::string refused = RefusePlainFile(lockFile, Missing::Allowed);
     if (!refused.empty()) {
         lock.error_ = "cannot lock " + shown.string() + ": " + refused;
         return lock;
@@ -91,10 +91,10 @@ void StoreLock::Release() {
     if (status_ == Status::Held) status_ = Status::Failed;
 }
 
-WritableStore OpenForWriting(const fs::path& path, bool missingAllowed) {
+WritableStore OpenForWriting(const fs::path& path, Missing missing) {
     WritableStore store;
     store.shown = path;
-    std::optional<fs::path> resolved = ResolveStore(path, missingAllowed, store.error);
+    std::optional<fs::path> resolved = ResolveStore(path, missing, store.error);
     if (!resolved) return store;
     store.file = *resolved;
     store.lock = StoreLock::Take(store.file, path);
@@ -106,7 +106,7 @@ WritableStore OpenForWriting(const fs::path& path, bool missingAllowed) {
         return store;
     }
     // Under the lock: the file may have changed kind since it was first looked at.
-    store.error = RefusePlainFile(store.file, missingAllowed);
+    store.error = RefusePlainFile(store.file, missing);
     if (!store.error.empty()) {
         store.lock.Release();
         return store;

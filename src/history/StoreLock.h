@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "history/StoreLocation.h"
+
 namespace sortaval {
 
 // <store>.lock, the file whose flock every writer of store holds.
@@ -57,9 +59,9 @@ struct WritableStore {
     bool Ready() const { return status == Status::Ready; }
 };
 
-// Opens path for writing. missingAllowed: a store that does not exist yet is fine (the lock
+// Opens path for writing. Missing::Allowed: a store that does not exist yet is fine (the lock
 // is taken in its directory, which must exist). A directory, named pipe, device, socket or a
 // symbolic link to nothing is refused before anything is opened or created.
-WritableStore OpenForWriting(const std::filesystem::path& path, bool missingAllowed);
+WritableStore OpenForWriting(const std::filesystem::path& path, Missing missing);
 
 }  // namespace sortaval

@@ -52,7 +52,7 @@ StoreSession OpenUserStore(const fs::path& programDir) {
     if (path && KindOf(*path) == FileKind::Missing && !MakeStoreDirectory(*path, error))
         session.store.shown = *path;
     else if (path)
-        session.store = OpenForWriting(*path, true);
+        session.store = OpenForWriting(*path, Missing::Allowed);
     if (!session.store.Ready()) {
         if (session.store.error.empty()) session.store.error = error;
         return session;
@@ -74,7 +74,7 @@ StoreSession OpenUserStore(const fs::path& programDir) {
 
 StoreSession OpenStoreFile(const fs::path& file) {
     StoreSession session;
-    session.store = OpenForWriting(file, false);
+    session.store = OpenForWriting(file, Missing::Refused);
     if (session.store.Ready()) Load(session);
     return session;
 }

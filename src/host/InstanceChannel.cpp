@@ -96,13 +96,14 @@ std::filesystem::path SocketFileOf(const std::filesystem::path& store) {
 }
 
 bool InstanceListener::Listen(const std::filesystem::path& store, std::function<void()> onRaise,
-                              bool replace) {
+                              Existing existing) {
     return Listen(
-        store, [onRaise = std::move(onRaise)](const std::string&) { onRaise(); }, replace);
+        store, [onRaise = std::move(onRaise)](const std::string&) { onRaise(); }, existing);
 }
 
 bool InstanceListener::Listen(const std::filesystem::path& store,
-                              std::function<void(const std::string& token)> onRaise, bool replace) {
+                              std::function<void(const std::string& token)> onRaise,
+                              Existing existing) {
     file_ = SocketFileOf(store);
     sockaddr_un addr{};
     int dirFd = -1;
@@ -112,7 +113,8 @@ bool InstanceListener::Listen(const std::filesystem::path& store,
     }
     // Only a socket is removed: whatever else has that name is left alone.
     struct stat old {};
-    if (replace && ::lstat(file_.c_str(), &old) == 0 && S_ISSOCK(old.st_mode))
+    if (existing == Existing::Replaced && ::lstat(file_.c_str(), &old) == 0 &&
+        S_ISSOCK(old.st_mode))
         ::unlink(file_.c_str());
     // Not blocking: the serving thread takes every waiting connection, then polls again.
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -248,11 +250,11 @@ bool ListenWhileWaiting(InstanceListener& listener, const std::filesystem::path&
     // answers nothing all that time is stale, and is replaced.
     constexpr int kTries = 10;
     for (int i = 0; i < kTries; ++i) {
-        if (listener.Listen(store, onRaise, false)) return true;
+        if (listener.Listen(store, onRaise, InstanceListener::Existing::Left)) return true;
         if (AskToRaise(store, 500, activationToken)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return listener.Listen(store, onRaise, true);
+    return listener.Listen(store, onRaise, InstanceListener::Existing::Replaced);
 }
 
 }  // namespace sortaval

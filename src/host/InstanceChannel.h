@@ -40,14 +40,16 @@ public:
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
-    // False when the socket cannot be made; the program then runs without it. replace: a
-    // socket file already there is taken for a stale one and replaced (as the lock's holder
-    // may); otherwise it is left, and Listen fails.
+    // What Listen does with a socket file already there: takes it for a stale one and
+    // replaces it (as the lock's holder may), or leaves it, and fails.
+    enum class Existing { Replaced, Left };
+    // False when the socket cannot be made; the program then runs without it.
     bool Listen(const std::filesystem::path& store,
-                std::function<void(const std::string& token)> onRaise, bool replace = true);
+                std::function<void(const std::string& token)> onRaise,
+                Existing existing = Existing::Replaced);
     // The same, for a program that raises its window without a token.
     bool Listen(const std::filesystem::path& store, std::function<void()> onRaise,
-                bool replace = true);
+                Existing existing = Existing::Replaced);
     bool Listening() const { return listenFd_ >= 0; }
 
 private:

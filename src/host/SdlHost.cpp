@@ -268,7 +268,8 @@ bool SdlHost::CreateWindow() {
 // The scale and the top-left corner of the picture in a target of that size: the window's own
 // scale, or on the full screen the largest whole one that fits, centred.
 void SdlHost::Layout(int width, int height) {
-    const PictureLayout layout = LayoutPicture(width, height, scale_, fullScreen_);
+    const PictureLayout layout =
+        LayoutPicture(width, height, scale_, fullScreen_ ? Target::FullScreen : Target::Window);
     const int f = layout.scale;
     const plat::Point offset = layout.offset;
     if (f != shownScale_ || offset.x != offset_.x || offset.y != offset_.y ||

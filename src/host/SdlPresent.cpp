@@ -195,7 +195,9 @@ void SdlHost::PresentByServer(const plat::Surface& frame, std::span<const plat::
                             frame.Row(y) + r.left, static_cast<std::size_t>(r.Width()) * 4);
         }
     }
-    if (server_->Present({rects.data(), count}, f, offset_, everything, targetWidth_,
+    using Around = XRenderPresenter::Around;
+    if (server_->Present({rects.data(), count}, f, offset_,
+                         everything ? Around::Cleared : Around::Kept, targetWidth_,
                          targetHeight_)) {
         clearTarget_ = false;
         return;

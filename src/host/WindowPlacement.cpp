@@ -19,10 +19,10 @@ bool OnOneDisplay(plat::Rect window, std::span<const plat::Rect> displays) {
     });
 }
 
-PictureLayout LayoutPicture(int width, int height, int windowScale, bool fullScreen) {
+PictureLayout LayoutPicture(int width, int height, int windowScale, Target target) {
     PictureLayout layout;
     layout.scale = windowScale;
-    if (fullScreen)
+    if (target == Target::FullScreen)
         layout.scale = std::max(
             1, std::min(width / plat::look::kScreenWidth, height / plat::look::kScreenHeight));
     layout.offset = {std::max(0, (width - plat::look::kScreenWidth * layout.scale) / 2),

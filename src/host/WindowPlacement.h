@@ -21,8 +21,10 @@ struct PictureLayout {
     plat::Point offset{};
     int scale = 1;
 };
+// What the picture is shown in: a window, or the full screen.
+enum class Target { Window, FullScreen };
 // In a window, the window's own scale; on the full screen the largest whole one that fits,
 // centred on black.
-PictureLayout LayoutPicture(int width, int height, int windowScale, bool fullScreen);
+PictureLayout LayoutPicture(int width, int height, int windowScale, Target target);
 
 }  // namespace sortaval

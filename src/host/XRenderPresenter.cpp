@@ -38,11 +38,15 @@ int NoteError(Display* display, XErrorEvent* e) {
     return previousHandler ? previousHandler(display, e) : 0;
 }
 
+// Which errors a Watch notes: every error (while setting up or tearing down), or those of the
+// RENDER and MIT-SHM requests only (while presenting).
+enum class Noted { Every, Scaling };
+
 // Notes the errors of the requests made while it lives, up to the sync at its end.
 class Watch {
 public:
-    Watch(Display* display, bool all) : display_(display) {
-        catchAll = all;
+    Watch(Display* display, Noted noted) : display_(display) {
+        catchAll = noted == Noted::Every;
         failed = false;
         previousHandler = XSetErrorHandler(NoteError);
     }
@@ -107,7 +111,7 @@ struct XRenderPresenter::Server {
 
     ~Server() {
         if (display) {
-            Watch watch(display, true);
+            Watch watch(display, Noted::Every);
             if (target) XRenderFreePicture(display, target);
             if (source) XRenderFreePicture(display, source);
             if (gc) XFreeGC(display, gc);
@@ -133,7 +137,7 @@ struct XRenderPresenter::Server {
         if (!XQueryExtension(display, "RENDER", &renderOpcode, &event, &error) ||
             !XQueryExtension(display, "MIT-SHM", &shmOpcode, &event, &error))
             return false;
-        Watch watch(display, true);
+        Watch watch(display, Noted::Every);
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, window, &attributes) || !attributes.visual) return false;
         // The window's pixels as the program's own widening writes them, so that both show
@@ -238,12 +242,12 @@ int XRenderPresenter::Stride() const {
 }
 
 bool XRenderPresenter::Present(std::span<const plat::Rect> rects, int scale, plat::Point offset,
-                               bool clear, int windowWidth, int windowHeight) {
+                               Around around, int windowWidth, int windowHeight) {
     Server& s = *server_;
     if (!s.usable) return false;
-    Watch watch(s.display, false);
+    Watch watch(s.display, Noted::Scaling);
     s.Scale(scale);
-    if (clear)
+    if (around == Around::Cleared)
         s.Clear({offset.x, offset.y, offset.x + s.width * scale, offset.y + s.height * scale},
                 windowWidth, windowHeight);
     for (const plat::Rect& r : rects) {

@@ -32,12 +32,14 @@ public:
     std::uint32_t* Pixels() const;
     int Stride() const;
 
+    // What becomes of the window around the picture: left as it is, or made black.
+    enum class Around { Kept, Cleared };
     // Shows the rectangles of the shared frame (in frame pixels) scale times their size, the
-    // frame's top-left corner at offset in the window; with clear, the window of
+    // frame's top-left corner at offset in the window; with Around::Cleared, the window of
     // windowWidth x windowHeight pixels is black around the picture. Returns when the server
     // has drawn them. False when the server refused (an X error): the presenter is then of no
     // more use, and the window's pixels are undefined.
-    bool Present(std::span<const plat::Rect> rects, int scale, plat::Point offset, bool clear,
+    bool Present(std::span<const plat::Rect> rects, int scale, plat::Point offset, Around around,
                  int windowWidth, int windowHeight);
 
     struct Server;

@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
         if (sortaval::AskToRaise(session.store.file, sortaval::kRaiseTimeoutMs, activationToken) ||
             (!listener.Listening() &&
              !sortaval::ListenWhileWaiting(listener, session.store.file, raise, activationToken))) {
-            sortaval::AnalyzerApplication second(desktop, host, true);
+            sortaval::AnalyzerApplication second(desktop, host,
+                                                 sortaval::AnalyzerApplication::Instance::Second);
             return second.Run();
         }
         if (!WaitForStore(host, session.store)) {

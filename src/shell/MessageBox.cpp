@@ -52,7 +52,8 @@ MessageDialog::MessageDialog(fw::Window* parent, const std::string& text)
         this, text, plat::Rect::FromSize(kMargin, kMargin, textWidth, textHeight)));
     const int width = textWidth + 2 * kMargin;
     const int buttonTop = kMargin + textHeight + kMargin;
-    AddButton(idOk, "OK", (width - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight, true);
+    AddButton(idOk, "OK", (width - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight,
+              plat::ButtonKind::Default);
     Attr().rect = CentredOn(parent, width, buttonTop + kButtonHeight + kMargin);
 }
 

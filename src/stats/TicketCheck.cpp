@@ -64,7 +64,7 @@ TicketChecker::TicketChecker(std::span<const DrawRecord> draws, int first, int l
     }
 }
 
-TicketResult TicketChecker::Check(const Ticket& ticket, bool withWins) const {
+TicketResult TicketChecker::Check(const Ticket& ticket, Wins wins) const {
     TicketResult r;
     r.numbers = ticket;
     r.first = first_;
@@ -88,7 +88,7 @@ TicketResult TicketChecker::Check(const Ticket& ticket, bool withWins) const {
         f.usualLow = usualLow_[k];
         f.usualHigh = usualHigh_[k];
     }
-    if (!withWins) return r;
+    if (wins == Wins::Omitted) return r;
     // Most draws match fewer than three: only a win keeps its numbers.
     for (std::size_t i = 0; i < masks_.size(); ++i) {
         const std::uint64_t common = mask & masks_[i];
@@ -105,7 +105,7 @@ TicketResult TicketChecker::Check(const Ticket& ticket, bool withWins) const {
 
 TicketResult CheckTicket(const Ticket& ticket, std::span<const DrawRecord> draws, int first,
                          int last) {
-    return TicketChecker(draws, first, last).Check(ticket, true);
+    return TicketChecker(draws, first, last).Check(ticket, Wins::Listed);
 }
 
 namespace {

@@ -56,11 +56,14 @@ std::array<int, 7> CountMatches(std::uint64_t ticket, std::span<const std::uint6
 
 // Many tickets against the same draws[first .. last]: the draws as masks and the fair laws
 // made once. Check may run on several threads at once.
+// Whether a ticket's result lists its wins (each draw of three matches or more) or counts only.
+enum class Wins { Listed, Omitted };
+
 class TicketChecker {
 public:
     TicketChecker(std::span<const DrawRecord> draws, int first, int last);
-    // The counts and their figures; the wins only when withWins.
-    TicketResult Check(const Ticket& ticket, bool withWins) const;
+    // The counts and their figures, and the wins when they are Listed.
+    TicketResult Check(const Ticket& ticket, Wins wins) const;
     int First() const { return first_; }
     int Draws() const { return static_cast<int>(masks_.size()); }
     int Reconstructed() const { return reconstructed_; }

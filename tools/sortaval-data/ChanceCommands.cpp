@@ -216,7 +216,7 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     if (!result) return 1;
     if (!options.plot.empty() && !WritePlot(BacktestPicture(*result), options.plot, err)) return 1;
     WriteBacktest(*result, draws, stats::ReconstructedDraws(draws, from, last), options.format,
-                  options.perDraw, out);
+                  options.perDraw ? BacktestRows::PerDraw : BacktestRows::Summary, out);
     return Finish(out, err);
 }
 
@@ -240,7 +240,8 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
                       history->DrawCount(), first, last, err))
         return 1;
     const stats::TicketChecker checker(history->Draws(), first, last);
-    TicketsWriter writer(options.format, options.wins, out);
+    TicketsWriter writer(options.format, options.wins ? TicketRows::PerWin : TicketRows::PerTicket,
+                         out);
     writer.Begin();
     // A block of tickets checked on the cores, then written in order, so that memory holds
     // one block's figures and wins, whatever the number of tickets.
@@ -254,7 +255,7 @@ int Tickets(const TicketsOptions& options, std::ostream& out, std::ostream& err)
         block.assign(count, {});
         stats::RunParallel(static_cast<int>(count), control, [&](int i) {
             const auto k = static_cast<std::size_t>(i);
-            block[k] = checker.Check(tickets[start + k], writer.WritesWins());
+            block[k] = checker.Check(tickets[start + k], writer.WinsWritten());
             return true;
         });
         for (const stats::TicketResult& r : block) writer.Add(r);

@@ -285,10 +285,10 @@ void WriteChance(const stats::ChanceResult& r, const std::string& latest, int re
 }
 
 void WriteBacktest(const stats::BacktestResult& r, std::span<const DrawRecord> draws,
-                   int reconstructed, OutputFormat format, bool perDraw, std::ostream& out) {
+                   int reconstructed, OutputFormat format, BacktestRows rows, std::ostream& out) {
     switch (format) {
         case OutputFormat::csv:
-            if (perDraw)
+            if (rows == BacktestRows::PerDraw)
                 BacktestPerDrawCsv(r, draws, out);
             else
                 BacktestCsv(r, reconstructed, out);

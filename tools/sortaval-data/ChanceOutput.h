@@ -19,18 +19,24 @@ enum class OutputFormat { text, csv, json };
 void WriteChance(const stats::ChanceResult& r, const std::string& latest, int reconstructed,
                  OutputFormat format, std::ostream& out);
 
-// backtest: perDraw (CSV only) writes one row a tested draw.
-void WriteBacktest(const stats::BacktestResult& r, std::span<const DrawRecord> draws,
-                   int reconstructed, OutputFormat format, bool perDraw, std::ostream& out);
+// What a row of the CSV output stands for (text and JSON are the same either way).
+enum class BacktestRows { Summary, PerDraw };
+enum class TicketRows { PerTicket, PerWin };
 
-// tickets, one after another: Begin, Add for each, End. wins (CSV only) writes one row a
-// win instead of one row a ticket; text and JSON always list the wins.
+// backtest: BacktestRows::PerDraw (CSV only) writes one row a tested draw.
+void WriteBacktest(const stats::BacktestResult& r, std::span<const DrawRecord> draws,
+                   int reconstructed, OutputFormat format, BacktestRows rows, std::ostream& out);
+
+// tickets, one after another: Begin, Add for each, End. TicketRows::PerWin (CSV only) writes
+// one row a win instead of one row a ticket; text and JSON always list the wins.
 class TicketsWriter {
 public:
-    TicketsWriter(OutputFormat format, bool wins, std::ostream& out)
-        : format_(format), wins_(wins), out_(out) {}
+    TicketsWriter(OutputFormat format, TicketRows rows, std::ostream& out)
+        : format_(format), wins_(rows == TicketRows::PerWin), out_(out) {}
     // Whether the wins of each ticket are written.
-    bool WritesWins() const { return format_ != OutputFormat::csv || wins_; }
+    stats::Wins WinsWritten() const {
+        return format_ != OutputFormat::csv || wins_ ? stats::Wins::Listed : stats::Wins::Omitted;
+    }
     void Begin();
     void Add(const stats::TicketResult& r);
     void End();

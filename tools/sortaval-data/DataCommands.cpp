@@ -149,7 +149,7 @@ bool Exists(const std::filesystem::path& file) {
 int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     // What can be refused without the lock is refused before the input is read: an image
     // that is not a file, or one that exists without --replace.
-    const std::string notAFile = RefusePlainFile(options.image, true);
+    const std::string notAFile = RefusePlainFile(options.image, Missing::Allowed);
     if (!notAFile.empty()) return Fail(err, notAFile);
     auto refuseExisting = [&] {
         return Fail(err, options.image.string() +
@@ -161,7 +161,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     };
     // A store in use is refused at once: its lock file exists then, so looking creates nothing.
     if (KindOf(LockFileOf(options.image)) != FileKind::Missing) {
-        const WritableStore probe = OpenForWriting(options.image, true);
+        const WritableStore probe = OpenForWriting(options.image, Missing::Allowed);
         if (!probe.Ready()) return Fail(err, probe.error);
     }
     if (!options.replace && Exists(options.image)) return refuseExisting();
@@ -196,7 +196,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<DrawHistory> history = DrawHistory::FromDraws(records, error);
     if (!history) return Fail(err, name + ": " + error);
 
-    const WritableStore image = OpenForWriting(options.image, true);
+    const WritableStore image = OpenForWriting(options.image, Missing::Allowed);
     if (!image.Ready()) return Fail(err, image.error);
     // Under the lock: another writer may have made the image meanwhile.
     if (!options.replace && Exists(options.image)) return refuseExisting();
@@ -219,7 +219,7 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err) {
     // run writes nothing and takes no lock.
     WritableStore image;
     if (!options.dryRun) {
-        image = OpenForWriting(options.image, false);
+        image = OpenForWriting(options.image, Missing::Refused);
         if (!image.Ready()) return Fail(err, image.error);
     } else {
         image.file = options.image;
@@ -368,7 +368,8 @@ std::string Leftovers(const std::filesystem::path& image) {
     const std::filesystem::path temp = HistoryStore::TempFileOf(image);
     if (KindOf(temp) == FileKind::Regular)
         lines += "a save that was cut short left " + temp.string() + tidy + "\n";
-    for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(image), false))
+    for (const std::filesystem::path& part :
+         plat::LeftParts(DirectoryOf(image), plat::Leftovers::Listed))
         lines += "a writer that was cut short left " + part.string() + tidy + "\n";
     if (!lines.empty()) lines.pop_back();
     return lines;
@@ -376,7 +377,7 @@ std::string Leftovers(const std::filesystem::path& image) {
 
 }  // namespace
 
-int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, std::ostream& err) {
+int Check(const std::filesystem::path& image, Detail detail, std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<DrawHistory> history = HistoryStore::Load(image, error);
     const std::string leftovers = Leftovers(image);
@@ -390,7 +391,7 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
     }
     if (!leftovers.empty()) out << leftovers << "\n";
     out << image.string() << ": " << Holding(*history) << "; the store is whole\n";
-    if (verbose)
+    if (detail == Detail::Verbose)
         out << image.string() << ": the latest draw in ring slot " << history->LatestSlot()
             << ", after " << history->RingTurns() << " turns of the ring\n";
     const std::string notice = DeliveredHistoryNotice(*history);
@@ -417,21 +418,24 @@ int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, s
 int Restore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
     // Held from reading the two images to exchanging them. A dry run takes no lock.
     // A store that is gone while its backup is there gets the backup back.
-    const bool gone = KindOf(options.image) == FileKind::Missing &&
-                      KindOf(BackupFileOf(options.image)) != FileKind::Missing;
+    const Missing missing = KindOf(options.image) == FileKind::Missing &&
+                                    KindOf(BackupFileOf(options.image)) != FileKind::Missing
+                                ? Missing::Allowed
+                                : Missing::Refused;
     WritableStore store;
     if (!options.dryRun) {
         // Opening for writing removes what a save cut short left; the restore says so.
         const std::filesystem::path temp = HistoryStore::TempFileOf(options.image);
         const bool tempLeft = KindOf(temp) == FileKind::Regular;
-        store = OpenForWriting(options.image, gone);
+        store = OpenForWriting(options.image, missing);
         if (!store.Ready()) return Fail(err, store.error);
         if (tempLeft && KindOf(temp) == FileKind::Missing)
             out << "removed " << temp.string() << ", left by a save that was cut short\n";
-        for (const std::filesystem::path& part : plat::LeftParts(DirectoryOf(options.image), true))
+        for (const std::filesystem::path& part :
+             plat::LeftParts(DirectoryOf(options.image), plat::Leftovers::Removed))
             out << "removed " << part.string() << ", left by a writer that was cut short\n";
     } else {
-        const std::string refused = RefusePlainFile(options.image, gone);
+        const std::string refused = RefusePlainFile(options.image, missing);
         if (!refused.empty()) return Fail(err, refused);
         store.file = options.image;
     }

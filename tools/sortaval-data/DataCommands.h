@@ -76,9 +76,11 @@ int Append(const AppendOptions& options, std::ostream& out, std::ostream& err);
 // that is a store is refused; a file is written whole or not at all.
 int Export(const std::filesystem::path& image, const std::filesystem::path& csv, std::ostream& out,
            std::ostream& err);
-// The draws image holds and whether it is whole; the ring's details with verbose; how its
+// How much check tells of a whole image: what it holds, or that and where its ring stands.
+enum class Detail { Summary, Verbose };
+// The draws image holds and whether it is whole; the ring's details when Verbose; how its
 // backup differs from it. A damaged image is refused, naming its backup when that loads.
-int Check(const std::filesystem::path& image, bool verbose, std::ostream& out, std::ostream& err);
+int Check(const std::filesystem::path& image, Detail detail, std::ostream& out, std::ostream& err);
 
 // Puts the backup (<image>.bak) back as the store and keeps the store as the backup, after
 // naming the draws in which they differ; dryRun writes nothing.

@@ -102,7 +102,7 @@ int RunExport(const Call& c) {
 }
 
 int RunCheck(const Call& c) {
-    return Check(c.image, c.args.verbose, c.out, c.err);
+    return Check(c.image, c.args.verbose ? Detail::Verbose : Detail::Summary, c.out, c.err);
 }
 
 int RunRestore(const Call& c) {

@@ -118,7 +118,7 @@ bool NamesADescriptor(const std::string& path) {
 
 }  // namespace
 
-std::vector<fs::path> LeftParts(const fs::path& dir, bool remove) {
+std::vector<fs::path> LeftParts(const fs::path& dir, Leftovers what) {
     std::vector<fs::path> left;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
     if (listing == nullptr) return left;
@@ -132,7 +132,8 @@ std::vector<fs::path> LeftParts(const fs::path& dir, bool remove) {
         // A writer holds its part's lock from its making to its rename.
         struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && (!remove || ::unlink(part.c_str()) == 0))
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            (what == Leftovers::Listed || ::unlink(part.c_str()) == 0))
             left.push_back(part);
         ::close(fd);
     }
@@ -159,7 +160,7 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     // Renaming would replace a file the user may not write to; writing in place would not.
     if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(path, errno, error);
 
-    LeftParts(target.parent_path(), true);
+    LeftParts(target.parent_path(), Leftovers::Removed);
     // A name of this writer's own, so that two writers of the same file at once do not take
     // each other's: the last rename wins, and each file is whole. It is locked while it is
     // written, so that another writer tidying the directory leaves it alone.

@@ -19,11 +19,13 @@ namespace plat {
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                     std::string& error);
 
+// What LeftParts does with the part files it finds: lists them, or removes them.
+enum class Leftovers { Listed, Removed };
 // The hidden part files in dir that a writer cut short left (those no process holds the lock
-// of, which a writer takes from their making to their rename); removed when remove is set,
-// and then only those removed are returned. WriteWholeFile removes them in the directory it
-// writes to.
-std::vector<std::filesystem::path> LeftParts(const std::filesystem::path& dir, bool remove);
+// of, which a writer takes from their making to their rename); with Leftovers::Removed they
+// are removed, and then only those removed are returned. WriteWholeFile removes them in the
+// directory it writes to.
+std::vector<std::filesystem::path> LeftParts(const std::filesystem::path& dir, Leftovers what);
 
 // Flushes and closes standard output at the end of a program; false, with error saying why,
 // when some of what the program wrote there did not get out.

@@ -26,9 +26,9 @@ Window::Window(Window* parent, std::string caption)
     : plat::Window(parent, std::move(caption), Attributes{}.style, Attributes{}.rect) {}
 
 plat::Button* Window::AddButton(int id, std::string text, int x, int y, int width, int height,
-                                bool isDefault) {
+                                plat::ButtonKind kind) {
     auto button = std::make_unique<plat::Button>(this, id, std::move(text),
-                                                 Rect::FromSize(x, y, width, height), isDefault);
+                                                 Rect::FromSize(x, y, width, height), kind);
     return static_cast<plat::Button*>(AddChild(std::move(button)));
 }
 

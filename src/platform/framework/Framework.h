@@ -70,7 +70,7 @@ public:
 
     // Adds a push button child (created with the window, in call order = tab order).
     plat::Button* AddButton(int id, std::string text, int x, int y, int width, int height,
-                            bool isDefault = false);
+                            plat::ButtonKind kind = plat::ButtonKind::Plain);
     // Loads the menu resource by name (any case) as the window's menu.
     void LoadMenu(const std::string& name);
 

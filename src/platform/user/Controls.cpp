@@ -7,9 +7,11 @@
 
 namespace plat {
 
-Button::Button(Window* parent, int id, std::string text, Rect rect, bool isDefault)
+Button::Button(Window* parent, int id, std::string text, Rect rect, ButtonKind kind)
     : Window(parent, std::move(text),
-             kChild | kVisible | kTabStop | kGroup | (isDefault ? kDefaultButton : 0u), rect, id) {}
+             kChild | kVisible | kTabStop | kGroup |
+                 (kind == ButtonKind::Default ? kDefaultButton : 0u),
+             rect, id) {}
 
 void Button::SetPressed(bool pressed) {
     if (pressed_ == pressed) return;
@@ -97,8 +99,9 @@ void Button::Click() {
     if (IsEnabled() && GetDesktop()) GetDesktop()->PostChildNotify(Parent(), Id());
 }
 
-StaticText::StaticText(Window* parent, std::string text, Rect rect, bool centered)
-    : Window(parent, std::move(text), kChild | kVisible, rect), centered_(centered) {}
+StaticText::StaticText(Window* parent, std::string text, Rect rect, Lines lines)
+    : Window(parent, std::move(text), kChild | kVisible, rect), centered_(lines == Lines::Centred) {
+}
 
 namespace {
 

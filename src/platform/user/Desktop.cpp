@@ -281,7 +281,7 @@ look::FrameState Desktop::FrameOf(const Window* w) const {
     f.width = w->WindowRect().Width();
     f.height = w->WindowRect().Height();
     f.active = (w == active_) || (!modal_.empty() && modal_.back() == w);
-    f.dialogFrame = w->HasStyle(kModalFrame);
+    f.frame = w->Frame();
     f.caption = w->HasStyle(kCaption);
     f.sysMenu = w->HasStyle(kSysMenu);
     f.minimizeBox = w->HasStyle(kMinimizeBox);
@@ -291,8 +291,7 @@ look::FrameState Desktop::FrameOf(const Window* w) const {
 }
 
 Rect Desktop::CaptionRect(const Window* w) const {
-    return look::CaptionRect(w->WindowRect().Width(), w->HasStyle(kModalFrame))
-        .Offset(w->WindowRect().TopLeft());
+    return look::CaptionRect(w->WindowRect().Width(), w->Frame()).Offset(w->WindowRect().TopLeft());
 }
 
 }  // namespace plat

@@ -122,7 +122,9 @@ private:
     void MouseUp(Point p);
     void MouseMove(Point p);
     void KeyDown(const InputEvent& e);
-    void MoveFocus(Window* topLevel, bool backwards);
+    // Tab moves the focus to the next tab stop, Shift+Tab to the one before.
+    enum class TabOrder { Forward, Backward };
+    void MoveFocus(Window* topLevel, TabOrder order);
     void SystemClose(Window* topLevel);
     void Minimize(Window* topLevel);
     void Carry(const MenuChoice& choice);

@@ -159,7 +159,7 @@ void Desktop::Drag(Point p) {
     compositor_.AddDamage(w->WindowRect());
 }
 
-void Desktop::MoveFocus(Window* top, bool backwards) {
+void Desktop::MoveFocus(Window* top, TabOrder order) {
     std::vector<Window*> stops;
     for (const auto& c : top->Children())
         if (c->HasStyle(kTabStop) && c->IsEnabled() && c->HasStyle(kVisible) && !c->IsDestroyed())
@@ -168,6 +168,7 @@ void Desktop::MoveFocus(Window* top, bool backwards) {
     auto it = std::find(stops.begin(), stops.end(), focus_);
     const int n = static_cast<int>(stops.size());
     int index;
+    const bool backwards = order == TabOrder::Backward;
     if (it == stops.end())
         index = backwards ? n - 1 : 0;
     else
@@ -200,7 +201,7 @@ void Desktop::KeyDown(const InputEvent& e) {
         return;
     }
     if (e.key == Key::Tab) {
-        MoveFocus(top, e.shift);
+        MoveFocus(top, e.shift ? TabOrder::Backward : TabOrder::Forward);
         return;
     }
     Window* focusButton =

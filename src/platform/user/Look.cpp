@@ -23,8 +23,8 @@ void VLine(DeviceContext& dc, int x, int y0, int y1, Color c) {
     dc.FillRect({x, y0, x + 1, y1}, c);
 }
 
-int FrameWidth(bool dialogFrame) {
-    return dialogFrame ? kDialogFrame : kBorder;
+int FrameWidth(FrameKind frame) {
+    return frame == FrameKind::Dialog ? kDialogFrame : kBorder;
 }
 
 // The frame of a dialog: a thick band in the caption colour between two black lines.
@@ -90,22 +90,23 @@ void DrawText(DeviceContext& dc, int x, int y, std::string_view text, Color fg, 
     dc.TextOut(x, y, text);
 }
 
-Rect ClientRectInFrame(int width, int height, bool dialogFrame, bool caption, bool menuBar) {
-    const int b = FrameWidth(dialogFrame);
+Rect ClientRectInFrame(int width, int height, FrameKind frame, HasCaption caption,
+                       HasMenuBar menuBar) {
+    const int b = FrameWidth(frame);
     Rect r{b, b, width - b, height - b};
-    if (caption) r.top += kCaptionHeight + 1;
-    if (menuBar) r.top += kMenuBarHeight + 1;
+    if (caption == HasCaption::Yes) r.top += kCaptionHeight + 1;
+    if (menuBar == HasMenuBar::Yes) r.top += kMenuBarHeight + 1;
     return r;
 }
 
-Rect CaptionRect(int width, bool dialogFrame) {
-    const int b = FrameWidth(dialogFrame);
+Rect CaptionRect(int width, FrameKind frame) {
+    const int b = FrameWidth(frame);
     return {b, b, width - b, b + kCaptionHeight};
 }
 
 FramePart HitFrame(const FrameState& f, Point p) {
     if (!f.caption) return FramePart::None;
-    Rect cap = CaptionRect(f.width, f.dialogFrame);
+    Rect cap = CaptionRect(f.width, f.frame);
     if (!cap.Contains(p)) return FramePart::None;
     if (f.sysMenu && SysMenuBox(cap).Contains(p)) return FramePart::SysMenuBox;
     if (f.minimizeBox && MinimizeBox(cap).Contains(p)) return FramePart::MinimizeBox;
@@ -120,11 +121,12 @@ void PaintFrame(Surface& s, const FrameState& f) {
     dc.FillRect({0, height - 1, width, height}, kBlack);
     dc.FillRect({0, 0, 1, height}, kBlack);
     dc.FillRect({width - 1, 0, width, height}, kBlack);
-    if (f.dialogFrame) PaintDialogBand(dc, width, height, f.active ? kActiveCaption : kFace);
-    const int b = FrameWidth(f.dialogFrame);
+    if (f.frame == FrameKind::Dialog)
+        PaintDialogBand(dc, width, height, f.active ? kActiveCaption : kFace);
+    const int b = FrameWidth(f.frame);
     int y = b;
     if (f.caption) {
-        Rect cap = CaptionRect(width, f.dialogFrame);
+        Rect cap = CaptionRect(width, f.frame);
         PaintCaption(s, dc, cap, f);
         y = cap.bottom;
         dc.FillRect({b, y, width - b, y + 1}, kBlack);

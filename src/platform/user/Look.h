@@ -40,12 +40,18 @@ constexpr int kBarPadding = 8;
 constexpr int kPopupPadding = 12;
 constexpr int kPopupShadow = 2;
 
+// The frame of a top-level window: the thin black border alone, or a dialog's band inside it.
+enum class FrameKind { Plain, Dialog };
+// Whether a frame shows a caption bar, and a menu bar under it.
+enum class HasCaption { No, Yes };
+enum class HasMenuBar { No, Yes };
+
 // What the frame of a top-level window shows.
 struct FrameState {
     int width = 0;
     int height = 0;
     bool active = false;
-    bool dialogFrame = false;
+    FrameKind frame = FrameKind::Plain;
     bool caption = false;
     bool sysMenu = false;
     bool minimizeBox = false;
@@ -54,12 +60,15 @@ struct FrameState {
 };
 
 // The client area within the window's own rectangle.
-Rect ClientRectInFrame(int width, int height, bool dialogFrame, bool caption, bool menuBar);
+Rect ClientRectInFrame(int width, int height, FrameKind frame, HasCaption caption,
+                       HasMenuBar menuBar);
 inline Rect ClientRectInFrame(const FrameState& f) {
-    return ClientRectInFrame(f.width, f.height, f.dialogFrame, f.caption, f.menuBar != nullptr);
+    return ClientRectInFrame(f.width, f.height, f.frame,
+                             f.caption ? HasCaption::Yes : HasCaption::No,
+                             f.menuBar != nullptr ? HasMenuBar::Yes : HasMenuBar::No);
 }
 // The caption bar within the window's rectangle.
-Rect CaptionRect(int width, bool dialogFrame);
+Rect CaptionRect(int width, FrameKind frame);
 
 // Where a point of the window's rectangle lies on its frame.
 enum class FramePart { None, SysMenuBox, MinimizeBox, Caption };

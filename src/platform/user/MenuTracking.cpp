@@ -71,8 +71,8 @@ void MenuTracker::OpenSystemMenu(Window* w) {
     system_ = true;
     systemWindow_ = w;
     const auto& items = SystemMenuItems(w->HasStyle(kMinimizeBox));
-    const Rect caption = look::CaptionRect(w->WindowRect().Width(), w->HasStyle(kModalFrame))
-                             .Offset(w->WindowRect().TopLeft());
+    const Rect caption =
+        look::CaptionRect(w->WindowRect().Width(), w->Frame()).Offset(w->WindowRect().TopLeft());
     stack_.push_back({&items, look::PopupRect(items, caption.left, caption.bottom + 1), -1});
     changed_ = true;
 }

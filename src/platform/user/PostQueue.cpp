@@ -6,17 +6,17 @@
 namespace plat {
 
 void PostQueue::Post(Task task) {
-    Queue(std::move(task), false);
+    Queue(std::move(task), EndsWork::No);
 }
 
-void PostQueue::Queue(Task task, bool endWork) {
+void PostQueue::Queue(Task task, EndsWork ends) {
     std::function<void()> wake;
     {
         const std::lock_guard lock(mutex_);
         // One wake for the posts that come before the main thread takes them.
         if (tasks_.empty()) wake = wake_;
         tasks_.push_back(std::move(task));
-        if (endWork) --works_;
+        if (ends == EndsWork::Yes) --works_;
     }
     changed_.notify_all();
     if (wake) wake();
@@ -71,7 +71,7 @@ PostQueue::Work& PostQueue::Work::operator=(Work&& other) noexcept {
 
 void PostQueue::Work::Deliver(Task result) {
     if (!queue_) return;
-    std::exchange(queue_, nullptr)->Queue(std::move(result), true);
+    std::exchange(queue_, nullptr)->Queue(std::move(result), EndsWork::Yes);
 }
 
 void PostQueue::Work::End() {

@@ -57,7 +57,9 @@ public:
     void WaitUntilPostedOrIdle();
 
 private:
-    void Queue(Task task, bool endWork);
+    // Whether the task queued is the result of a work, which it ends.
+    enum class EndsWork { No, Yes };
+    void Queue(Task task, EndsWork ends);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

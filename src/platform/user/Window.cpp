@@ -42,8 +42,10 @@ Window* Window::TopLevel() {
 
 Rect Window::ClientRectInSurface() const {
     if (!IsTopLevel()) return {0, 0, rect_.Width(), rect_.Height()};
-    return look::ClientRectInFrame(rect_.Width(), rect_.Height(), style_ & kModalFrame,
-                                   style_ & kCaption, menu_ != nullptr);
+    return look::ClientRectInFrame(
+        rect_.Width(), rect_.Height(), Frame(),
+        HasStyle(kCaption) ? look::HasCaption::Yes : look::HasCaption::No,
+        menu_ != nullptr ? look::HasMenuBar::Yes : look::HasMenuBar::No);
 }
 
 Rect Window::ClientRect() const {

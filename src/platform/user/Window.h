@@ -82,6 +82,10 @@ public:
     std::uint32_t StyleBits() const { return style_; }
     void SetStyle(std::uint32_t style) { style_ = style; }
     bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
+    // The frame its style gives a top-level window.
+    look::FrameKind Frame() const {
+        return HasStyle(kModalFrame) ? look::FrameKind::Dialog : look::FrameKind::Plain;
+    }
     int Id() const { return id_; }
     // A number of the window's own, never given to another window of the run: a reader's
     // name for it.
@@ -216,11 +220,15 @@ private:
     const Bitmap* icon_ = nullptr;
 };
 
+// Whether a push button is its box's default one (Return presses it; a thicker outline).
+enum class ButtonKind { Plain, Default };
+
 // A push button: raised grey, pressed while held, dotted focus rectangle, notifies its
 // parent when released over itself or pressed with Space or Return.
 class Button : public Window {
 public:
-    Button(Window* parent, int id, std::string text, Rect rect, bool isDefault = false);
+    Button(Window* parent, int id, std::string text, Rect rect,
+           ButtonKind kind = ButtonKind::Plain);
     void PaintControl(DeviceContext& dc) override;
     bool IsPushButton() const override { return true; }
     bool IsDefault() const { return HasStyle(kDefaultButton); }
@@ -248,10 +256,12 @@ private:
     std::string preparedText_;
 };
 
-// A static left-aligned text, wrapped at word boundaries to its width.
+// A static text, wrapped at word boundaries to its width, its lines at the left or centred.
 class StaticText : public Window {
 public:
-    StaticText(Window* parent, std::string text, Rect rect, bool centered = false);
+    // Where each line stands across the control.
+    enum class Lines { Left, Centred };
+    StaticText(Window* parent, std::string text, Rect rect, Lines lines = Lines::Left);
     void PaintControl(DeviceContext& dc) override;
     // Lines of text wrapped to width pixels in the system font.
     static std::vector<std::string> Wrap(const std::string& text, int width);
