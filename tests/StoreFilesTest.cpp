@@ -45,8 +45,8 @@ int InChild(const std::function<int()>& body) {
 class StoreFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sortaval-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "sortaval-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     }

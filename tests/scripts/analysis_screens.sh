@@ -6,17 +6,17 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
+run() { bounded "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
 cp "$build/history.dat" "$tmp/"
 # Screen pixel as RRGGBB; client (x, y) of a screen window is screen (x + 1, y + 39).
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+pixel() { bounded convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 expect() {  # file x y RRGGBB what
     local got
     got=$(pixel "$1" "$2" "$3")
     [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, not $4"
 }
 count() {  # file WxH+X+Y RRGGBB: pixels of that colour in the crop
-    convert "$1" -crop "$2" +repage txt:- | grep -c "#$3" || true
+    bounded convert "$1" -crop "$2" +repage txt:- | grep -c "#$3" || true
 }
 
 run >"$tmp/out" <<SCRIPT

@@ -4,10 +4,10 @@
 # `tickets` print for the same draws with their default seed and simulations, on the delivered
 # history and on two random histories; `shot`, `state` and `wait` never catch "computing...".
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data XDG_CONFIG_HOME=$tmp/home/.config
 mkdir -p "$HOME"
 tool=$build/sortaval-data
@@ -15,7 +15,7 @@ cp "$build/history.dat" "$tmp/delivered.dat"
 
 # The keyboard path: the About pop-up by F10, the tool's buttons by Tab and Space, a ticket by
 # digits, Escape back to the start screen, whose About items answer again.
-timeout 120 "$build/sortaval-headless" --history "$tmp/delivered.dat" >"$tmp/keys" <<'SCRIPT'
+bounded "$build/sortaval-headless" --history "$tmp/delivered.dat" >"$tmp/keys" <<'SCRIPT'
 key F10
 key Return
 key Down
@@ -48,7 +48,7 @@ key Down
 key Return
 state
 SCRIPT
-python3 - "$tmp/keys" <<'PY' || fail "the keyboard path"
+bounded python3 - "$tmp/keys" <<'PY' || fail "the keyboard path"
 import json, sys
 states = [json.loads(line) for line in open(sys.argv[1])]
 seen = [(s["currentScreen"], s["chanceView"], s["chanceTicket"]) for s in states]
@@ -62,13 +62,13 @@ PY
 
 # F12 pictures the tool as `shot` does, beside the store (no pictures directory here).
 printf 'menu "About" "Is It Chance?"\nbutton "Backtest"\nshot %s\nkey F12\nkey Return\n' "$tmp/now.png" |
-  timeout 120 "$build/sortaval-headless" --history "$tmp/delivered.dat" >/dev/null || fail "F12: script"
+  bounded "$build/sortaval-headless" --history "$tmp/delivered.dat" >/dev/null || fail "F12: script"
 saved=$(find "$tmp" -maxdepth 1 -name 'sortaval-*Chance*-[0-9]*.png' | head -n 1)
 [ -n "$saved" ] || fail "F12: no picture of the tool in $(ls "$tmp")"
 cmp -s "$saved" "$tmp/now.png" || fail "F12: $saved is not the screen"
 
 # Two random histories imported from results files: a short one and a longer one.
-python3 - "$tmp" <<'PY'
+bounded python3 - "$tmp" <<'PY'
 import datetime, random, sys
 def date(i):
     first = datetime.date(1990, 1, 27)
@@ -86,7 +86,7 @@ for name, count, seed in (("short", 260, 11), ("long", 1500, 12), ("longer", 600
             f.write(f"{i},{date(i).isoformat()}," + ",".join(map(str, numbers)) + "\n")
 PY
 for name in short long longer; do
-  timeout 120 "$tool" import "$tmp/$name.csv" "$tmp/$name.dat" >/dev/null || fail "import $name"
+  bounded "$tool" import "$tmp/$name.csv" "$tmp/$name.dat" >/dev/null || fail "import $name"
 done
 
 compare() {  # IMAGE N1..N6
@@ -95,13 +95,13 @@ compare() {  # IMAGE N1..N6
   local keys=""
   for n in "$@"; do keys+=$(printf 'key %d\nkey %d\n' $((n / 10)) $((n % 10)))$'\n'; done
   printf 'menu "About" "Is It Chance?"\nstate\nbutton "Backtest"\nstate\nbutton "Check a Ticket"\n%sstate\nshot %s\n' \
-    "$keys" "$tmp/last.png" | timeout 120 "$build/sortaval-headless" --history "$image" >"$tmp/states" ||
+    "$keys" "$tmp/last.png" | bounded "$build/sortaval-headless" --history "$image" >"$tmp/states" ||
     fail "the runner on $image"
-  timeout 120 "$tool" chance "$image" --format json >"$tmp/chance.json"
-  timeout 120 "$tool" chance "$image" >"$tmp/chance.txt"
-  timeout 120 "$tool" backtest "$image" --format json >"$tmp/backtest.json"
-  timeout 120 "$tool" tickets "$image" "$@" --format json >"$tmp/tickets.json"
-  python3 - "$tmp" <<'PY' || fail "figures of $image differ from the data tool's"
+  bounded "$tool" chance "$image" --format json >"$tmp/chance.json"
+  bounded "$tool" chance "$image" >"$tmp/chance.txt"
+  bounded "$tool" backtest "$image" --format json >"$tmp/backtest.json"
+  bounded "$tool" tickets "$image" "$@" --format json >"$tmp/tickets.json"
+  bounded python3 - "$tmp" <<'PY' || fail "figures of $image differ from the data tool's"
 import json, sys
 tmp = sys.argv[1]
 fairness, backtest, ticket = [json.loads(line)["chanceFigures"] for line in open(f"{tmp}/states")]
@@ -170,14 +170,14 @@ PY
 compare "$tmp/delivered.dat" 3 7 15 23 32 40
 for name in short long; do
   # The latest draw's own numbers: a ticket with a win of six.
-  latest=$(timeout 120 "$tool" export "$tmp/$name.dat" - | tail -1 | cut -d, -f3- | tr ',' ' ')
+  latest=$(bounded "$tool" export "$tmp/$name.dat" - | tail -1 | cut -d, -f3- | tr ',' ' ')
   # shellcheck disable=SC2086
   compare "$tmp/$name.dat" $latest
 done
 
 # `wait`, `shot` and `state` wait for the figures of a longer history too, which take a while.
 printf 'menu "About" "Is It Chance?"\nwait\nstate\nbutton "Backtest"\nshot %s\nstate\n' "$tmp/backtest.png" |
-  timeout 120 "$build/sortaval-headless" --history "$tmp/longer.dat" >"$tmp/waited"
+  bounded "$build/sortaval-headless" --history "$tmp/longer.dat" >"$tmp/waited"
 [ "$(grep -c '"verdict"' "$tmp/waited")" = 2 ] || fail "no verdict: $(cat "$tmp/waited")"
 grep -q computing "$tmp/waited" && fail "a state caught a figure still being computed"
 echo "chance tool ok"

@@ -12,6 +12,7 @@ usage: crash_states.py BUILD
 """
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -397,7 +398,7 @@ def main():
     with open(new_csv, "w") as f:
         f.write("Draw Date,Winning Numbers\n02/22/1997,5 44 23 1 17 30\n")
     full_csv = os.path.join(work, "full.csv")
-    subprocess.run([tool, "export", delivered, full_csv], check=True)
+    subprocess.run([tool, "export", delivered, full_csv], check=True, timeout=120)
 
     def entry_script():
         lines = ['button "Enter New or Change Old Data"', 'button "1 Draw Ahead"',
@@ -412,7 +413,7 @@ def main():
         shutil.copy(delivered, root + "/history.dat")
         if backup:
             subprocess.run([tool, "append", new_csv, root + "/history.dat"], check=True,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, timeout=120)
 
     def settings_run(root, trace):
         env2 = dict(env, XDG_CONFIG_HOME=root + "/config", XDG_DATA_HOME=root + "/data")
@@ -422,6 +423,8 @@ def main():
                                  "-nolisten", "tcp"], stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL)
         try:
+            if not select.select([xvfb.stdout], [], [], 30)[0]:
+                raise RuntimeError("Xvfb gave no display within 30 s")
             display = xvfb.stdout.readline().decode().strip()
             env2["DISPLAY"] = ":" + display
 
@@ -429,21 +432,21 @@ def main():
                 for _ in range(600):  # up to 30 s on a loaded machine
                     found = subprocess.run(["xdotool", "search", "--name", "^Sortaval$"],
                                            env=env2, stdout=subprocess.PIPE,
-                                           stderr=subprocess.DEVNULL)
+                                           stderr=subprocess.DEVNULL, timeout=30)
                     if found.stdout.strip():
                         break
                     time.sleep(0.05)
                 time.sleep(0.3)
                 # The program under strace is strace's child.
                 children = subprocess.run(["pgrep", "-P", str(process.pid)],
-                                          stdout=subprocess.PIPE).stdout.split()
+                                          stdout=subprocess.PIPE, timeout=30).stdout.split()
                 for child in children:
                     os.kill(int(child), 15)
 
             return traced([program], trace, env=env2, background=stop_when_shown)
         finally:
             xvfb.terminate()
-            xvfb.wait()
+            xvfb.wait(timeout=30)
 
     store = "history.dat"
     writers = [

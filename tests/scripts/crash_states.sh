@@ -4,4 +4,6 @@
 # a crash could leave is checked (crash_states.py says how): the store and its backup whole,
 # old or new draws, both images of a restore kept, every acknowledged output there.
 set -euo pipefail
-exec python3 "$(dirname "$0")/crash_states.py" "$1"
+. "$(dirname "$0")/lib/common.sh"
+# The writers' runs are bounded in crash_states.py; the whole of it is bounded here.
+exec timeout -k 10 300 python3 "$(dirname "$0")/crash_states.py" "$1"

@@ -3,12 +3,12 @@
 # are skipped when they agree; disagreements, gaps, days without a draw, a held store and a full
 # store are refused with the store left byte for byte as it was.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
-tool="$build/sortaval-data"
+tool() { bounded "$build/sortaval-data" "$@"; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/xdg"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 store="$tmp/history.dat"
 fresh() { cp "$build/history.dat" "$store"; rm -f "$store.bak"; }
@@ -34,41 +34,34 @@ numbers=("5 44 23 1 17 30" "2 9 41 40 13 27" "33 6 12 21 38 19" "14 3 25 42 8 35
 expect_refused() {  # file message... : exit 1, each message on standard error, store unchanged
   local file=$1
   shift
-  set +e
-  "$tool" append "$file" "$store" >"$tmp/out" 2>"$tmp/err"
-  local status=$?
-  set -e
-  [ "$status" = 1 ] || fail "status $status for $file: $(cat "$tmp/err")"
-  for message in "$@"; do
-    grep -qxF "$message" "$tmp/err" || fail "missing '$message' in: $(cat "$tmp/err")"
-  done
+  expectRunLines 1 "$(printf '%s\n' "$@")" tool append "$file" "$store"
   cmp "$store" "$build/history.dat" || fail "store changed by a refused append of $file"
   [ ! -e "$store.bak" ] || fail "backup made by a refused append"
 }
 
 # A dry run says what would change and writes nothing.
 fresh
-out=$("$tool" append "$tmp/new.csv" "$store" --dry-run)
+out=$(tool append "$tmp/new.csv" "$store" --dry-run)
 [ "$(echo "$out" | head -1)" = "would add 12 draws, 1997-02-22 to 1997-04-02; the store would then hold 711 draws (nothing written)" ] ||
   fail "dry run: $out"
 cmp "$store" "$build/history.dat" || fail "dry run changed the store"
 
 # The append: two draws skipped, twelve added.
-out=$("$tool" append "$tmp/new.csv" "$store")
+out=$(tool append "$tmp/new.csv" "$store")
 expected='added 12 draws, 1997-02-22 to 1997-04-02; the store now holds 711 draws
 skipped 2 draws the store already holds
 ignored the column "Bonus"'
 [ "$out" = "$expected" ] || fail "append summary: $out"
 cmp "$store.bak" "$build/history.dat" || fail "the previous store is not kept as .bak"
-[ "$("$tool" check "$store" | sed -n 1p | cut -d' ' -f2)" = 711 ] || fail "not 711 draws"
-"$tool" export "$store" >"$tmp/after.csv"
-"$tool" export "$build/history.dat" >"$tmp/before.csv"
+[ "$(tool check "$store" | sed -n 1p | cut -d' ' -f2)" = 711 ] || fail "not 711 draws"
+tool export "$store" >"$tmp/after.csv"
+tool export "$build/history.dat" >"$tmp/before.csv"
 head -n 700 "$tmp/after.csv" | cmp - "$tmp/before.csv" || fail "the stored draws changed"
 [ "$(sed -n 701p "$tmp/after.csv")" = "699,1997-02-22,1,5,17,23,30,44" ] || fail "draw 699: $(sed -n 701p "$tmp/after.csv")"
 [ "$(tail -n 1 "$tmp/after.csv")" = "710,1997-04-02,7,11,14,25,29,36" ] || fail "draw 710: $(tail -n 1 "$tmp/after.csv")"
 # The same file again adds nothing and writes nothing.
 cp "$store" "$tmp/711.dat"
-out=$("$tool" append "$tmp/new.csv" "$store")
+out=$(tool append "$tmp/new.csv" "$store")
 [ "$(echo "$out" | head -1)" = "added 0 draws; the store already holds every draw in $tmp/new.csv (711 draws)" ] || fail "second append: $out"
 cmp "$store" "$tmp/711.dat" || fail "an append of known draws wrote the store"
 
@@ -88,57 +81,49 @@ expect_refused "$tmp/sunday.csv" \
   "$tmp/sunday.csv:11:1: the date 1997-03-02 is not a draw day: draws are on Wednesdays and Saturdays"
 
 # While the program runs on the store (the headless runner, waiting for its script), append
-# and import are refused at once.
+# and import are refused at once, naming the holder.
 mkfifo "$tmp/script"
-"$build/sortaval-headless" --history "$store" <"$tmp/script" >"$tmp/runner.out" 2>&1 &
-runner=$!
+timeout -k 10 "$runBound" "$build/sortaval-headless" --history "$store" <"$tmp/script" >"$tmp/runner.out" 2>&1 &
+bound=$!
 exec 3>"$tmp/script"
 # The runner answers once it holds the lock. (Probing the lock while it starts would take it
 # for a moment, and the runner would rightly refuse the store.)
 echo state >&3
-for _ in $(seq 600); do [ -s "$tmp/runner.out" ] && break; sleep 0.05; done
+waitUntil 300 test -s "$tmp/runner.out" || fail "the runner did not answer"
+runner=$(pgrep -P "$bound")  # the runner itself, under its bound
 if flock -n "$store.lock" true; then fail "the runner does not hold the store"; fi
 for command in "append $tmp/new.csv $store" "import $tmp/new.csv $store --replace"; do
-  set +e
-  # shellcheck disable=SC2086
-  "$tool" $command >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  set -e
-  [ "$status" = 1 ] || fail "$command while the store is held: status $status"
   # The holder is named by its command line, cut at 60 characters.
   words="sortaval-headless --history $store"
   [ ${#words} -le 60 ] || words="${words:0:57}..."
-  grep -qxF "sortaval-data: $store is in use by \"$words\" (process $runner); close it first." "$tmp/err" ||
-    fail "held: $(cat "$tmp/err")"
+  # shellcheck disable=SC2086
+  expectRunExactly 1 "sortaval-data: $store is in use by \"$words\" (process $runner); close it first." \
+    timeout 2 "$build/sortaval-data" $command
   cmp "$store" "$build/history.dat" || fail "store changed while held"
 done
 exec 3>&-
-wait "$runner"
+wait "$bound"
 
 # A store of 32,760 draws takes seven more, not ten.
 seq 0 32759 | awk '{ printf "%d,%d,%d,%d,%d,%d,%d\n", $1, 1 + $1 % 39, 2 + $1 % 39, 3 + $1 % 39, 4 + $1 % 39, 5 + $1 % 39, 6 + $1 % 39 }' >"$tmp/full.csv"
-"$tool" import "$tmp/full.csv" "$tmp/full.dat" >/dev/null
+tool import "$tmp/full.csv" "$tmp/full.dat" >/dev/null
 cp "$tmp/full.dat" "$tmp/full-before.dat"
 seq 32760 32769 | awk '{ printf "%d,1,2,3,4,5,6\n", $1 }' >"$tmp/more.csv"
-set +e
-"$tool" append "$tmp/more.csv" "$tmp/full.dat" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 1 ] || fail "status $status past 32,767 draws"
-grep -qxF "$tmp/more.csv:8:1: the index 32767 is beyond the 32767 draws a store can hold" "$tmp/err" || fail "full: $(cat "$tmp/err")"
+expectRunLines 1 "$tmp/more.csv:8:1: the index 32767 is beyond the 32767 draws a store can hold" \
+  tool append "$tmp/more.csv" "$tmp/full.dat"
 cmp "$tmp/full.dat" "$tmp/full-before.dat" || fail "full store changed"
 seq 32760 32766 | awk '{ printf "%d,1,2,3,4,5,6\n", $1 }' >"$tmp/last.csv"
-"$tool" append "$tmp/last.csv" "$tmp/full.dat" | grep -q "the store now holds 32767 draws" || fail "the last seven draws"
+tool append "$tmp/last.csv" "$tmp/full.dat" | grep -q "the store now holds 32767 draws" || fail "the last seven draws"
 # An append whose save finds the disk full fails, and the store stays as it was (a small tmpfs in
 # a private mount namespace, filled up).
 mkdir -p "$tmp/small"
 cp "$build/history.dat" "$tmp/small-before.dat"
-TOOL=$tool NEW=$tmp/new.csv DIR=$tmp/small BEFORE=$tmp/small-before.dat unshare -Urm bash -c '
+TOOL=$build/sortaval-data NEW=$tmp/new.csv DIR=$tmp/small BEFORE=$tmp/small-before.dat bounded unshare -Urm bash -c '
   set -eu
   mount -t tmpfs -o size=64k tmpfs "$DIR"
   cp "$BEFORE" "$DIR/history.dat"
   dd if=/dev/zero of="$DIR/filler" bs=1k status=none 2>/dev/null || true
-  if "$TOOL" append "$NEW" "$DIR/history.dat" >/dev/null 2>"$DIR.err"; then echo "append on a full disk succeeded"; exit 1; fi
+  if timeout 120 "$TOOL" append "$NEW" "$DIR/history.dat" >/dev/null 2>"$DIR.err"; then echo "append on a full disk succeeded"; exit 1; fi
   cmp "$DIR/history.dat" "$BEFORE" || { echo "store changed by a failed save"; exit 1; }
   [ ! -e "$DIR/history.dat.bak" ] || cmp "$DIR/history.dat.bak" "$BEFORE" || { echo "a wrong backup"; exit 1; }
   [ -z "$(ls "$DIR" | grep -v "^filler$\|^history.dat$\|^history.dat.bak$\|^history.dat.lock$")" ] ||
@@ -149,7 +134,7 @@ grep -q "No space left on device" "$tmp/small.err" || fail "full disk: $(cat "$t
 # Without IMAGE the append goes to the user's store.
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/history.dat"
-"$tool" append "$tmp/new.csv" | grep -qxF "added 12 draws, 1997-02-22 to 1997-04-02; the store now holds 711 draws" ||
+tool append "$tmp/new.csv" | grep -qxF "added 12 draws, 1997-02-22 to 1997-04-02; the store now holds 711 draws" ||
   fail "append to the user's store"
 cmp "$XDG_DATA_HOME/sortaval/history.dat" "$tmp/711.dat" || fail "the user's store after the append"
 echo "data append: ok"

@@ -4,13 +4,13 @@
 # bad input refused with a clear message, the right exit code and nothing written. Every run
 # of the tool is bounded, so that a hang fails the test instead of holding up the suite.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 sortaval_data="$build/sortaval-data"
-tool() { timeout 120 "$sortaval_data" "$@"; }
+tool() { bounded "$sortaval_data" "$@"; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/xdg"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 image="$build/history.dat"
 
 # chance: the fourteen tests, the delivered history's frequency statistic, the verdict; the
@@ -32,7 +32,7 @@ grep -q '"name": "sums_spread", "words": "How widely the sums spread", "draws": 
   fail "sums_spread: $json"
 grep -q '"name": "sums", "words": "Sums of the six numbers", "draws": 699, "statistic": 74.4454, "df": 92, "p": 0.9094' <<<"$json" || fail "sums: $json"
 # The verdict quotes the Holm p-value of the test it names.
-holm=$(python3 -c 'import json,sys; t=json.load(sys.stdin)["tests"]; print("%.2g" % min(x["p_holm"] for x in t))' <<<"$json")
+holm=$(bounded python3 -c 'import json,sys; t=json.load(sys.stdin)["tests"]; print("%.2g" % min(x["p_holm"] for x in t))' <<<"$json")
 grep -q "the smallest p-value after the Holm correction is $holm, of " <<<"$json" || fail "verdict's p: $holm: $json"
 grep -q '], "verdict": "No test finds these draws unlike fair draws: the smallest p-value after the Holm correction is .*; one of 14 tests below 0.05' <<<"$json" ||
   fail "verdict: $json"
@@ -65,7 +65,7 @@ grep -q '^{"from": 208, "to": 698, "draws_tested": 491, "expected_hits": 0.8182,
 [ "$(grep -c '"rule": ' <<<"$json")" = 6 ] || fail "backtest rules"
 # The JSON read whole: every rule with its 491 hits, its tickets with 0..6 hits adding up, the
 # Holm p-values at least the raw ones, the verdict.
-python3 - "$json" <<'PY' || fail "backtest json: $json"
+bounded python3 - "$json" <<'PY' || fail "backtest json: $json"
 import json, sys
 b = json.loads(sys.argv[1])
 assert [r["rule"] for r in b["rules"]] == ["overdue", "hot", "cold", "due", "trend", "random"]
@@ -168,9 +168,9 @@ for command in "chance $image --simulations 300" "backtest $image --simulations 
   tool $command --format json >"$tmp/out.json"
   ! grep -q ',$' <(grep -B1 '^\]' "$tmp/out.json") || fail "$command: a comma before the end of a list"
   [ "$(tail -1 "$tmp/out.json" | cut -c1)" = "]" ] || fail "$command: $(tail -1 "$tmp/out.json")"
-  python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$tmp/out.json" || fail "$command: not JSON"
+  bounded python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$tmp/out.json" || fail "$command: not JSON"
 done
-python3 - "$tmp/out.json" <<'PY' || fail "tickets json: $(cat "$tmp/out.json")"
+bounded python3 - "$tmp/out.json" <<'PY' || fail "tickets json: $(cat "$tmp/out.json")"
 import json, sys
 t = json.load(open(sys.argv[1]))["tickets"]
 assert [x["numbers"] for x in t] == [[1, 2, 3, 4, 5, 6], [1, 2, 3, 4, 5, 6], [7, 8, 9, 10, 11, 12]]
@@ -210,11 +210,8 @@ rm "$tmp/pictures/fifo"
 
 # Bad input: the message, the exit code, nothing on standard output, no picture.
 expect() {  # code message command...
-  local code=$1 message=$2 status=0
+  expectRun "$@"
   shift 2
-  "$@" >"$tmp/out" 2>"$tmp/err" || status=$?
-  [ "$status" = "$code" ] || fail "$* exits $status, not $code: $(cat "$tmp/err")"
-  grep -qF -- "$message" "$tmp/err" || fail "$*: $(cat "$tmp/err")"
   [ ! -s "$tmp/out" ] || fail "$* printed: $(cat "$tmp/out")"
   [ ! -e "$tmp/bad.png" ] || fail "$* wrote a picture"
   [ -z "$(ls -A "$tmp" | grep '^\.')" ] || fail "$* left $(ls -A "$tmp")"
@@ -295,7 +292,7 @@ tool import "$tmp/big.csv" "$tmp/big.dat" >/dev/null 2>&1
 # chance and backtest each, on a terminal and to a file.
 for what in "chance:simulating fair histories" "backtest:backtesting fair histories and walks"; do
   command=${what%%:*}
-  python3 - "$sortaval_data" "$tmp/big.dat" "$command" "${what#*:}" <<'PY' || fail "$command: no progress on a terminal"
+  bounded python3 - "$sortaval_data" "$tmp/big.dat" "$command" "${what#*:}" <<'PY' || fail "$command: no progress on a terminal"
 import os, pty, select, signal, sys, time
 pid, fd = pty.fork()
 if pid == 0:
@@ -318,7 +315,7 @@ PY
 done
 # tickets streams its figures: its progress shows on a terminal only while they go elsewhere.
 seq 1 10000 | awk '{ a = 1 + $1 % 39; printf "%d %d %d %d %d %d\n", a, a + 1, a + 2, a + 3, a + 4, a + 5 }' >"$tmp/many.txt"
-python3 - "$sortaval_data" "$tmp/big.dat" "$tmp/many.txt" "$tmp/many.out" "$image" <<'PY' || fail "tickets: the progress on a terminal"
+bounded python3 - "$sortaval_data" "$tmp/big.dat" "$tmp/many.txt" "$tmp/many.out" "$image" <<'PY' || fail "tickets: the progress on a terminal"
 import os, pty, select, signal, sys, time
 def run(to_file, wait):
     pid, fd = pty.fork()

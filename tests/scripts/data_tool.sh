@@ -3,32 +3,32 @@
 # written in published layouts imports to the delivered image; bad files and images are
 # refused with the place and the problem named; options and usage.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 source=$2
-tool="$build/sortaval-data"
+tool() { bounded "$build/sortaval-data" "$@"; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # Commands without IMAGE work on the user's store: here one of our own.
 export XDG_DATA_HOME="$tmp/xdg"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Export of the built image is the delivered table, byte for byte; import gives the image back.
-"$tool" export "$build/history.dat" >"$tmp/out.csv"
+tool export "$build/history.dat" >"$tmp/out.csv"
 cmp "$tmp/out.csv" "$source/data/history.csv" || fail "export differs from data/history.csv"
-"$tool" export "$build/history.dat" "$tmp/file.csv"
+tool export "$build/history.dat" "$tmp/file.csv"
 cmp "$tmp/file.csv" "$source/data/history.csv" || fail "export to a file differs"
-out=$("$tool" import "$tmp/out.csv" "$tmp/history.dat")
+out=$(tool import "$tmp/out.csv" "$tmp/history.dat")
 [ "$out" = "imported 699 draws, 1990-01-27 to 1997-02-19, into $tmp/history.dat" ] || fail "import summary: $out"
 cmp "$tmp/history.dat" "$build/history.dat" || fail "import of the export differs"
 [ "$(stat -c %s "$tmp/history.dat")" = 5448 ] || fail "image size"
 [ "$(od -An -tu1 -N6 "$tmp/history.dat" | tr -s ' ')" = " 75 3 18 22 28 36" ] || fail "header"
 
-out=$("$tool" check "$tmp/history.dat")
+out=$(tool check "$tmp/history.dat")
 [ "$(sed -n 1p <<<"$out")" = "$tmp/history.dat: 699 draws from 1990-01-27 to 1997-02-19; the store is whole" ] ||
   fail "check: $out"
 # The ring's details only when asked for.
-[ "$("$tool" check "$tmp/history.dat" --verbose | sed -n 2p)" = "$tmp/history.dat: the latest draw in ring slot 75, after 3 turns of the ring" ] ||
-  fail "check --verbose: $("$tool" check "$tmp/history.dat" --verbose)"
+[ "$(tool check "$tmp/history.dat" --verbose | sed -n 2p)" = "$tmp/history.dat: the latest draw in ring slot 75, after 3 turns of the ring" ] ||
+  fail "check --verbose: $(tool check "$tmp/history.dat" --verbose)"
 # The delivered image says what it is, as the program does on first start.
 [ "$(sed -n 2p <<<"$out")" = "The draw history holds 699 draws from Saturday January 27, 1990 to Wednesday February 19, 1997. Nine of them are the game's published results; the other 690 were reconstructed to agree with the figures this program is known to show, and are not the published results of their dates. To load the published results, import them with the data tool sortaval-data, as the README describes." ] ||
   fail "check of the delivered image: $out"
@@ -36,8 +36,8 @@ out=$("$tool" check "$tmp/history.dat")
 awk -F, 'NR == 1 || $1 ~ /^(0|1|2|38|39|40|491|697|698)$/ { print; next }
   { n = $1 % 39; printf "%s,%s,%d,%d,%d,%d,%d,%d\n", $1, $2, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6 }' \
   "$source/data/history.csv" >"$tmp/published.csv"
-"$tool" import "$tmp/published.csv" "$tmp/published.dat"
-[ "$("$tool" check "$tmp/published.dat" | wc -l)" = 1 ] || fail "check of an image without reconstructed draws"
+tool import "$tmp/published.csv" "$tmp/published.dat"
+[ "$(tool check "$tmp/published.dat" | wc -l)" = 1 ] || fail "check of an image without reconstructed draws"
 
 # The delivered history in every layout data/README.md lists. joined.txt: index,date,n1..n6|
 # weekday date|short date|month first|day first|dotted|19-Feb-97|1997/02/19|19970219|2/19/1997.
@@ -100,52 +100,43 @@ for layout in site.csv sheet.csv semicolons.csv tabs.tsv cr.csv dotted.csv germa
   excel_1904_custom_format.xlsx excel_text_dates_and_total.xlsx libreoffice_date_values.ods \
   libreoffice_two_sheets.ods "libreoffice_two_sheets.ods --sheet Tirages"; do
   set -- $layout
-  "$tool" import "$tmp/$1" "$tmp/$1.dat" "${@:2}" --replace >"$tmp/summary" 2>"$tmp/notes" ||
+  tool import "$tmp/$1" "$tmp/$1.dat" "${@:2}" --replace >"$tmp/summary" 2>"$tmp/notes" ||
     fail "import of $1 refused: $(cat "$tmp/notes")"
   cmp "$tmp/$1.dat" "$build/history.dat" || fail "import of $1 differs from the delivered image"
 done
-"$tool" import "$tmp/german.csv" "$tmp/german.dat" --replace 2>&1 >/dev/null |
+tool import "$tmp/german.csv" "$tmp/german.dat" --replace 2>&1 >/dev/null |
   grep -qx 'dates from column 2 "Ziehungsdatum", numbers from columns 3-8' || fail "columns found by content not named"
-"$tool" import "$tmp/cp1252.csv" "$tmp/cp1252.dat" --replace | grep -qx "ignored the column \"Jackpot (€)\"" ||
+tool import "$tmp/cp1252.csv" "$tmp/cp1252.dat" --replace | grep -qx "ignored the column \"Jackpot (€)\"" ||
   fail "a Windows-1252 header not shown as text"
-"$tool" import "$tmp/twodigit.csv" "$tmp/twodigit.dat" --replace | grep -qx 'ignored the column "+"' ||
+tool import "$tmp/twodigit.csv" "$tmp/twodigit.dat" --replace | grep -qx 'ignored the column "+"' ||
   fail "the bonus after the numbers not named"
-"$tool" import "$tmp/total.csv" "$tmp/total.dat" --replace | grep -qx 'skipped 2 lines after the table, from line 701' ||
+tool import "$tmp/total.csv" "$tmp/total.dat" --replace | grep -qx 'skipped 2 lines after the table, from line 701' ||
   fail "the lines below the table not named"
-"$tool" import "$tmp/excel_text_dates_and_total.xlsx" "$tmp/total.dat" --replace |
+tool import "$tmp/excel_text_dates_and_total.xlsx" "$tmp/total.dat" --replace |
   grep -qx 'skipped 1 row after the table, from row 702' || fail "the rows below a sheet's table not named"
-if "$tool" import "$tmp/libreoffice_two_sheets.ods" "$tmp/info.dat" --sheet Info 2>"$tmp/err"; then fail "a sheet without draws"; fi
-grep -qxF "$tmp/libreoffice_two_sheets.ods:Info!A1: the header names no column of dates: one column's name must contain \"date\"" "$tmp/err" ||
-  fail "a sheet's problem not at its cell: $(cat "$tmp/err")"
-if "$tool" import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first 2>"$tmp/err"; then fail "both orders at once"; fi
-grep -qxF "sortaval-data: import: --day-first and --month-first exclude each other" "$tmp/err" || fail "both orders: $(cat "$tmp/err")"
-"$tool" import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"
-"$tool" import - "$tmp/stdin.dat" <"$tmp/site.csv" >/dev/null || fail "import from standard input"
+expectRunLines 1 "$tmp/libreoffice_two_sheets.ods:Info!A1: the header names no column of dates: one column's name must contain \"date\"" \
+  tool import "$tmp/libreoffice_two_sheets.ods" "$tmp/info.dat" --sheet Info
+expectRunLines 2 "sortaval-data: import: --day-first and --month-first exclude each other" \
+  tool import "$tmp/site.csv" "$tmp/month.dat" --day-first --month-first
+tool import "$tmp/tabs.tsv" "$tmp/again.dat" | grep -qx 'ignored the columns "Draw", "Jackpot"' || fail "ignored columns not named"
+tool import - "$tmp/stdin.dat" <"$tmp/site.csv" >/dev/null || fail "import from standard input"
 cmp "$tmp/stdin.dat" "$build/history.dat" || fail "import from standard input differs"
 
 # An existing image is replaced only with --replace, which keeps the old one as .bak.
 cp "$build/history.dat" "$tmp/keep.dat"
 head -n 300 "$source/data/history.csv" >"$tmp/short.csv"
-if "$tool" import "$tmp/short.csv" "$tmp/keep.dat" 2>"$tmp/err"; then fail "import over an image without --replace"; fi
-grep -qF "$tmp/keep.dat already exists; to replace it, add --replace (the old image is kept as $tmp/keep.dat.bak)" "$tmp/err" ||
-  fail "refusal without --replace: $(cat "$tmp/err")"
+expectRun 1 "$tmp/keep.dat already exists; to replace it, add --replace (the old image is kept as $tmp/keep.dat.bak)" \
+  tool import "$tmp/short.csv" "$tmp/keep.dat"
 cmp "$tmp/keep.dat" "$build/history.dat" || fail "image changed by a refused import"
-"$tool" import "$tmp/short.csv" "$tmp/keep.dat" --replace >/dev/null
+tool import "$tmp/short.csv" "$tmp/keep.dat" --replace >/dev/null
 cmp "$tmp/keep.dat.bak" "$build/history.dat" || fail "--replace kept no backup"
-[ "$("$tool" check "$tmp/keep.dat" | sed -n 1p | cut -d' ' -f2)" = 299 ] || fail "--replace did not replace"
+[ "$(tool check "$tmp/keep.dat" | sed -n 1p | cut -d' ' -f2)" = 299 ] || fail "--replace did not replace"
 
 # Refused files: every problem named, nothing written, exit 1.
-expect_refused() {  # file expected-message...
+expect_refused() {  # file expected-line...
   local file=$1
   shift
-  set +e
-  "$tool" import "$file" "$tmp/refused.dat" >"$tmp/out" 2>"$tmp/err"
-  local status=$?
-  set -e
-  [ "$status" = 1 ] || fail "status $status for $file"
-  for message in "$@"; do
-    grep -qxF "$message" "$tmp/err" || fail "missing '$message' in: $(cat "$tmp/err")"
-  done
+  expectRunLines 1 "$(printf '%s\n' "$@")" tool import "$file" "$tmp/refused.dat"
   [ ! -e "$tmp/refused.dat" ] || fail "image written for a refused import of $file"
 }
 sed -e '13s/.*/11,1990-04-14,3,3,9,20,30,40/' -e '5s/,34$/,45/' -e '100s/,[0-9-]*,/,1990-01-31,/' \
@@ -161,12 +152,12 @@ head -n 208 "$source/data/history.csv" >"$tmp/207.csv"
 expect_refused "$tmp/207.csv" "$tmp/207.csv: the file holds 207 draws; a history needs at least 208 (two years of draws)"
 # Exactly 208 draws are a history.
 head -n 209 "$source/data/history.csv" >"$tmp/208.csv"
-"$tool" import "$tmp/208.csv" "$tmp/208.dat" >/dev/null || fail "an import of exactly 208 draws was refused"
-[ "$("$tool" check "$tmp/208.dat" | sed -n 1p)" = "$tmp/208.dat: 208 draws from 1990-01-27 to 1992-06-06; the store is whole" ] ||
-  fail "208 draws: $("$tool" check "$tmp/208.dat")"
+tool import "$tmp/208.csv" "$tmp/208.dat" >/dev/null || fail "an import of exactly 208 draws was refused"
+[ "$(tool check "$tmp/208.dat" | sed -n 1p)" = "$tmp/208.dat: 208 draws from 1990-01-27 to 1992-06-06; the store is whole" ] ||
+  fail "208 draws: $(tool check "$tmp/208.dat")"
 # A refused input creates nothing beside the image it was meant for: no image, no lock file.
 mkdir "$tmp/new"
-if "$tool" import "$tmp/few.csv" "$tmp/new/x.dat" 2>/dev/null; then fail "import of a short file into new/"; fi
+expectStatus 1 tool import "$tmp/few.csv" "$tmp/new/x.dat"
 [ -z "$(ls -A "$tmp/new")" ] || fail "a refused import left $(ls -A "$tmp/new")"
 sed -n '3,$p' "$source/data/history.csv" >"$tmp/late.csv"
 expect_refused "$tmp/late.csv" "$tmp/late.csv:1:3: the file starts with draw 1 of Saturday 1990-02-03; a whole history starts with draw 0 of Saturday 1990-01-27 (to add draws to a store, use append)"
@@ -180,10 +171,9 @@ expect_refused "$build/history.dat" "$build/history.dat: the file is a store ima
 # A damaged image is refused by check and export.
 cp "$build/history.dat" "$tmp/damaged.dat"
 printf '\x00' | dd of="$tmp/damaged.dat" bs=1 seek=$((6 * (209 + 12))) conv=notrunc status=none
-if "$tool" check "$tmp/damaged.dat" 2>"$tmp/err"; then fail "damaged image passed check"; fi
-grep -qF "$tmp/damaged.dat: archive entry 12 is not six different numbers 1..44 in ascending order" "$tmp/err" ||
-  fail "check message: $(cat "$tmp/err")"
-if "$tool" export "$tmp/damaged.dat" >/dev/null 2>&1; then fail "damaged image exported"; fi
+expectRun 1 "$tmp/damaged.dat: archive entry 12 is not six different numbers 1..44 in ascending order" \
+  tool check "$tmp/damaged.dat"
+expectRun 1 "$tmp/damaged.dat: archive entry 12" tool export "$tmp/damaged.dat"
 
 # A named pipe, a directory or a device as image or table is refused at once with a message,
 # and nothing is created or replaced; an export onto its own image is refused.
@@ -191,11 +181,8 @@ mkfifo "$tmp/fifo"
 mkdir "$tmp/dir"
 dev=/dev/null
 if mknod "$tmp/dev" c 1 3 2>/dev/null; then dev=$tmp/dev; fi
-refused() {  # expected-message command...
-  local message=$1
-  shift
-  if timeout 2 "$tool" "$@" >/dev/null 2>"$tmp/err"; then fail "accepted: $*"; fi
-  [ "$(cat "$tmp/err")" = "sortaval-data: $message" ] || fail "message for $*: $(cat "$tmp/err")"
+refused() {  # expected-message command...: refused at once, with the message alone
+  expectRunExactly 1 "sortaval-data: $1" timeout 2 "$build/sortaval-data" "${@:2}"
 }
 for cmd in check export; do
   refused "$tmp/fifo is a named pipe, not a history file." $cmd "$tmp/fifo"
@@ -205,26 +192,24 @@ refused "$tmp/fifo is a named pipe, not a history file." import "$tmp/out.csv" "
 refused "$tmp/dir is a directory, not a history file." import "$tmp/out.csv" "$tmp/dir"
 refused "$dev is a device, not a history file." import "$tmp/out.csv" "$dev"
 refused "cannot write $tmp/dir: Is a directory" export "$tmp/history.dat" "$tmp/dir"
-refused "export: the table's file name is empty; give a file, or - for standard output" \
-  export "$tmp/history.dat" ""
-status=0
-"$tool" export "$tmp/history.dat" "" >/dev/null 2>&1 || status=$?
-[ "$status" = 2 ] || fail "export to an empty name: status $status, not 2 (a usage error)"
+# An empty name is a usage error.
+expectRunLines 2 "sortaval-data: export: the table's file name is empty; give a file, or - for standard output" \
+  timeout 2 "$build/sortaval-data" export "$tmp/history.dat" ""
 [ -p "$tmp/fifo" ] && [ -c "$dev" ] && [ -d "$tmp/dir" ] || fail "a refused file was replaced"
 # A table goes to a pipe or a device as it is, never replacing it: with "-", /dev/stdout, a
 # named pipe.
-"$tool" export "$tmp/history.dat" - | cmp - "$source/data/history.csv" || fail "export to -"
-"$tool" export "$tmp/history.dat" /dev/stdout | cmp - "$source/data/history.csv" || fail "export to /dev/stdout"
-"$tool" export "$tmp/history.dat" /dev/stdout >"$tmp/stdout.csv"
+tool export "$tmp/history.dat" - | cmp - "$source/data/history.csv" || fail "export to -"
+tool export "$tmp/history.dat" /dev/stdout | cmp - "$source/data/history.csv" || fail "export to /dev/stdout"
+tool export "$tmp/history.dat" /dev/stdout >"$tmp/stdout.csv"
 cmp "$tmp/stdout.csv" "$source/data/history.csv" || fail "export to /dev/stdout as a file"
 # What the descriptor got before the table stays: the table is added to it.
-{ echo first; "$tool" export "$tmp/history.dat" /dev/stdout; } >"$tmp/stdout.csv"
+{ echo first; tool export "$tmp/history.dat" /dev/stdout; } >"$tmp/stdout.csv"
 { echo first; cat "$source/data/history.csv"; } | cmp - "$tmp/stdout.csv" || fail "export to /dev/stdout after a line"
-cat "$tmp/fifo" >"$tmp/fromfifo.csv" &
-timeout 5 "$tool" export "$tmp/history.dat" "$tmp/fifo" || fail "export to a named pipe"
+timeout 30 cat "$tmp/fifo" >"$tmp/fromfifo.csv" &
+timeout 5 "$build/sortaval-data" export "$tmp/history.dat" "$tmp/fifo" || fail "export to a named pipe"
 wait
 cmp "$tmp/fromfifo.csv" "$source/data/history.csv" || fail "export to a named pipe differs"
-"$tool" export "$tmp/history.dat" "$dev" || fail "export to $dev"
+tool export "$tmp/history.dat" "$dev" || fail "export to $dev"
 [ -p "$tmp/fifo" ] && [ -c "$dev" ] || fail "a pipe or device was replaced"
 for name in fifo dir dev; do
   for suffix in .lock .bak .tmp; do [ ! -e "$tmp/$name$suffix" ] || fail "$name$suffix made beside a refused file"; done
@@ -257,40 +242,37 @@ refused "$tmp/other.dat.lock is the lock file of a history store; export writes 
 [ ! -s "$tmp/other.dat.lock" ] || fail "export wrote over a lock file"
 # A file named like a lock with no store beside it is no lock.
 : >"$tmp/draws-by-hand.lock"
-"$tool" export "$tmp/self.dat" "$tmp/draws-by-hand.lock" 2>"$tmp/err" && [ -s "$tmp/draws-by-hand.lock" ] || fail "export refused draws-by-hand.lock: $(cat "$tmp/err")"
+expectStatus 0 tool export "$tmp/self.dat" "$tmp/draws-by-hand.lock"
+[ -s "$tmp/draws-by-hand.lock" ] || fail "export wrote nothing to draws-by-hand.lock"
 rm -rf "$XDG_DATA_HOME" "$tmp/user-link"
 # A table is written over a table.
 printf 'old table\n' >"$tmp/table.csv"
-"$tool" export "$tmp/self.dat" "$tmp/table.csv" && cmp -s "$tmp/table.csv" "$source/data/history.csv" ||
+tool export "$tmp/self.dat" "$tmp/table.csv" && cmp -s "$tmp/table.csv" "$source/data/history.csv" ||
   fail "export over an old table"
 
 # Help on standard output with status 0; the version; wrong calls: usage on standard error, 2.
-for args in "--help" "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "restore --help" "report h.dat --help"; do
+# (--help, --version and an unknown option of the tool itself: program_options.sh.)
+for args in "-h" "import --help" "append --help" "report --help" "export --help" "check --help" "restore --help" "report h.dat --help"; do
   # shellcheck disable=SC2086
-  "$tool" $args >"$tmp/out" 2>"$tmp/err" || fail "status $? for '$args'"
+  expectStatus 0 tool $args
   grep -q '^usage: sortaval-data ' "$tmp/out" || fail "no usage on standard output for '$args'"
   [ ! -s "$tmp/err" ] || fail "standard error written for '$args'"
 done
-"$tool" import --help | grep -q -- '--replace' || fail "import help names no --replace"
-version=$(sed -nE 's/^project\(sortaval VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")
-[ "$("$tool" --version)" = "sortaval-data $version" ] || fail "version: $("$tool" --version)"
+tool import --help | grep -q -- '--replace' || fail "import help names no --replace"
 # An unknown command or option is named, then the usage follows.
-for args in "frobnicate x|unknown command 'frobnicate'" "--frobnicate|unknown option '--frobnicate'" \
+for args in "frobnicate x|unknown command 'frobnicate'" \
   "check h.dat --bogus|check: unknown or incomplete option --bogus" \
   "report h.dat --format xml|report: unknown or incomplete option --format xml" \
   "chance h.dat --format=xml|chance: unknown or incomplete option --format=xml"; do
-  if "$tool" ${args%%|*} >/dev/null 2>"$tmp/err"; then fail "accepted: ${args%%|*}"; fi
-  [ "$(sed -n 1p "$tmp/err")" = "sortaval-data: ${args#*|}" ] || fail "'${args%%|*}': $(cat "$tmp/err")"
+  # shellcheck disable=SC2086
+  expectRunLines 2 "sortaval-data: ${args#*|}" tool ${args%%|*}
+  [ "$(sed -n 1p "$tmp/err")" = "sortaval-data: ${args#*|}" ] || fail "'${args%%|*}': not named first: $(cat "$tmp/err")"
   grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "no usage after '${args%%|*}'"
 done
-for args in "" "import" "append" "import a b c" "export a b c" "frobnicate x" "check a b" "--frobnicate" \
+for args in "" "import" "append" "import a b c" "export a b c" "frobnicate x" "check a b" \
   "import a b --dry-run" "append a b --replace" "restore a b" "restore h.dat --replace" "check h.dat --dry-run" "report h.dat --format xml" "report h.dat --at" "check h.dat --day-first" "--version x"; do
-  set +e
   # shellcheck disable=SC2086
-  "$tool" $args >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  set -e
-  [ "$status" = 2 ] || fail "status $status for '$args'"
+  expectStatus 2 tool $args
   grep -q '^usage: sortaval-data import FILE' "$tmp/err" || fail "usage for '$args'"
   [ ! -s "$tmp/out" ] || fail "standard output written for '$args'"
 done
@@ -299,27 +281,25 @@ earliest=$(sed -n 209p "$source/data/history.csv" | cut -d, -f2)
 for at in "1997-02-20|the date 1997-02-20 is not a draw day: draws are on Wednesdays and Saturdays" \
   "1997-02-22|the date 1997-02-22 is after the store's latest draw, 1997-02-19" \
   "$(sed -n 208p "$source/data/history.csv" | cut -d, -f2)|the figures need the 208 draws up to the date; the earliest date is $earliest"; do
-  if "$tool" report "$build/history.dat" --at "${at%%|*}" >"$tmp/out" 2>"$tmp/err"; then fail "report --at ${at%%|*}"; fi
-  grep -qxF "sortaval-data: --at ${at%%|*}: ${at#*|}" "$tmp/err" || fail "report --at: $(cat "$tmp/err")"
+  expectRunLines 1 "sortaval-data: --at ${at%%|*}: ${at#*|}" tool report "$build/history.dat" --at "${at%%|*}"
   [ ! -s "$tmp/out" ] || fail "report --at ${at%%|*} wrote a report"
 done
-"$tool" report "$build/history.dat" --at "$earliest" | grep -c '^[0-9]' | grep -qx 44 || fail "report at the earliest date"
+tool report "$build/history.dat" --at "$earliest" | grep -c '^[0-9]' | grep -qx 44 || fail "report at the earliest date"
 # A day-first date reads day first, as a column of one date.
-"$tool" report "$build/history.dat" --at 15/02/1997 | cmp - <("$tool" report "$build/history.dat" --at 1997-02-15) ||
+tool report "$build/history.dat" --at 15/02/1997 | cmp - <(tool report "$build/history.dat" --at 1997-02-15) ||
   fail "report --at a day-first date"
 
 # Without IMAGE the commands use the user's store, which an import creates.
 user="$XDG_DATA_HOME/sortaval/history.dat"
-if "$tool" report >/dev/null 2>"$tmp/err"; then fail "report without a store"; fi
-grep -qxF "sortaval-data: there is no store at $user yet: start sortaval once, or import a whole history into it with sortaval-data import FILE" "$tmp/err" ||
-  fail "no store: $(cat "$tmp/err")"
+expectRunLines 1 "sortaval-data: there is no store at $user yet: start sortaval once, or import a whole history into it with sortaval-data import FILE" \
+  tool report
 [ ! -e "$user" ] || fail "a report created the store"
-out=$("$tool" import "$tmp/site.csv")
+out=$(tool import "$tmp/site.csv")
 [ "$out" = "imported 699 draws, 1990-01-27 to 1997-02-19, into $user" ] || fail "import into the user's store: $out"
 cmp "$user" "$build/history.dat" || fail "the user's store differs"
 [ "$(stat -c %a "$XDG_DATA_HOME/sortaval")" = 700 ] || fail "store directory mode"
-"$tool" check | grep -q "^$user: 699 draws" || fail "check of the user's store"
-"$tool" report | cmp - <("$tool" report "$build/history.dat") || fail "report of the user's store"
-"$tool" export | cmp - "$source/data/history.csv" || fail "export of the user's store"
-if "$tool" import "$tmp/site.csv" 2>/dev/null; then fail "import over the user's store without --replace"; fi
+tool check | grep -q "^$user: 699 draws" || fail "check of the user's store"
+tool report | cmp - <(tool report "$build/history.dat") || fail "report of the user's store"
+tool export | cmp - "$source/data/history.csv" || fail "export of the user's store"
+expectRun 1 "$user already exists; to replace it, add --replace" tool import "$tmp/site.csv"
 echo "data tool: ok"

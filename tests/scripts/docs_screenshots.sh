@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The README's pictures in docs/ are what scripts/screenshots.sh makes now.
 set -euo pipefail
+. "$(dirname "$0")/lib/common.sh"
 build=$1
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$src/scripts/screenshots.sh" "$(cd "$build" && pwd)" "$tmp" >/dev/null
+bounded "$src/scripts/screenshots.sh" "$(cd "$build" && pwd)" "$tmp" >/dev/null
 for f in "$tmp"/*.png; do
   cmp -s "$f" "$src/docs/$(basename "$f")" ||
-    { echo "FAIL: docs/$(basename "$f") is not current: run scripts/screenshots.sh" >&2; exit 1; }
+    fail "docs/$(basename "$f") is not current: run scripts/screenshots.sh"
 done
-[ "$(ls "$tmp"/*.png | wc -l)" = 7 ] || { echo "FAIL: $(ls "$tmp")" >&2; exit 1; }
+[ "$(ls "$tmp"/*.png | wc -l)" = 7 ] || fail "not the seven pictures: $(ls "$tmp")"
 echo ok

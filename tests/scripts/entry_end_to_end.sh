@@ -33,7 +33,7 @@ if [ "${3:-}" = "--read-only" ]; then
   # The lock file stays lockable on a read-only file system once it exists.
   touch "$dir/history.dat.lock"
   mount -o remount,bind,ro "$dir"
-  coproc program { timeout 60 "$headless" --history "$dir/history.dat"; }
+  coproc program { timeout -k 10 "$runBound" "$headless" --history "$dir/history.dat"; }
   program_pid=$program_PID  # bash forgets program_PID once the coprocess ends
   to=${program[1]}
   from=${program[0]}
@@ -62,7 +62,7 @@ if [ "${3:-}" = "--read-only" ]; then
   wait "$program_pid" || fail "the program failed"
   [ "$(field currentScreen "$saved")" = 7 ] || fail "the second save did not leave: $saved"
   [ "$(field drawCount "$saved")" = 700 ] || fail "the second save: $saved"
-  "$tool" export "$dir/history.dat" | tail -n 1 | grep -qx "$new_line" || fail "the retried save is not in the file"
+  bounded "$tool" export "$dir/history.dat" | tail -n 1 | grep -qx "$new_line" || fail "the retried save is not in the file"
   umount "$dir"
   echo "read-only store: ok"
   exit 0
@@ -70,7 +70,7 @@ fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() { timeout 60 "$headless" --history "$tmp/history.dat"; }
+run() { bounded "$headless" --history "$tmp/history.dat"; }
 cp "$build/history.dat" "$tmp/history.dat"
 
 # A new draw entered and saved on the delivered store.
@@ -109,7 +109,7 @@ archive=$(sed -n 5p <<<"$out")
 [ "$(field selectedDraw "$archive")" = 699 ] || fail "the archive's date screen: $archive"
 
 # The data tool sees the delivered draws unchanged and the new one at index 699.
-"$tool" export "$tmp/history.dat" >"$tmp/after.csv"
+bounded "$tool" export "$tmp/history.dat" >"$tmp/after.csv"
 head -n 700 "$tmp/after.csv" | cmp -s - "$source/data/history.csv" || fail "delivered draws changed"
 [ "$(sed -n 701p "$tmp/after.csv")" = "$new_line" ] || fail "index 699: $(sed -n 701p "$tmp/after.csv")"
 [ "$(wc -l <"$tmp/after.csv")" = 701 ] || fail "export length"
@@ -128,7 +128,7 @@ corrected=$(sed -n 2p <<<"$out")
 [ "$(field drawCount "$corrected")" = 699 ] || fail "a correction added a draw: $corrected"
 [ "$(field selectedRow "$corrected")" = 205 ] || fail "selectedRow after a correction: $corrected"
 new=$(printf '%s\n' "$add" "${old[@]:1}" | sort -n | paste -sd,)
-"$tool" export "$tmp/history.dat" >"$tmp/corrected.csv"
+bounded "$tool" export "$tmp/history.dat" >"$tmp/corrected.csv"
 diff "$source/data/history.csv" "$tmp/corrected.csv" >"$tmp/diff" && fail "nothing changed"
 expected_line="695,$(awk -F, '$1 == 695 { print $2 }' "$source/data/history.csv"),$new"
 [ "$(grep -c '^[<>]' "$tmp/diff")" = 2 ] || fail "more than one draw changed: $(cat "$tmp/diff")"
@@ -142,6 +142,6 @@ cmp -s "$tmp/history.dat" "$build/history.dat" || fail "Exit without Saving chan
 # The read-only store, in a mount namespace of its own, so that running as root does not hide
 # the failure; inside a user namespace too, so that a developer who is not root can mount it.
 mkdir "$tmp/ro"
-unshare -Urm --propagation private bash "$0" "$build" "$source" --read-only "$tmp/ro" ||
+bounded unshare -Urm --propagation private bash "$0" "$build" "$source" --read-only "$tmp/ro" ||
   fail "the read-only store part failed"
 echo "entry end to end: ok"

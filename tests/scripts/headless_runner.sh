@@ -5,7 +5,8 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" "$@"; }
+headless=$build/sortaval-headless
+run() { bounded "$headless" --history "$tmp/history.dat" "$@"; }
 cp "$build/history.dat" "$tmp/"
 
 out=$(printf 'shot %s\nstate\n' "$tmp/start.png" | run)
@@ -17,12 +18,14 @@ grep -q '"testedNumber":1' <<<"$out" || fail "testedNumber: $out"
 [ "$(od -An -tu1 -j16 -N8 "$tmp/start.png" | tr -s ' ')" = " 0 0 2 128 0 0 1 224" ] || fail "not 640x480"
 
 # Errors name the line; the exit status says the script did not run through.
-if printf 'state\nfrobnicate 1 2\nstate\n' | run >/dev/null 2>"$tmp/err"; then fail "unknown command accepted"; fi
-grep -q '^line 2: unknown command frobnicate' "$tmp/err" || fail "message: $(cat "$tmp/err")"
-if printf 'button "No Such Button"\n' | run >/dev/null 2>"$tmp/err"; then fail "missing button accepted"; fi
-grep -q '^line 1: ' "$tmp/err" || fail "message: $(cat "$tmp/err")"
-if printf 'menu "Help" "No Such Item"\n' | run >/dev/null 2>"$tmp/err"; then fail "missing item accepted"; fi
-grep -q '^line 1: no menu item' "$tmp/err" || fail "message: $(cat "$tmp/err")"
+while IFS='|' read -r script message; do
+  # shellcheck disable=SC2059
+  expectRunLines 1 "$message" run < <(printf "$script")
+done <<'CASES'
+state\nfrobnicate 1 2\nstate\n|line 2: unknown command frobnicate
+button "No Such Button"\n|line 1: no button "No Such Button" in the front window
+menu "Help" "No Such Item"\n|line 1: no menu item "No Such Item"
+CASES
 
 # Buttons and menus by their texts; a menu item found with its spaces ignored.
 out=$(printf 'button "Regression Analyses"\nmenu "Number to Test" " 15  16  17  18  19  20  21" "17"\nstate\nbutton "Exit"\nstate\n' | run)
@@ -38,13 +41,12 @@ b=$(printf "$script" | run --seed 42 | grep -o '"randomSet":\[[0-9,]*\]')
 
 # "Exit Program" ends the program; lines after it are reported.
 printf 'button "Exit Program"\n' | run || fail "Exit Program"
-if printf 'button "Exit Program"\nstate\n' | run >/dev/null 2>"$tmp/err"; then fail "lines after the end accepted"; fi
-grep -q '^line 2: ' "$tmp/err" || fail "message: $(cat "$tmp/err")"
+expectRunLines 1 "line 2: the program has ended before this command" run < <(printf 'button "Exit Program"\nstate\n')
 
 # A damaged store is refused with a message and left untouched.
 head -c 100 "$build/history.dat" > "$tmp/bad.dat"
 cp "$tmp/bad.dat" "$tmp/bad.orig"
-if echo state | timeout 60 "$build/sortaval-headless" --history "$tmp/bad.dat" >/dev/null 2>"$tmp/err"; then fail "damaged store accepted"; fi
-grep -q 'bad.dat' "$tmp/err" || fail "message does not name the file: $(cat "$tmp/err")"
+expectRunExactly 1 "sortaval-headless: $tmp/bad.dat: the file has 100 bytes, not a whole number of 6-byte records" \
+  "$headless" --history "$tmp/bad.dat" <<<state
 cmp -s "$tmp/bad.dat" "$tmp/bad.orig" || fail "damaged store was written"
 echo ok

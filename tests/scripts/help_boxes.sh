@@ -13,7 +13,7 @@ while IFS='|' read -r bar item key; do
   i=$((i + 1))
   printf 'shot %s\nmenu "%s" "%s"\nshot %s\nkey %s\nshot %s\nstate\n' \
     "$tmp/before$i.png" "$bar" "$item" "$tmp/open$i.png" "$key" "$tmp/after$i.png" |
-    timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" --seed 1 >"$tmp/out" ||
+    bounded "$build/sortaval-headless" --history "$tmp/history.dat" --seed 1 >"$tmp/out" ||
     fail "$item: the script did not run through"
   cmp -s "$tmp/before$i.png" "$tmp/open$i.png" && fail "$item: no box appeared"
   cmp -s "$tmp/before$i.png" "$tmp/after$i.png" || fail "$item: the screen changed after $key"
@@ -29,5 +29,5 @@ CASES
 
 # Input right after the box closed reaches the start screen: its About item opens at once.
 printf 'menu "Help" "Skipping Habit Table Help"\nkey Return\nmenu "About" "About Sortaval"\nshot %s\nkey Return\n' \
-  "$tmp/about.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" || fail "About after a help box"
+  "$tmp/about.png" | bounded "$build/sortaval-headless" --history "$tmp/history.dat" || fail "About after a help box"
 echo ok

@@ -13,12 +13,7 @@ mkdir "$tmp/bin"
 for tool in c++ cmake file dpkg-shlibdeps; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
 printf '#!/bin/sh\nexit 1\n' >"$tmp/bin/pkg-config"
 chmod +x "$tmp/bin/pkg-config"
-deps() {
-  set +e
-  PATH=$tmp/bin "$BASH" "$script" "$@" >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  set -e
-}
+deps() { capture env PATH="$tmp/bin" "$BASH" "$script" "$@"; }
 listed() { sed -n 's/^  //p' "$tmp/err" | tr '\n' ' '; }
 
 deps run

@@ -34,7 +34,7 @@ files+=("$bridge")
 # domain.
 check_metainfo() {
   local root=$1 file=$1/$metainfo what=$2
-  appstreamcli validate-tree --no-net --pedantic "$root" >"$tmp/appstream" 2>&1 ||
+  bounded appstreamcli validate-tree --no-net --pedantic "$root" >"$tmp/appstream" 2>&1 ||
     fail "$what: AppStream: $(cat "$tmp/appstream")"
   grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$file" || fail "$what: no release $version"
   grep -q "<li>" <<<"$(sed -n "/<release version=\"$version\"/,/<\/release>/p" "$file")" ||
@@ -49,7 +49,7 @@ check_tree() {
   local root=$1 what=$2
   for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "$what: no $f"; done
   for f in "${programs[@]}"; do [ -x "$root/$f" ] || fail "$what: $f not executable"; done
-  desktop-file-validate "$root/share/applications/sortaval.desktop" || fail "$what: desktop entry"
+  bounded desktop-file-validate "$root/share/applications/sortaval.desktop" || fail "$what: desktop entry"
   grep -qx 'StartupWMClass=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: StartupWMClass"
   grep -qx 'Icon=sortaval' "$root/share/applications/sortaval.desktop" || fail "$what: Icon"
   check_metainfo "$root" "$what"
@@ -60,7 +60,7 @@ check_tree() {
   for page in sortaval sortaval-data sortaval-headless; do
     [ "$(gzip -dc "$root/share/man/man1/$page.1.gz")" = "$(cat "$src/docs/$page.1")" ] ||
       fail "$what: $page.1.gz is not docs/$page.1"
-    MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1.gz" >"$tmp/page" 2>"$tmp/warnings" ||
+    MANWIDTH=80 bounded man --warnings -l "$root/share/man/man1/$page.1.gz" >"$tmp/page" 2>"$tmp/warnings" ||
       fail "$what: man -l $page.1.gz"
     [ ! -s "$tmp/warnings" ] || fail "$what: $page.1: $(cat "$tmp/warnings")"
     grep -q "^NAME" "$tmp/page" && grep -q "$page" "$tmp/page" || fail "$what: $page.1 renders no page"
@@ -74,7 +74,7 @@ check_tree() {
     cmp -s "$doc/$picture" "$src/$picture" || fail "$what: README.md's $picture is not beside it"
   done
   # The message of a store in use reads as words, not as the runs of an unquoted .RI line.
-  MANWIDTH=80 man -l "$root/share/man/man1/sortaval-headless.1.gz" 2>/dev/null | tr -s '[:space:]' ' ' |
+  MANWIDTH=80 bounded man -l "$root/share/man/man1/sortaval-headless.1.gz" 2>/dev/null | tr -s '[:space:]' ' ' |
     grep -qF 'FILE is in use by "sortaval" (process N); close it first' ||
     fail "$what: sortaval-headless.1 renders the store-in-use message run together"
   # The copyright file: the machine-readable format, holding every line of both licences.
@@ -91,31 +91,31 @@ check_tree() {
   grep -qx '           1988, 1994 Digital Equipment Corporation.' "$doc/copyright" || fail "$what: font's holders"
   # The changelog: this version, on the date of the AppStream release.
   gzip -dc "$doc/changelog.gz" >"$tmp/changelog" || fail "$what: changelog.gz"
-  [ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] || fail "$what: changelog version"
-  [ "$(date -u -d "$(dpkg-parsechangelog -l "$tmp/changelog" -S Date)" +%F)" = \
+  [ "$(bounded dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] || fail "$what: changelog version"
+  [ "$(date -u -d "$(bounded dpkg-parsechangelog -l "$tmp/changelog" -S Date)" +%F)" = \
     "$(sed -n "s/.*<release version=\"$version\" date=\"\([0-9-]*\)\".*/\1/p" "$root/$metainfo")" ] ||
     fail "$what: the changelog's date is not the AppStream release's"
   for size in 16 32 48 64 128 256; do
-    [ "$(identify -format %wx%h "$root/share/icons/hicolor/${size}x$size/apps/sortaval.png")" = "${size}x$size" ] ||
+    [ "$(bounded identify -format %wx%h "$root/share/icons/hicolor/${size}x$size/apps/sortaval.png")" = "${size}x$size" ] ||
       fail "$what: icon ${size}x$size"
   done
   # The large icons are the 32 x 32 icon made larger, pixel for pixel.
   for size in 64 128 256; do
-    convert "$root/share/icons/hicolor/${size}x$size/apps/sortaval.png" -sample 32x32 "$tmp/down.png"
-    [ "$(compare -metric AE "$tmp/down.png" "$root/share/icons/hicolor/32x32/apps/sortaval.png" null: 2>&1 || true)" = 0 ] ||
+    bounded convert "$root/share/icons/hicolor/${size}x$size/apps/sortaval.png" -sample 32x32 "$tmp/down.png"
+    [ "$(bounded compare -metric AE "$tmp/down.png" "$root/share/icons/hicolor/32x32/apps/sortaval.png" null: 2>&1 || true)" = 0 ] ||
       fail "$what: the ${size}x$size icon is not the 32 x 32 one enlarged"
   done
   cmp -s "$root/share/sortaval/history.dat" "$build/history.dat" || fail "$what: delivered history"
 }
 
-DESTDIR=$tmp/dest cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$tmp/dest bounded cmake --install "$build" --prefix /usr >/dev/null
 check_tree "$tmp/dest/usr" "install tree"
 
-(cd "$tmp" && cpack -G DEB -B "$tmp/pkg" --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1) ||
+(cd "$tmp" && bounded cpack -G DEB -B "$tmp/pkg" --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1) ||
   fail "cpack: $(tail -n 20 "$tmp/cpack.log")"
 deb=$(ls "$tmp/pkg"/sortaval_"$version"_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package: $(ls "$tmp/pkg")"
-dpkg-deb -f "$deb" Package Version Section Depends Description >"$tmp/control"
+bounded dpkg-deb -f "$deb" Package Version Section Depends Description >"$tmp/control"
 grep -qx "Package: sortaval" "$tmp/control" || fail "control: $(cat "$tmp/control")"
 grep -qx "Version: $version" "$tmp/control" || fail "control version: $(cat "$tmp/control")"
 grep -qx "Section: utils" "$tmp/control" || fail "control section: $(cat "$tmp/control")"
@@ -123,11 +123,12 @@ for lib in libsdl2 libx11 libxext libxrender libpng libc6 libstdc++; do
   grep "^Depends:" "$tmp/control" | grep -q "$lib" || fail "Depends lacks $lib: $(grep ^Depends "$tmp/control")"
 done
 grep -q "^Description: analyse the results" "$tmp/control" || fail "control description"
-dpkg-deb -x "$deb" "$tmp/unpacked"
+bounded dpkg-deb -x "$deb" "$tmp/unpacked"
 check_tree "$tmp/unpacked/usr" "package"
 
-# lintian, pedantic and with its notes: no error, no warning, no missing hardening.
-lintian --pedantic -I --fail-on none "$deb" >"$tmp/lintian" 2>&1 || fail "lintian: $(cat "$tmp/lintian")"
+# lintian, pedantic and with its notes: no error, no warning, no missing hardening. (Its
+# temporary files go in the test's own directory, which goes with the test.)
+TMPDIR=$tmp bounded lintian --pedantic -I --fail-on none "$deb" >"$tmp/lintian" 2>&1 || fail "lintian: $(cat "$tmp/lintian")"
 ! grep -E '^[EW]: |hardening-no-' "$tmp/lintian" || fail "lintian: $(cat "$tmp/lintian")"
 # The hardening itself: every symbol bound at start, the checked forms of the C library's
 # calls, and the stack protector.
@@ -143,7 +144,7 @@ readelf -d "$tmp/unpacked/usr/$bridge" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1
 
 # Configured with the addresses, the AppStream data names the screenshot and the home page; an
 # address in a reserved domain is left out.
-cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_TESTS=OFF -DSORTAVAL_BENCH=OFF \
+bounded cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_TESTS=OFF -DSORTAVAL_BENCH=OFF \
   -DSORTAVAL_SCREENSHOT_URL='https://sortaval.github.io/start-screen.png?size=640&depth=4' \
   -DSORTAVAL_HOMEPAGE_URL=https://sortaval.github.io/ >"$tmp/configure" 2>&1 || fail "configure: $(cat "$tmp/configure")"
 mkdir -p "$tmp/configured/share/metainfo" "$tmp/configured/share/applications"
@@ -158,10 +159,10 @@ grep -qF '<url type="homepage">https://sortaval.github.io/</url>' "$tmp/configur
 grep -q -- '-O3 .*-D_FORTIFY_SOURCE=2 -fstack-protector-strong' "$tmp/addresses/compile_commands.json" ||
   fail "the release build is not hardened"
 ! grep -q -- '-Werror' "$tmp/addresses/compile_commands.json" || fail "warnings are errors by default"
-cmake --build "$tmp/addresses" --target help >"$tmp/targets"
+bounded cmake --build "$tmp/addresses" --target help >"$tmp/targets"
 grep -q 'sortaval-headless' "$tmp/targets" || fail "no program target: $(cat "$tmp/targets")"
 ! grep -E 'sortaval_(tests|bench|latency|startup)' "$tmp/targets" || fail "tests or benchmarks built with them off"
-cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_SCREENSHOT_URL=https://sortaval.example/start-screen.png \
+bounded cmake -S "$src" -B "$tmp/addresses" -DSORTAVAL_SCREENSHOT_URL=https://sortaval.example/start-screen.png \
   -DSORTAVAL_HOMEPAGE_URL=http://www.example.com >"$tmp/configure" 2>&1 || fail "configure: $(cat "$tmp/configure")"
 grep -qE '^ +SORTAVAL_SCREENSHOT_URL ' "$tmp/configure" && grep -qE '^ +SORTAVAL_HOMEPAGE_URL ' "$tmp/configure" ||
   fail "reserved domains not named: $(cat "$tmp/configure")"
@@ -171,9 +172,9 @@ grep -qE '^ +SORTAVAL_SCREENSHOT_URL ' "$tmp/configure" && grep -qE '^ +SORTAVAL
 # the delivered history found from the executable.
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data XDG_CONFIG_HOME=$tmp/home/.config
 mkdir -p "$HOME"
-[ "$("$tmp/unpacked/usr/bin/sortaval" --version)" = "sortaval $version" ] || fail "sortaval --version from the package"
+[ "$(bounded "$tmp/unpacked/usr/bin/sortaval" --version)" = "sortaval $version" ] || fail "sortaval --version from the package"
 # A first start: the box that says what the delivered history is comes first.
-out=$(printf 'button "OK"\nbutton "Regression Analyses"\nstate\nshot %s\n' "$tmp/shot.png" | "$tmp/unpacked/usr/bin/sortaval-headless") ||
+out=$(printf 'button "OK"\nbutton "Regression Analyses"\nstate\nshot %s\n' "$tmp/shot.png" | bounded "$tmp/unpacked/usr/bin/sortaval-headless") ||
   fail "headless script from the package"
 grep -q '"currentScreen":2' <<<"$out" && grep -q '"drawCount":699' <<<"$out" || fail "headless from the package: $out"
 cmp -s "$XDG_DATA_HOME/sortaval/history.dat" "$build/history.dat" || fail "store not made from the delivered history"

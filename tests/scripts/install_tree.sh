@@ -15,22 +15,22 @@ export HOME=$tmp/home
 cell() { echo "click $(( 41 * (($1 - 1) / 7) + 61 )) $(( 39 * (($1 - 1) % 7) + 197 ))"; }
 { printf 'button "OK"\nbutton "Enter New or Change Old Data"\nbutton "1 Draw Ahead"\nbutton "Enter/Change Data"\n'
   for n in 5 10 15 20 25 30; do cell $n; done
-  printf 'button "Save New Data and Exit"\n'; } | XDG_DATA_HOME=$tmp/used timeout 60 "$build/sortaval-headless"
-[ "$(field drawCount "$(echo state | XDG_DATA_HOME=$tmp/used timeout 60 "$build/sortaval-headless")")" = 700 ] ||
+  printf 'button "Save New Data and Exit"\n'; } | XDG_DATA_HOME=$tmp/used bounded "$build/sortaval-headless"
+[ "$(field drawCount "$(echo state | XDG_DATA_HOME=$tmp/used bounded "$build/sortaval-headless")")" = 700 ] ||
   fail "the draw was not saved"
 
 first_start() {  # bin-dir image: a fresh user's first start from the installed programs
   local data=$tmp/data-$RANDOM
-  out=$(printf 'button "OK"\nstate\n' | XDG_DATA_HOME=$data timeout 60 "$1/sortaval-headless") ||
+  out=$(printf 'button "OK"\nstate\n' | XDG_DATA_HOME=$data bounded "$1/sortaval-headless") ||
     fail "first start from $1"
   [ "$(field drawCount "$out")" = 699 ] || fail "first start from $1: $out"
   cmp -s "$data/sortaval/history.dat" "$2" || fail "the store from $1 is not the installed image"
 }
 
-cmake --install "$build" --prefix "$tmp/P" >/dev/null
+bounded cmake --install "$build" --prefix "$tmp/P" >/dev/null
 [ -x "$tmp/P/bin/sortaval-headless" ] && [ -x "$tmp/P/bin/sortaval-data" ] || fail "programs not installed"
 cmp -s "$tmp/P/share/sortaval/history.dat" "$build/history.dat" || fail "the installed image is not the built one"
-"$tmp/P/bin/sortaval-data" export "$tmp/P/share/sortaval/history.dat" | cmp -s - "$source/data/history.csv" ||
+bounded "$tmp/P/bin/sortaval-data" export "$tmp/P/share/sortaval/history.dat" | cmp -s - "$source/data/history.csv" ||
   fail "the installed image is not the delivered history"
 first_start "$tmp/P/bin" "$tmp/P/share/sortaval/history.dat"
 # The tree can move: the image is found from the programs, not at the prefix.
@@ -38,6 +38,6 @@ mv "$tmp/P" "$tmp/moved"
 first_start "$tmp/moved/bin" "$tmp/moved/share/sortaval/history.dat"
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-DESTDIR=$tmp/stage cmake --install "$build" >/dev/null
+DESTDIR=$tmp/stage bounded cmake --install "$build" >/dev/null
 first_start "$tmp/stage$prefix/bin" "$tmp/stage$prefix/share/sortaval/history.dat"
 echo "install tree: ok"

@@ -13,7 +13,7 @@ cp "$build/history.dat" "$tmp/history.orig"
 mkdir -p "$tmp/home"
 # Never the user's pictures directory.
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config
-run() { timeout 60 "$build/sortaval-headless" --history "$tmp/history.dat" --seed 3 "$@"; }
+run() { timeout -k 10 "$runBound" "$build/sortaval-headless" --history "$tmp/history.dat" --seed 3 "$@"; }
 screens() { grep -o '"currentScreen":[0-9]*' | cut -d: -f2 | tr '\n' ' '; }
 field() { grep -o "\"$1\":[^,]*" | cut -d: -f2 | tr '\n' ' '; }
 numbers() { grep -o "\"$1\":\[[0-9,]*\]" | cut -d: -f2 | tr '\n' ' '; }
@@ -151,8 +151,8 @@ printf 'key F12\nkey Return\nkey F12\nkey Return\n' | run
 mkdir "$tmp/home/ro"
 echo 'XDG_PICTURES_DIR="$HOME/ro"' >"$tmp/home/.config/user-dirs.dirs"
 export -f run
-export build tmp
-unshare -Urm --propagation private bash -c '
+export build tmp runBound
+bounded unshare -Urm --propagation private bash -c '
   mount -t tmpfs -o size=64k,ro none "$HOME/ro" &&
   printf "shot %s\nkey F12\nshot %s\nkey Return\nstate\n" "$tmp/now.png" "$tmp/box.png" | run' >"$tmp/out" ||
   fail "F12 into a read-only directory: script"

@@ -7,7 +7,7 @@ source=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cp -r "$source/src" "$source/tools" "$tmp/"
-bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the tree itself is refused"
+bounded bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the tree itself is refused"
 for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|which it must not use" \
   "tools/sortaval-data/ChanceCommands.cpp|platform/framework/Framework.h|which it must not use" \
   "tools/sortaval-data/ChanceCommands.cpp|shell/AnalyzerState.h|which is not below it" \
@@ -17,20 +17,20 @@ for planted in "tools/sortaval-data/ChancePictures.cpp|platform/user/Window.h|wh
   IFS='|' read -r file header message <<<"$planted"
   cp "$source/$file" "$tmp/$file.kept"
   echo "#include \"$header\"" >>"$tmp/$file"
-  if out=$(bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "$file may include $header"; fi
+  if out=$(bounded bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "$file may include $header"; fi
   grep -q "$file:.*$message" <<<"$out" || fail "$file including $header: $out"
   mv "$tmp/$file.kept" "$tmp/$file"
 done
 # The accessibility toolkit is the host's alone.
 cp "$tmp/src/platform/user/Accessible.cpp" "$tmp/Accessible.cpp.kept"
 echo '#include <atk/atk.h>' >>"$tmp/src/platform/user/Accessible.cpp"
-if out=$(bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "the window system may include ATK"; fi
+if out=$(bounded bash "$source/scripts/check-layers.sh" "$tmp" 2>&1); then fail "the window system may include ATK"; fi
 grep -q "outside src/host: src/platform/user/Accessible.cpp" <<<"$out" || fail "ATK in the window system: $out"
 mv "$tmp/Accessible.cpp.kept" "$tmp/src/platform/user/Accessible.cpp"
 # The screens show what the stats layer computes.
 echo '#include "stats/Sentences.h"' >>"$tmp/src/screens/ChanceWindow.cpp"
-bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the screens may not use stats"
+bounded bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the screens may not use stats"
 # The painter is the data tool's to use.
 echo '#include "platform/gdi/Png.h"' >>"$tmp/tools/sortaval-data/ChanceCommands.cpp"
-bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the data tool may not use the painter"
+bounded bash "$source/scripts/check-layers.sh" "$tmp" >/dev/null 2>&1 || fail "the data tool may not use the painter"
 echo "layer check ok"

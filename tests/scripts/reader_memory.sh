@@ -13,52 +13,40 @@ trap 'rm -rf "$tmp"' EXIT
 
 head -c $((60 << 20)) /dev/zero | tr '\0' '\n' >"$tmp/newlines.csv"
 head -c $((60 << 20)) /dev/zero | tr '\0' ',' >"$tmp/commas.csv"
-bounded() {  # expected-message command...
-  local message=$1
-  shift
-  set +e
-  (ulimit -v $((150 << 10)) && "$@") >"$tmp/out" 2>"$tmp/err"
-  local status=$?
-  set -e
-  [ "$status" = 1 ] || fail "status $status for $*: $(head -c 300 "$tmp/err")"
-  grep -qxF "$message" "$tmp/err" || fail "message for $*: $(head -c 300 "$tmp/err")"
-  [ ! -e "$tmp/x.dat" ] || fail "an image made by $*"
+# Runs the command in an address space of KB kilobytes; the bound of its time is outside the
+# limited shell, so that the limit holds the command alone.
+inSpace() {  # KB COMMAND...
+  bounded bash -c 'ulimit -v "$0" && exec "$@"' "$@"
 }
-bounded "$tmp/newlines.csv: the file holds no draws" "$tool" import "$tmp/newlines.csv" "$tmp/x.dat"
-bounded "standard input: the file holds no draws" "$tool" import - "$tmp/x.dat" <"$tmp/newlines.csv"
-bounded "$tmp/commas.csv:1:1001: the line has more than 1000 fields; a results file has a few columns" \
+refusedIn150MB() {  # expected-message command...
+  expectRunLines 1 "$1" inSpace $((150 << 10)) "${@:2}"
+  [ ! -e "$tmp/x.dat" ] || fail "an image made by ${*:2}"
+}
+refusedIn150MB "$tmp/newlines.csv: the file holds no draws" "$tool" import "$tmp/newlines.csv" "$tmp/x.dat"
+refusedIn150MB "standard input: the file holds no draws" "$tool" import - "$tmp/x.dat" <"$tmp/newlines.csv"
+refusedIn150MB "$tmp/commas.csv:1:1001: the line has more than 1000 fields; a results file has a few columns" \
   "$tool" import "$tmp/commas.csv" "$tmp/x.dat"
 # JSON is read as a stream of events, never as a document: 60 MB of zeros in an array, and of
 # empty objects; a workbook's million empty rows are counted, never made.
 { printf '['; head -c $((30 << 20)) /dev/zero | sed 's/\x0/0,/g'; printf '0]'; } >"$tmp/zeros.json"
 { printf '['; head -c $((20 << 20)) /dev/zero | sed 's/\x0/{},/g'; printf '{}]'; } >"$tmp/objects.json"
-bounded "$tmp/zeros.json:1:3: element 1 of the array is not an object; each must be a draw with its date and numbers, such as {\"date\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36]}" \
+refusedIn150MB "$tmp/zeros.json:1:3: element 1 of the array is not an object; each must be a draw with its date and numbers, such as {\"date\": \"1997-02-19\", \"numbers\": [10, 11, 18, 22, 28, 36]}" \
   "$tool" import "$tmp/zeros.json" "$tmp/x.dat"
-bounded "$tmp/objects.json:1:786434: the array holds more than 262144 objects, far more than the 32767 draws a store can hold" \
+refusedIn150MB "$tmp/objects.json:1:786434: the array holds more than 262144 objects, far more than the 32767 draws a store can hold" \
   "$tool" import "$tmp/objects.json" "$tmp/x.dat"
-(ulimit -v $((150 << 10)) && "$tool" import "$(dirname "$0")/../data/workbooks/libreoffice_two_sheets.ods" "$tmp/x.dat") \
-  >/dev/null 2>"$tmp/err" || fail "a sheet of a million empty rows: $(cat "$tmp/err")"
+expectStatus 0 inSpace $((150 << 10)) "$tool" import "$(dirname "$0")/../data/workbooks/libreoffice_two_sheets.ods" "$tmp/x.dat"
 
 # The runner reads a script line up to a limit: a line of 1 GB without an end is refused at
 # once, without a copy of it on standard error.
 headless="$build/sortaval-headless"
 cp "$build/history.dat" "$tmp/runner.dat"
-set +e
-head -c 1G /dev/zero | (ulimit -v $((150 << 10)) && "$headless" --history "$tmp/runner.dat") >"$tmp/out" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "line 1: the line has more than 8192 characters" ] ||
-  fail "a line of 1 GB: status $status: $(head -c 300 "$tmp/err")"
+expectRunExactly 1 "line 1: the line has more than 8192 characters" \
+  inSpace $((150 << 10)) "$headless" --history "$tmp/runner.dat" < <(head -c 1G /dev/zero)
 # An allocation that fails is a message and status 1, never an abort: the runner in the
 # smallest address space it starts in (in steps of 500 kB) has no room for its screens.
-for kb in $(seq 4000 500 60000); do (ulimit -v "$kb" && "$headless" --version) >/dev/null 2>&1 && break; done
-set +e
-printf 'button "Regression Analyses"\nstate\n' |
-  (ulimit -v "$kb" && "$headless" --history "$tmp/runner.dat") >"$tmp/out" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 1 ] && [ "$(cat "$tmp/err")" = "sortaval-headless: out of memory" ] ||
-  fail "the runner in $kb kB: status $status: $(head -c 300 "$tmp/err")"
+for kb in $(seq 4000 500 60000); do inSpace "$kb" "$headless" --version >/dev/null 2>&1 && break; done
+expectRunExactly 1 "sortaval-headless: out of memory" inSpace "$kb" "$headless" --history "$tmp/runner.dat" \
+  < <(printf 'button "Regression Analyses"\nstate\n')
 cmp -s "$tmp/runner.dat" "$build/history.dat" || fail "the store changed"
 # tickets keeps the counts of each ticket and writes its wins as it goes: 100,000 tickets
 # (220 MB of text) are checked in the same 150 MB. The address space its threads reserve
@@ -67,20 +55,11 @@ cmp -s "$tmp/runner.dat" "$build/history.dat" || fail "the store changed"
 awk 'BEGIN { srand(1); for (t = 0; t < 100000; t++) { n = 0; delete seen
   while (n < 6) { x = int(rand() * 44) + 1; if (!(x in seen)) { seen[x] = 1; n++ } }
   line = ""; for (x = 1; x <= 44; x++) if (x in seen) line = line " " x; print substr(line, 2) } }' >"$tmp/tickets.txt"
-set +e
-(ulimit -v $((150 << 10)) -s 1024 && MALLOC_ARENA_MAX=2 "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt") \
-  >"$tmp/out" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 0 ] && [ ! -s "$tmp/err" ] && [ "$(grep -c 'This ticket' "$tmp/out")" = 100000 ] ||
-  fail "100,000 tickets in 150 MB: status $status: $(head -c 300 "$tmp/err")"
+expectRunExactly 0 "" bounded bash -c 'ulimit -v $((150 << 10)) -s 1024 && MALLOC_ARENA_MAX=2 exec "$@"' _ \
+  "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt"
+[ "$(grep -c 'This ticket' "$tmp/out")" = 100000 ] || fail "100,000 tickets in 150 MB: $(head -c 300 "$tmp/out")"
 # With the threads' reservations as they come, the threads that do not fit are not made: the
 # counts all the same, never an abort.
-set +e
-(ulimit -v $((150 << 10)) && "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt" --format csv) \
-  >"$tmp/out" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 0 ] && [ ! -s "$tmp/err" ] && [ "$(wc -l <"$tmp/out")" = 100001 ] ||
-  fail "100,000 tickets' counts in 150 MB: status $status: $(head -c 300 "$tmp/err")"
+expectRunExactly 0 "" inSpace $((150 << 10)) "$tool" tickets "$build/history.dat" --file "$tmp/tickets.txt" --format csv
+[ "$(wc -l <"$tmp/out")" = 100001 ] || fail "100,000 tickets' counts in 150 MB: $(wc -l <"$tmp/out") lines"
 echo "reader memory: ok"

@@ -10,7 +10,7 @@ headless="$build/sortaval-headless"
 tool="$build/sortaval-data"
 tmp=$(mktemp -d)
 cleanup() {
-  [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null || true
+  [ -n "${bound:-}" ] && kill "$bound" 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -34,71 +34,59 @@ unchanged_build() { [ "$(sha256sum <"$build/history.dat")" = "$built" ] || fail 
 # First start: the store is made from the delivered image and a message box says what it is;
 # once it is closed, the start screen is as it always is.
 cp "$build/history.dat" "$tmp/delivered.dat"
-printf 'shot %s\n' "$tmp/plain.png" | timeout 60 "$headless" --history "$tmp/delivered.dat" --seed 7
-printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | timeout 60 "$headless" --seed 7 >"$tmp/out" ||
+printf 'shot %s\n' "$tmp/plain.png" | bounded "$headless" --history "$tmp/delivered.dat" --seed 7
+printf 'button "OK"\nshot %s\nstate\n' "$tmp/first.png" | bounded "$headless" --seed 7 >"$tmp/out" ||
   fail "first start: no message box to close"
 cmp -s "$store" "$build/history.dat" || fail "the first start did not copy the delivered image"
 cmp -s "$tmp/first.png" "$tmp/plain.png" || fail "the start screen differs once the box is closed"
 [ "$(stat -c %a "$XDG_DATA_HOME/sortaval")" = 700 ] || fail "the store's directory is not private"
-if printf 'button "OK"\n' | timeout 60 "$headless" 2>"$tmp/err"; then fail "the message box came again"; fi
-grep -q 'no button "OK"' "$tmp/err" || fail "second start: $(cat "$tmp/err")"
+expectRun 1 'no button "OK"' "$headless" < <(printf 'button "OK"\n')
 
 # A saved draw stays in the store; the build's image stays as built.
-new_draw 4 8 15 16 23 42 | timeout 60 "$headless"
-[ "$(field drawCount "$(echo state | timeout 60 "$headless")")" = 700 ] || fail "the saved draw is not in the store"
+new_draw 4 8 15 16 23 42 | bounded "$headless"
+[ "$(field drawCount "$(echo state | bounded "$headless")")" = 700 ] || fail "the saved draw is not in the store"
 unchanged_build "after a save"
 
 # Without an absolute XDG_DATA_HOME the store is under HOME. Run from the test's own
 # directory, so that a relative one that was used shows there and nowhere else.
 for xdg in "" relative/dir; do
-  (cd "$tmp" && XDG_DATA_HOME=$xdg timeout 60 "$headless" </dev/null 2>/dev/null) || true
+  (cd "$tmp" && XDG_DATA_HOME=$xdg bounded "$headless" </dev/null 2>/dev/null) || true
 done
 [ -f "$HOME/.local/share/sortaval/history.dat" ] || fail "no store under HOME"
 [ ! -e "$tmp/relative" ] || fail "a relative XDG_DATA_HOME was used"
 # A file where the store's directory should be is named as what stops the store being made.
 mkdir "$tmp/filed"
 : >"$tmp/filed/sortaval"
-if XDG_DATA_HOME=$tmp/filed timeout 60 "$headless" </dev/null 2>"$tmp/err"; then fail "ran with a file for the store's directory"; fi
-[ "$(cat "$tmp/err")" = "sortaval-headless: cannot create $tmp/filed/sortaval: Not a directory" ] ||
-  fail "a file for the store's directory: $(cat "$tmp/err")"
+XDG_DATA_HOME=$tmp/filed expectRunExactly 1 "sortaval-headless: cannot create $tmp/filed/sortaval: Not a directory" \
+  "$headless" </dev/null
 
 # While a runner holds the store, every other writer stops at once with the message, exit
 # status 1, and writes nothing.
-coproc runner { exec "$headless"; }
-holder=$runner_PID  # bash forgets runner_PID once the coprocess ends
+coproc runner { exec timeout -k 10 "$runBound" "$headless"; }
+bound=$runner_PID  # bash forgets runner_PID once the coprocess ends
 to=${runner[1]}
 from=${runner[0]}
 echo state >&"$to"
 read -r -t 20 _ <&"$from" || fail "the holding runner did not start"
+holder=$(pgrep -P "$bound")  # the runner itself, under its bound
 before=$(sha256sum <"$store")
 message="$store is in use by \"sortaval-headless\" (process $holder); close it first."
 for how in user file; do
   args=()
   [ $how = file ] && args=(--history "$store")
-  set +e
-  new_draw 1 2 3 4 5 6 | timeout 2 "$headless" "${args[@]}" >/dev/null 2>"$tmp/err"
-  status=$?
-  set -e
-  [ "$status" = 1 ] || fail "a second runner ($how) ended with status $status"
-  [ "$(cat "$tmp/err")" = "sortaval-headless: $message" ] || fail "second runner ($how): $(cat "$tmp/err")"
+  expectRunExactly 1 "sortaval-headless: $message" timeout 2 "$headless" "${args[@]}" < <(new_draw 1 2 3 4 5 6)
 done
-"$tool" export "$store" "$tmp/table.csv"
-set +e
-timeout 2 "$tool" import "$tmp/table.csv" "$store" 2>"$tmp/err"
-status=$?
-set -e
-[ "$status" = 1 ] || fail "import into a held store ended with status $status"
-[ "$(cat "$tmp/err")" = "sortaval-data: $message" ] || fail "import into a held store: $(cat "$tmp/err")"
+# (The data tool's refusal of a held store: data_append.sh.)
 [ "$(sha256sum <"$store")" = "$before" ] || fail "a refused writer changed the store"
 # The holder's own save goes through, and nothing of the refused ones is in it.
 new_draw 7 9 11 13 17 19 >&"$to"
 echo state >&"$to"
 read -r -t 20 line <&"$from" || fail "no state from the holder"
 exec {to}>&-
-wait "$holder" || fail "the holding runner failed"
-holder=
+wait "$bound" || fail "the holding runner failed"
+bound=
 [ "$(field drawCount "$line")" = 701 ] || fail "the holder's save: $line"
-"$tool" export "$store" | tail -n 1 | grep -q ',7,9,11,13,17,19$' || fail "the holder's draw is not the latest"
+bounded "$tool" export "$store" | tail -n 1 | grep -q ',7,9,11,13,17,19$' || fail "the holder's draw is not the latest"
 unchanged_build "after the lock checks"
 
 # A store that is not a file is refused at once, and nothing is made in its place.
@@ -106,15 +94,13 @@ mkfifo "$tmp/fifo"
 mkdir "$tmp/dir"
 ln -s "$tmp/nowhere" "$tmp/dangling"
 for bad in fifo dir dangling; do
-  if timeout 2 "$headless" --history "$tmp/$bad" </dev/null 2>"$tmp/err"; then fail "ran on $bad"; fi
-  grep -qF "$tmp/$bad is a" "$tmp/err" || fail "$bad: $(cat "$tmp/err")"
+  expectRun 1 "$tmp/$bad is a" timeout 2 "$headless" --history "$tmp/$bad" </dev/null
   [ ! -e "$tmp/$bad.lock" ] || fail "a lock file was made beside $bad"
 done
 [ ! -e "$tmp/nowhere" ] || fail "the dangling link's target was made"
 mkdir -p "$tmp/linked/sortaval"
 ln -s "$tmp/nowhere" "$tmp/linked/sortaval/history.dat"
-if XDG_DATA_HOME=$tmp/linked timeout 60 "$headless" </dev/null 2>"$tmp/err"; then fail "ran on a dangling user store"; fi
-grep -qF "$tmp/linked/sortaval/history.dat is a symbolic link to a file that does not exist" "$tmp/err" ||
-  fail "dangling user store: $(cat "$tmp/err")"
+XDG_DATA_HOME=$tmp/linked expectRun 1 "$tmp/linked/sortaval/history.dat is a symbolic link to a file that does not exist" \
+  "$headless" </dev/null
 [ -L "$tmp/linked/sortaval/history.dat" ] && [ ! -e "$tmp/nowhere" ] || fail "the dangling user store was replaced"
 echo "user store: ok"
