@@ -102,6 +102,8 @@ mkdir -p "$tmp/keys-home/Pictures"
 HOME=$tmp/keys-home startProgram "$tmp/keys.log" "$tmp/sortaval"
 waitForWindow "no window for the keys" --name '^Sortaval$'
 windowGeometry "$wid"
+# Keys typed before the window shows could go to no window.
+expectPicture "the window for the keys" "$X" "$Y" "$tmp/headless.png"
 xdo mousemove $((X + 320)) $((Y + 200))
 xdo windowfocus --sync "$wid" 2>/dev/null || true
 xdo key F4 F12
