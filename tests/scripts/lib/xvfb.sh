@@ -36,11 +36,12 @@ programOf() {  # PID
 }
 
 # Waits until a window that `xdotool search` finds with the arguments given exists (for up to
-# thirty seconds): its id into $wid; fails with WHAT when none comes.
+# a minute, as a program of the sanitizer build on a loaded machine may take): its id into
+# $wid; fails with WHAT when none comes.
 waitForWindow() {  # WHAT SEARCH-ARGUMENT...
   local what=$1
   shift
-  wid=$(timeout 30 xdotool search --sync "$@" 2>/dev/null | head -n 1) || true
+  wid=$(timeout 60 xdotool search --sync "$@" 2>/dev/null | head -n 1) || true
   [ -n "$wid" ] || fail "$what"
 }
 
