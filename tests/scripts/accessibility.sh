@@ -15,7 +15,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
 client=$here/lib/a11y_client.py
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/lib/common.sh"
 
 if [ -z "${A11Y_TEST_DIR:-}" ]; then
   tmp=$(mktemp -d)
@@ -42,6 +42,7 @@ fi
 
 tmp=$A11Y_TEST_DIR
 . "$here/lib/stop.sh"
+. "$here/lib/xvfb.sh"
 cleanup() { stopProcesses "${app:-}" "${launcher:-}" "${xvfb:-}"; }
 trap cleanup EXIT
 export GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR=$tmp/run XDG_CACHE_HOME=$tmp/cache \
@@ -51,13 +52,9 @@ mkdir -p "$XDG_DATA_HOME/sortaval" "$HOME" "$tmp/nobus"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
 cp "$build/history.dat" "$tmp/headless.dat"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+startXvfb 800x600
 
-/usr/libexec/at-spi-bus-launcher 2>"$tmp/launcher.log" &
+timeout 540 /usr/libexec/at-spi-bus-launcher 2>"$tmp/launcher.log" &
 launcher=$!
 timeout 120 "$py" "$client" bus-ready || fail "no accessibility bus"
 
@@ -66,23 +63,20 @@ timeout 120 "$py" "$client" bus-ready || fail "no accessibility bus"
 # has it.
 startTraced() {
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    strace -f -qq -e trace=connect -o "$1" "$build/sortaval" 2>>"$tmp/traced.log" &
-  local wid
-  wid=$(timeout 60 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window appeared"
-  app=$(xdotool getwindowpid "$wid")
+    timeout 300 strace -f -qq -e trace=connect -o "$1" "$build/sortaval" 2>>"$tmp/traced.log" &
+  waitForWindow "no window appeared" --name '^Sortaval$'
+  app=$(xdo getwindowpid "$wid")
 }
 
 # Waits until the program's question to the bus is over (its thread is gone), then ends it.
+asking() { grep -qx sortaval-a11y /proc/"$1"/task/*/comm 2>/dev/null; }
+notAsking() { ! asking "$1"; }
 settleAndEnd() {
   local pid=$1
-  for _ in $(seq 600); do
-    grep -qx sortaval-a11y /proc/"$pid"/task/*/comm 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qx sortaval-a11y /proc/"$pid"/task/*/comm 2>/dev/null && fail "the question to the bus did not end"
+  waitUntil 600 notAsking "$pid" || fail "the question to the bus did not end"
   if grep -q libatk /proc/"$pid"/maps; then fail "ATK was loaded with accessibility off"; fi
   stopProcesses "$pid"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  waitUntil 100 ended "$pid" || fail "the program did not end"
   app=
 }
 
@@ -111,12 +105,11 @@ mkdir -p "$tmp/P/bin" "$tmp/P/$libdir/sortaval/accessibility"
 cp "$build/sortaval" "$tmp/P/bin/"
 cp "$build/sortaval-atk.so" "$tmp/P/$libdir/sortaval/accessibility/"
 timeout 60 "$py" "$client" enable
-"$tmp/P/bin/sortaval" 2>>"$tmp/app.log" &
+timeout 500 "$tmp/P/bin/sortaval" 2>>"$tmp/app.log" &
 app=$!
-timeout 60 xdotool search --sync --name '^Sortaval$' >/dev/null || fail "no window appeared"
+waitForWindow "no window appeared" --name '^Sortaval$'
 timeout 480 "$py" "$client" drive "$build" "$tmp" || { cat "$tmp/app.log" >&2; exit 1; }
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "Exit Program pressed through AT-SPI did not end the program"
+waitUntil 300 ended "$app" || fail "Exit Program pressed through AT-SPI did not end the program"
 wait "$app" && rc=0 || rc=$?
 app=
 [ "$rc" = 0 ] || { cat "$tmp/app.log" >&2; fail "exit status $rc"; }

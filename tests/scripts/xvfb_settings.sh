@@ -2,14 +2,15 @@
 # The window's scale and place on a real screen (Xvfb, 1280 x 1024): a scale too large for
 # the screen is refused before a window is made, naming the largest that fits; the scale
 # given and the place the window was moved to are remembered, in a settings file of the
-# test's own, and the next start opens there, showing the runner's picture at that scale; a
-# damaged settings file is passed over with one line; --scale wins over the remembered one.
+# test's own, and the next start opens there; each start shows the runner's picture at its
+# scale, every pixel compared, before "Exit Program" is clicked; a damaged settings file is
+# passed over with one line; --scale wins over the remembered one.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/stop.sh"
 . "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
-. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
   stopProcesses "${app:-}" "${xvfb:-}"
   rm -rf "$tmp"
@@ -20,28 +21,31 @@ export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 settings=$XDG_CONFIG_HOME/sortaval/settings
 mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
+cp "$build/history.dat" "$tmp/delivered.dat"
+echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/delivered.dat"
 startXvfb 1280x1024
 
-# Starts the program with the arguments given and waits for its window: X, Y, WIDTH, HEIGHT.
+# Starts the program with the arguments given and waits for its window to show: X, Y, WIDTH,
+# HEIGHT.
 start() {
-  "$build/sortaval" "$@" 2>"$tmp/app.log" &
-  app=$!
-  wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window for $*"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  startProgram "$tmp/app.log" "$build/sortaval" "$@"
+  waitForWindow "no window for $*" --name '^Sortaval$'
+  waitUntil 50 windowIsMapped "$wid" || fail "the window for $* did not show"
+  windowGeometry "$wid"
 }
-# Ends it as a user does, with "Exit Program" on the start screen at scale S.
+# Ends it as a user does, with "Exit Program" on the start screen at scale S, once the start
+# screen shows (a click before that could miss).
 finish() {
   local s=$1
-  xdotool mousemove $((X + s * (1 + 259 + 60))) $((Y + s * (39 + 260 + 35))) click 1
-  waitUntil 50 ended "$app" || true
-  kill -0 "$app" 2>/dev/null && fail "Exit Program did not end the program"
+  expectPicture "the start screen at scale $s" "$X" "$Y" "$tmp/headless.png" "$s"
+  xdo mousemove $((X + s * (1 + 259 + 60))) $((Y + s * (39 + 260 + 35))) click 1
+  waitUntil 50 ended "$app" || fail "Exit Program did not end the program"
   wait "$app" || fail "exit status $?"
   app=
 }
 
 set +e
-timeout 5 "$build/sortaval" --scale 3 >"$tmp/out" 2>"$tmp/err"
+timeout 30 "$build/sortaval" --scale 3 >"$tmp/out" 2>"$tmp/err"
 status=$?
 set -e
 [ "$status" = 2 ] || fail "--scale 3 on 1280 x 1024: status $status"
@@ -52,24 +56,17 @@ set -e
 
 start --scale 2
 [ "$WIDTH x $HEIGHT" = "1280 x 960" ] || fail "--scale 2: ${WIDTH} x ${HEIGHT}"
-xdotool windowmove --sync "$wid" 0 40
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdo windowmove --sync "$wid" 0 40
+windowIsPlaced() { windowGeometry "$wid" && [ "$X,$Y" = 0,40 ]; }
+waitUntil 50 windowIsPlaced || fail "the window did not move to 0,40: it is at $X,$Y"
 finish 2
 [ "$(grep -v '^#' "$settings")" = "$(printf 'scale=2\nposition=0,40')" ] || fail "remembered: $(cat "$settings")"
 [ ! -s "$tmp/app.log" ] || fail "the run wrote: $(cat "$tmp/app.log")"
 
 # The next start, without options: the same scale at the same place, with the runner's
-# pixels each shown as 2 x 2.
+# pixels each shown as 2 x 2 (finish compares them).
 start
-[ "$WIDTH x $HEIGHT @ $X,$Y" = "1280 x 960 @ 0,40" ] || fail "second start: ${WIDTH} x ${HEIGHT} @ $X,$Y"
-xwd -root -silent >"$tmp/screen.xwd"
-convert "$tmp/screen.xwd" -crop "1280x960+$X+$Y" +repage "$tmp/window.png"
-cp "$build/history.dat" "$tmp/delivered.dat"
-echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/delivered.dat"
-convert "$tmp/headless.png" -filter point -resize 200% "$tmp/headless2.png"
-diff=$(compare -metric AE "$tmp/window.png" "$tmp/headless2.png" null: 2>&1 || true)
-[ "$diff" = 0 ] || fail "the window at scale 2 differs from the runner's picture in $diff pixels"
+[ "$WIDTH x $HEIGHT @ $X,$Y" = "1280 x 960 @ 0,40" ] || fail "the next start: ${WIDTH} x ${HEIGHT} @ $X,$Y"
 finish 2
 
 # --scale given wins, and is remembered.
@@ -104,8 +101,7 @@ for target in "$store" "$store.bak" fifo; do
   if [ "$target" = fifo ]; then mkfifo "$settings"; else ln -s "$target" "$settings"; fi
   start
   kill -TERM "$app"
-  waitUntil 30 ended "$app" || true
-  kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end the program (settings: $target)"
+  waitUntil 50 ended "$app" || fail "SIGTERM did not end the program (settings: $target)"
   wait "$app" || fail "settings $target: exit status $?"
   app=
   case $target in

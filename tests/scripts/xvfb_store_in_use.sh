@@ -2,14 +2,15 @@
 # The program always shows itself. While another program holds the store's lock, a start
 # shows a box in its own window naming that program, and opens the start screen (the runner's
 # pixels) when it ends; OK on the box ends the program with status 1 instead. Later starts
-# while it waits raise it. A running program answers a second start while idle connections
-# hold its socket.
+# while it waits raise it (a second start's own case here: answered by a program that has no
+# store yet). A running program answers a second start while idle connections hold its
+# socket.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/stop.sh"
 . "$(dirname "$0")/lib/xvfb.sh"
 build=$1
 tmp=$(mktemp -d)
-. "$(dirname "$0")/lib/stop.sh"
 cleanup() {
   stopProcesses "${app:-}" "${holder:-}" "${idle:-}" "${xvfb:-}"
   rm -rf "$tmp"
@@ -22,29 +23,36 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$store"
 startXvfb 800x600
 
-# The window's 640 x 480 pixels as $1.
-grab() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  xwd -root -silent >"$tmp/screen.xwd"
-  convert "xwd:$tmp/screen.xwd" -crop "640x480+$X+$Y" +repage "$1"
-}
 cp "$build/history.dat" "$tmp/delivered.dat"
 echo "shot $tmp/headless.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/delivered.dat"
 
+# Whether the program's standard error holds the box's line alone, which names the holder.
+saysMessage() {
+  [ "$(cat "$tmp/app.log")" = "sortaval: The draw history $store is in use by \"flock -x -o history.dat.lock sleep 60\" (process $holder). Sortaval opens when that ends; OK closes Sortaval." ]
+}
 # Another writer holds the lock: flock(1) keeps it while its command runs (with -o, in itself
-# alone, so that the lock goes with it).
-(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
-holder=$!
-for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
-"$build/sortaval" 2>"$tmp/app.log" &
-app=$!
-wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window while the store is held"
-sleep 0.5
-message="sortaval: The draw history $store is in use by \"flock -x -o history.dat.lock sleep 60\" (process $holder). Sortaval opens when that ends; OK closes Sortaval."
-[ "$(cat "$tmp/app.log")" = "$message" ] || fail "held store: $(cat "$tmp/app.log")"
-grab "$tmp/box.png"
-diff=$(compare -metric AE "$tmp/box.png" "$tmp/headless.png" null: 2>&1 || true)
-[ "$diff" != 0 ] || fail "the start screen showed while the store was held"
+# alone, so that the lock goes with it), $holder until freeStore.
+storeIsHeld() { ! flock -n "$store.lock" true 2>/dev/null; }
+holdStore() {
+  (cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
+  holder=$!
+  waitUntil 50 storeIsHeld || fail "the lock was not taken"
+}
+freeStore() {
+  local sleeper
+  sleeper=$(pgrep -P "$holder" || true)
+  kill "$holder" $sleeper
+  wait "$holder" 2>/dev/null || true
+  holder=
+}
+
+holdStore
+startProgram "$tmp/app.log" "$build/sortaval"
+waitForWindow "no window while the store is held" --name '^Sortaval$'
+waitUntil 50 saysMessage || fail "held store: $(cat "$tmp/app.log")"
+waitUntil 50 windowIsMapped "$wid" || fail "the box's window did not show"
+windowGeometry "$wid"
+showsPicture "$X" "$Y" "$tmp/headless.png" && fail "the start screen showed while the store was held"
 # Two more starts while the first waits: each raises the first and ends at once, saying
 # nothing; only the first shows the box.
 for start in second third; do
@@ -54,24 +62,18 @@ for start in second third; do
   set -e
   [ "$status" = 0 ] && [ ! -s "$tmp/$start.err" ] || fail "a $start start while the first waits: status $status: $(cat "$tmp/$start.err")"
 done
-[ "$(xdotool search --name '^Sortaval$' | wc -l)" = 1 ] || fail "more than one window while the first start waits"
-sleeper=$(pgrep -P "$holder")
-kill "$holder" $sleeper
-wait "$holder" 2>/dev/null || true
-holder=
-windowGeometry "$wid"
-waitUntil 30 showsPicture "$X" "$Y" "$tmp/headless.png" ||
-  fail "the start screen did not open when the store came free ($differing pixels differ)"
+[ "$(xdo search --name '^Sortaval$' | wc -l)" = 1 ] || fail "more than one window while the first start waits"
+freeStore
+expectPicture "the start screen when the store came free" "$X" "$Y" "$tmp/headless.png"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 # Idle connections on the running program's socket keep no second start waiting: it is
 # answered and ends with status 0, saying nothing.
-perl -MIO::Socket::UNIX -e '
+timeout 60 perl -MIO::Socket::UNIX -e '
   my @c = map { IO::Socket::UNIX->new(Peer => $ARGV[0]) or die "connect: $!" } 1 .. 8;
   print "connected\n"; STDOUT->flush; sleep 30' "$store.socket" >"$tmp/idle.log" &
 idle=$!
-for _ in $(seq 50); do grep -q connected "$tmp/idle.log" && break; sleep 0.1; done
-grep -q connected "$tmp/idle.log" || fail "the idle connections were not made"
+waitUntil 50 grep -q connected "$tmp/idle.log" || fail "the idle connections were not made"
 begin=$(date +%s%N)
 set +e
 timeout 10 "$build/sortaval" >"$tmp/second.out" 2>"$tmp/second.err"
@@ -80,55 +82,43 @@ set -e
 elapsed=$(( ($(date +%s%N) - begin) / 1000000 ))
 [ "$status" = 0 ] || fail "second start beside 8 idle connections: status $status"
 [ ! -s "$tmp/second.err" ] || fail "second start beside 8 idle connections: $(cat "$tmp/second.err")"
-kill "$idle"
+stopProcesses "$idle"
 idle=
-xdotool mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
-waitUntil 50 ended "$app" || true
+xdo mousemove $((X + 1 + 259 + 60)) $((Y + 39 + 260 + 35)) click 1
+waitUntil 50 ended "$app" || fail "Exit Program did not end the program"
 wait "$app" || fail "Exit Program: status $?"
 app=
 
 # OK on the box gives up: status 1, nothing written.
-(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
-holder=$!
-for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
+holdStore
 cp "$store" "$tmp/store.orig"
-"$build/sortaval" 2>"$tmp/app.log" &
-app=$!
-wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window while the store is held"
-sleep 0.5
-xdotool key --window "$wid" Return 2>/dev/null || true
-waitUntil 50 ended "$app" || true
-kill -0 "$app" 2>/dev/null && fail "OK on the box did not end the program"
+startProgram "$tmp/app.log" "$build/sortaval"
+waitForWindow "no window while the store is held" --name '^Sortaval$'
+waitUntil 50 saysMessage || fail "held store: $(cat "$tmp/app.log")"
+waitUntil 50 windowIsMapped "$wid" || fail "the box's window did not show"
+xdo key --window "$wid" Return 2>/dev/null || true
+waitUntil 50 ended "$app" || fail "OK on the box did not end the program"
 wait "$app" && status=0 || status=$?
 app=
 [ "$status" = 1 ] || fail "OK on the box: status $status"
 cmp -s "$store" "$tmp/store.orig" || fail "the store was written"
-sleeper=$(pgrep -P "$holder")
-kill "$holder" $sleeper
-wait "$holder" 2>/dev/null || true
-holder=
+freeStore
 
 # Started without a standard error while the store is held: the box's line goes nowhere, not
 # into the display's connection; the program opens when the store comes free, listens on its
 # socket, and ends at SIGTERM.
-(cd "$XDG_DATA_HOME/sortaval" && exec flock -x -o history.dat.lock sleep 60) &
-holder=$!
-for _ in $(seq 50); do flock -n "$store.lock" true 2>/dev/null || break; sleep 0.1; done
-"$build/sortaval" 2>&- &
+holdStore
+timeout 300 "$build/sortaval" 2>&- &
 app=$!
-wid=$(timeout 10 xdotool search --sync --name '^Sortaval$' | head -n 1) || fail "no window without a standard error"
-sleeper=$(pgrep -P "$holder")
-kill "$holder" $sleeper
-wait "$holder" 2>/dev/null || true
-holder=
+waitForWindow "no window without a standard error" --name '^Sortaval$'
+freeStore
 # Read from /proc/locks rather than by taking the lock: a probe that takes it could be what
 # the program's watcher sees as the store still in use, each time it looks.
 holdsALock() { awk -v pid="$1" '$5 == pid { found = 1 } END { exit !found }' /proc/locks; }
-waitUntil 150 holdsALock "$app" || fail "the store did not open without a standard error"
+waitUntil 150 holdsALock "$(programOf "$app")" || fail "the store did not open without a standard error"
 [ -S "$store.socket" ] || fail "no socket without a standard error"
 kill -TERM "$app"
-waitUntil 30 ended "$app" || true
-kill -0 "$app" 2>/dev/null && fail "SIGTERM did not end a program started without a standard error"
+waitUntil 30 ended "$app" || fail "SIGTERM did not end a program started without a standard error"
 wait "$app" || fail "started without a standard error: status $?"
 app=
 echo "ok: second start beside 8 idle connections ${elapsed} ms"

@@ -13,18 +13,24 @@
 # scale 3 on Wayland the window and the full screen (F11) show the runner's pixels too.
 # Weston places windows itself: the window is found by its pixels; weston paints its own
 # pointer into its output, which is parked on weston's panel before each picture.
+# What stays here of what xvfb_scales.sh and xvfb_window_manager.sh test on X11: the second
+# start with an activation token, which reaches the window through the compositor's
+# activation on Wayland (and is passed over by the X11 driver under Xwayland), and the full
+# screen as weston makes it (its size and place from the compositor, the picture through
+# SDL's Wayland window surface, not the X server's).
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 lib=$(dirname "$0")/lib
+. "$lib/common.sh"
 . "$lib/stop.sh"
+. "$lib/xvfb.sh"
 . "$lib/weston.sh"
 cleanup() {
   stopProcesses "${app:-}" "${bus:-}" "${weston:-}" "${xvfb:-}"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
 store=$XDG_DATA_HOME/sortaval/history.dat
@@ -40,60 +46,48 @@ printf 'button "Regression Analyses"\nshot %s\n' "$tmp/regression.png" | runner
 printf 'button "Regression Analyses"\nkey Escape\nshot %s\n' "$tmp/back.png" | runner
 
 width=1400 height=1100
-# The pointer on weston's panel, off every window.
+# The pointer on weston's panel, off every window (a picture taken while weston still shows
+# its pointer elsewhere differs, and is taken again).
 park() {
-  timeout 5 xdotool mousemove $((width / 2)) 8
-  sleep 0.3
+  xdo mousemove $((width / 2)) 8
+}
+# Whether PICTURE, enlarged SCALE times, shows on weston's output now: where, into X and Y.
+found() {  # PICTURE SCALE
+  local at
+  timeout 30 xwd -root -silent >"$tmp/screen.xwd" || return 1
+  at=$(timeout 60 python3 "$lib/find_picture.py" "$tmp/screen.xwd" "$1" "$2") || return 1
+  read -r X Y <<<"$at"
 }
 # Where PICTURE, enlarged SCALE times, shows on weston's output: X and Y. A window that was
-# only just made may not show yet: looked for again for up to ten seconds.
+# only just made may not show yet: looked for again for a while.
 locate() {  # PICTURE SCALE WHAT
-  local at
   park
-  for _ in $(seq 20); do
-    timeout 5 xwd -root -silent >"$tmp/screen.xwd"
-    if at=$(timeout 30 python3 "$lib/find_picture.py" "$tmp/screen.xwd" "$1" "$2"); then
-      read -r X Y <<<"$at"
-      return 0
-    fi
-    sleep 0.5
-  done
-  fail "$3 shows nowhere on weston's output"
+  waitUntil 40 found "$1" "$2" || fail "$3 shows nowhere on weston's output"
 }
-# PICTURE enlarged SCALE times shows at X, Y, every pixel (after a click, within five seconds).
+# PICTURE enlarged SCALE times shows at X, Y, every pixel (after a click, a while later).
 shows() {  # PICTURE SCALE WHAT
-  local diff=
-  convert "$1" -scale "$((100 * $2))%" "$tmp/enlarged.png"
   park
-  for _ in $(seq 10); do
-    timeout 5 xwd -root -silent >"$tmp/screen.xwd"
-    convert "$tmp/screen.xwd" -crop "$((640 * $2))x$((480 * $2))+$X+$Y" +repage "$tmp/window.png"
-    diff=$(compare -metric AE "$tmp/window.png" "$tmp/enlarged.png" null: 2>&1 || true)
-    [ "$diff" = 0 ] && return 0
-    sleep 0.5
-  done
-  fail "$3 differs from the runner's picture in $diff pixels"
+  expectPicture "$3" "$X" "$Y" "$1" "$2"
 }
 # A click at the runner's X, Y of the window at SCALE, once the pointer has got there (a
-# click right after the move may reach weston before the move does, and land elsewhere).
+# click right after the move may reach weston before the move does, and land elsewhere; weston
+# shows no sign of having taken the motion, so a moment is left for it).
 click() {  # X Y SCALE
-  timeout 5 xdotool mousemove $((X + $1 * $3)) $((Y + $2 * $3))
+  xdo mousemove $((X + $1 * $3)) $((Y + $2 * $3))
   sleep 0.5
-  timeout 5 xdotool click 1
+  xdo click 1
 }
 # The program, started in the background with ENVIRONMENT at SCALE, in $app; standard error
 # in $tmp/app.log.
 start() {  # SCALE [ENVIRONMENT...]
   local scale=$1
   shift
-  env "$@" timeout 300 "$build/sortaval" --scale "$scale" 2>"$tmp/app.log" &
-  app=$!
+  startProgram "$tmp/app.log" env "$@" "$build/sortaval" --scale "$scale"
 }
 # "Exit Program" ends the program with status 0, having said nothing.
 exits() {  # SCALE WHAT
   click 320 334 "$1"
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "$2: \"Exit Program\" did not end the program"
+  waitUntil 100 ended "$app" || fail "$2: \"Exit Program\" did not end the program"
   wait "$app" || fail "$2: exit status $?"
   app=
   [ ! -s "$tmp/app.log" ] || fail "$2 said: $(cat "$tmp/app.log")"
@@ -105,10 +99,10 @@ run() {  # SCALE WHAT [ENVIRONMENT...]
   shift 2
   start "$scale" "$@"
   locate "$tmp/start.png" "$scale" "$what: the start screen"
-  echo "$what: resident $(awk '/VmRSS/ {print $2}' "/proc/$(pgrep -P "$app" -x sortaval)/status") kB"
+  echo "$what: resident $(awk '/VmRSS/ {print $2}' "/proc/$(programOf "$app")/status") kB"
   click 146 352 "$scale"
   shows "$tmp/regression.png" "$scale" "$what: \"Regression Analyses\""
-  timeout 5 xdotool key Escape
+  xdo key Escape
   shows "$tmp/back.png" "$scale" "$what: Escape on the regression screen"
   env "$@" XDG_ACTIVATION_TOKEN=sortaval-test-token timeout 10 "$build/sortaval" 2>"$tmp/second.log" || status=$?
   [ "$status" = 0 ] || fail "$what: a second start ended with status $status"
@@ -134,7 +128,7 @@ sortaval-data export "$store" "$tmp/history.csv" >/dev/null
 for case in "SDL_FRAMEBUFFER_ACCELERATION=0|sortaval: cannot draw in the window (video driver wayland): it gives no window surface" \
   "__EGL_VENDOR_LIBRARY_FILENAMES=$tmp/none.json|sortaval: cannot open a window (video driver wayland): "; do
   status=0
-  env SDL_VIDEODRIVER=wayland "${case%%|*}" timeout 5 "$build/sortaval" 2>"$tmp/app.log" || status=$?
+  env SDL_VIDEODRIVER=wayland "${case%%|*}" timeout 30 "$build/sortaval" 2>"$tmp/app.log" || status=$?
   [ "$status" = 1 ] || fail "${case%%|*}: status $status"
   grep -qF "${case#*|}" "$tmp/app.log" || fail "${case%%|*} said: $(cat "$tmp/app.log")"
   sortaval-data import "$tmp/history.csv" "$store" --replace >/dev/null ||
@@ -156,11 +150,10 @@ print("connected", flush=True)
 c.close()
 ' "$XDG_RUNTIME_DIR/bus" >"$tmp/bus.log" &
 bus=$!
-for _ in $(seq 50); do grep -q listening "$tmp/bus.log" && break; sleep 0.1; done
+waitUntil 50 grep -q listening "$tmp/bus.log" || fail "the listener at \$XDG_RUNTIME_DIR/bus did not start"
 start 1 -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=wayland
 locate "$tmp/start.png" 1 "with a session bus at its usual place, the start screen"
-for _ in $(seq 50); do grep -q connected "$tmp/bus.log" && break; sleep 0.1; done
-grep -q connected "$tmp/bus.log" || fail "the bus at \$XDG_RUNTIME_DIR/bus was not reached"
+waitUntil 50 grep -q connected "$tmp/bus.log" || fail "the bus at \$XDG_RUNTIME_DIR/bus was not reached"
 stopProcesses "$bus"
 bus=
 exits 1 "with a session bus at its usual place"
@@ -185,7 +178,7 @@ startWeston "$width" "$height" xwayland
 printf 'scale=2\n' >"$settings"
 start 2 DISPLAY="$xwayland_display"
 locate "$tmp/start.png" 2 "Xwayland: the start screen"
-rss=$(awk '/VmRSS/ {print $2}' "/proc/$(pgrep -P "$app" -x sortaval)/status")
+rss=$(awk '/VmRSS/ {print $2}' "/proc/$(programOf "$app")/status")
 [ "$rss" -lt 40000 ] || fail "Xwayland: resident $rss kB: is the window surface an OpenGL texture?"
 # A second start with an activation token (which X11 has no use for) raises the window.
 status=0
@@ -195,7 +188,7 @@ env DISPLAY="$xwayland_display" XDG_ACTIVATION_TOKEN=sortaval-test-token timeout
 shows "$tmp/start.png" 2 "Xwayland: the window after a second start"
 click 146 352 2
 shows "$tmp/regression.png" 2 "Xwayland: \"Regression Analyses\""
-timeout 5 xdotool key Escape
+xdo key Escape
 shows "$tmp/back.png" 2 "Xwayland: Escape on the regression screen"
 exits 2 "Xwayland"
 stopProcesses "$weston" "$xvfb"
@@ -208,16 +201,12 @@ startWeston "$width" "$height"
 start 3 SDL_VIDEODRIVER=wayland
 locate "$tmp/start.png" 3 "Wayland, scale 3: the start screen"
 click 100 200 3
-timeout 5 xdotool key F11
-locate "$tmp/start.png" 3 "Wayland, the full screen"
-[ "$X $Y" = "40 60" ] || fail "Wayland: the full screen's picture is at $X, $Y"
-for at in 0,100 1999,100 1000,1559; do
-  [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = black ] ||
-    [ "$(convert "$tmp/screen.xwd" -format "%[pixel:p{$at}]" info:)" = "srgb(0,0,0)" ] ||
-    fail "Wayland: the full screen is not black at $at"
-done
-timeout 5 xdotool key F11
-locate "$tmp/start.png" 3 "Wayland, back from the full screen"
-[ "$X $Y" != "40 60" ] || fail "Wayland: the window did not come back from the full screen"
+xdo key F11
+park
+expectPicture "Wayland, the full screen at 40, 60" 40 60 "$tmp/start.png" 3
+blackAt 0,100 1999,100 1000,1559 || fail "Wayland: the full screen is not black at $notBlack"
+xdo key F11
+windowed() { found "$tmp/start.png" 3 && [ "$X $Y" != "40 60" ]; }
+waitUntil 40 windowed || fail "Wayland: the window did not come back from the full screen"
 exits 3 "Wayland, scale 3"
 echo "ok"
