@@ -40,7 +40,7 @@ finish() {
   expectPicture "the start screen at scale $s" "$X" "$Y" "$tmp/headless.png" "$s"
   xdo mousemove $((X + s * (1 + 259 + 60))) $((Y + s * (39 + 260 + 35))) click 1
   waitUntil 50 ended "$app" || fail "Exit Program did not end the program"
-  wait "$app" || fail "exit status $?"
+  wait "$app" || fail "exit status $?: $(cat "$tmp/app.log")"
   app=
 }
 

@@ -18,9 +18,9 @@ def rgb(path, scale=1):
     if scale != 1:
         args += ["-scale", f"{100 * scale}%"]
     size = subprocess.run(["identify", "-format", "%w %h\n", path], check=True,
-                          capture_output=True, text=True).stdout.split("\n")[0].split()
+                          capture_output=True, text=True, timeout=60).stdout.split("\n")[0].split()
     pixels = subprocess.run(args + ["-depth", "8", "rgb:-"], check=True,
-                            capture_output=True).stdout
+                            capture_output=True, timeout=60).stdout
     return int(size[0]) * scale, int(size[1]) * scale, pixels
 
 
