@@ -286,9 +286,10 @@ capture "$tool" restore "$tmp/alone.dat"
 [ "$status" = 0 ] && [ "$(cat "$tmp/out")" = "$tmp/alone.dat and its backup hold the same draws; nothing to restore" ] ||
   fail "restore of the same draws: $(cat "$tmp/out" "$tmp/err")"
 # The message names the holder by its command line and process.
+lockIsHeld() { ! flock -n "$1" true; }
 (cd "$tmp" && exec flock -o store.dat.lock sleep 30) &
 holder=$!
-for _ in $(seq 200); do flock -n "$store.lock" true || break; sleep 0.05; done
+waitUntil 100 lockIsHeld "$store.lock" || fail "the holder did not take the lock"
 expectRunExactly 1 "sortaval-data: $store is in use by \"flock -o store.dat.lock sleep 30\" (process $holder); close it first." "$tool" restore "$store"
 pkill -P "$holder" sleep  # its command; flock then ends
 wait "$holder" 2>/dev/null || true
@@ -345,7 +346,7 @@ printf 'cut short' >"$tmp/parts/.table.csv.4299-9.part"
 printf 'being written' >"$tmp/parts/.shot.png.4343-1.part"
 flock -o "$tmp/parts/.shot.png.4343-1.part" sleep 30 &
 holder=$!
-for _ in $(seq 200); do flock -n "$tmp/parts/.shot.png.4343-1.part" true || break; sleep 0.05; done
+waitUntil 100 lockIsHeld "$tmp/parts/.shot.png.4343-1.part" || fail "the holder did not take the lock"
 bounded "$tool" export "$tmp/pictures.dat" "$tmp/parts/table.csv"
 pkill -P "$holder" sleep
 wait "$holder" 2>/dev/null || true
