@@ -52,6 +52,23 @@ TEST(FrequencyAnalysis, CountsTheDrawsOfThePeriodOnly) {
     EXPECT_EQ(months.count[2], 1);
 }
 
+// The extremes look at every number: 1 or 44 alone drawn most often sets the chart's top.
+TEST(FrequencyAnalysis, NumberOneOrFortyFourCanBeTheMostDrawn) {
+    for (const std::uint8_t most : {std::uint8_t{1}, std::uint8_t{44}}) {
+        RecentDraws recent = testing::RowsWithout1And2();
+        for (int r = 197; r <= kRingSlots; ++r) {
+            const auto o = static_cast<std::uint8_t>(r % 2);
+            const std::uint8_t a = 10 + o, b = 20 + o, c = 30 + o, d = 35 + o, e = 38 + o;
+            recent.Row(r) =
+                most == 1 ? DrawRecord{most, a, b, c, d, e} : DrawRecord{a, b, c, d, e, most};
+        }
+        const FrequencyAnalysis a = AnalyzeFrequency(recent, kPastSixWeeks);
+        EXPECT_EQ(a.count[most], 12) << int(most);
+        EXPECT_EQ(a.max, 12) << int(most);
+        EXPECT_EQ(a.min, 0) << int(most);
+    }
+}
+
 // The bar of number n, from the axis up to its top row and not above it, and no wider.
 void ExpectBarTop(AppHarness& h, int n, int top) {
     EXPECT_TRUE(testing::ShowsBar(ClientOf(h), 13 * n + 44, top, 355, color::purple))
