@@ -44,7 +44,9 @@ stopX() {
 
 # The runner's pictures: the start screen; "Frequency Analyses" held down; let go off it; back
 # from "Frequency Analyses" (the focus on its button), and that button held down there.
-runner() { timeout 60 "$build/sortaval-headless" --history "$build/history.dat"; }
+# The runner works on a copy of its own: a run on the build's image would lock it.
+cp "$build/history.dat" "$tmp/headless.dat"
+runner() { timeout 60 "$build/sortaval-headless" --history "$tmp/headless.dat"; }
 echo "shot $tmp/start.png" | runner
 printf 'press 128 320\nshot %s\n' "$tmp/pressed.png" | runner
 printf 'press 128 320\nmove 600 20\nrelease 600 20\nshot %s\n' "$tmp/released.png" | runner

@@ -20,7 +20,8 @@ trap cleanup EXIT
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_DATA_HOME/sortaval"
 cp "$build/history.dat" "$XDG_DATA_HOME/sortaval/"
-echo "shot $tmp/start.png" | timeout 60 "$build/sortaval-headless" --history "$build/history.dat"
+cp "$build/history.dat" "$tmp/headless.dat"
+echo "shot $tmp/start.png" | timeout 60 "$build/sortaval-headless" --history "$tmp/headless.dat"
 startXvfb 800x600
 
 # Starts the program under the holder; its window's id goes into wid. The window's map

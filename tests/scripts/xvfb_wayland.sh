@@ -40,7 +40,9 @@ cp "$build/history.dat" "$store"
 unset SDL_VIDEODRIVER
 
 # The runner's pictures: the start screen, the regression screen, the start screen again.
-runner() { timeout 30 "$build/sortaval-headless" --history "$build/history.dat"; }
+# The runner works on a copy of its own: a run on the build's image would lock it.
+cp "$build/history.dat" "$tmp/headless.dat"
+runner() { timeout 60 "$build/sortaval-headless" --history "$tmp/headless.dat"; }
 echo "shot $tmp/start.png" | runner
 printf 'button "Regression Analyses"\nshot %s\n' "$tmp/regression.png" | runner
 printf 'button "Regression Analyses"\nkey Escape\nshot %s\n' "$tmp/back.png" | runner
