@@ -137,6 +137,9 @@ grep -q '^frequency,208,1992-06-06,' <<<"$(tool chance "$image" --at 06/06/1992 
 csv=$(tool tickets "$image" 1 2 3 4 5 6 --to 1990-12-22 --format csv)
 [ "$(cut -d, -f1-14,23-26,35-38,39,43 <<<"$csv")" = "n1,n2,n3,n4,n5,n6,from,to,draws,reconstructed_draws,matches_3,matches_4,matches_5,matches_6,or_more_3,or_more_4,or_more_5,or_more_6,p_or_more_3,p_or_more_4,p_or_more_5,p_or_more_6,usual_low_3,usual_high_3
 1,2,3,4,5,6,1990-01-27,1990-12-22,56,50,3,0,0,0,3,0,0,0,0.1705,1,1,1,0,4" ] || fail "tickets csv: $csv"
+# The fair figures, six decimals each: 56 draws times C(6,k) C(38,6-k) / C(44,6), and their sds.
+[ "$(cut -d, -f15-22,27-34 <<<"$csv" | tail -n 1)" = "1.338469,0.083654,0.001809,0.000008,1.143013,0.289014,0.042529,0.002817,1.423940,0.085471,0.001817,0.000008,1.178021,0.292131,0.042622,0.002817" ] ||
+  fail "tickets csv, the fair figures: $csv"
 [ "$(tool tickets "$image" 1 2 3 4 5 6 --to 1990-12-22 --format csv --wins)" = "n1,n2,n3,n4,n5,n6,index,date,d1,d2,d3,d4,d5,d6,matches,matched_1,matched_2,matched_3,matched_4,matched_5,matched_6,reconstructed
 1,2,3,4,5,6,27,1990-08-04,1,3,6,30,37,39,3,1,3,6,,,,1
 1,2,3,4,5,6,36,1990-10-06,1,2,6,18,20,30,3,1,2,6,,,,1
