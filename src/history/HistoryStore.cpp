@@ -243,16 +243,12 @@ bool HistoryStore::Save(const fs::path& given, const DrawHistory& history, std::
     }
     // The new image is in place; only a flushed directory makes the renames last. A failure
     // here is a failed save: the next save writes the image again.
-    const fs::path dir = DirectoryOf(file);
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+    if (!SyncDirectoryOf(file)) {
         error = "cannot save " + file.string() +
                 ": its directory cannot be flushed: " + ErrnoText(errno);
-        if (dirFd >= 0) ::close(dirFd);
         if (inPlace != nullptr) *inPlace = true;
         return false;
     }
-    ::close(dirFd);
     return true;
 }
 

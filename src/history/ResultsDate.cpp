@@ -513,15 +513,24 @@ int DrawIndexOfResultsDate(const CalendarDate& date, std::string& problem) {
     return -1;
 }
 
+namespace {
+
+// The order a date given alone is read in: fromColumn decides it from the date itself, as a
+// column of that one date would.
+DateOrder OrderOfOneDate(std::string_view text, DateOrder order, std::string& problem) {
+    if (order != DateOrder::fromColumn) return order;
+    DateForm form;
+    ParseResultsDate(text, DateOrder::fromColumn, problem, &form);
+    DateColumnOrder column;
+    column.Add(form, 1, text);
+    return column.Decided();
+}
+
+}  // namespace
+
 int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
                          std::string& problem) {
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(text, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, text);
-        order = column.Decided();
-    }
+    order = OrderOfOneDate(text, order, problem);
     const std::optional<CalendarDate> date = ParseResultsDate(text, order, problem);
     if (!date) return -1;
     const int index = DrawIndexOfResultsDate(*date, problem);
@@ -536,13 +545,7 @@ int DrawIndexOfGivenDate(std::string_view text, DateOrder order, int drawCount,
 
 std::optional<int> DrawIndexNearGivenDate(std::string_view text, DateOrder order, DateBound bound,
                                           CalendarDate& date, std::string& problem) {
-    if (order == DateOrder::fromColumn) {
-        DateForm form;
-        ParseResultsDate(text, DateOrder::fromColumn, problem, &form);
-        DateColumnOrder column;
-        column.Add(form, 1, text);
-        order = column.Decided();
-    }
+    order = OrderOfOneDate(text, order, problem);
     const std::optional<CalendarDate> given = ParseResultsDate(text, order, problem);
     if (!given) return std::nullopt;
     date = *given;

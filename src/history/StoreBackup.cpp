@@ -74,18 +74,6 @@ std::string BackupAdvice(const fs::path& store, const fs::path& shown) {
 
 namespace {
 
-// Flushes the directory of file, so that the names changed in it last; false with errno.
-bool SyncDirectoryOf(const fs::path& file) {
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return false;
-    const bool synced = ::fsync(dirFd) == 0;
-    const int cause = errno;
-    ::close(dirFd);
-    errno = cause;
-    return synced;
-}
-
 // A flushed copy of from under the new name to, for a file system without hard links.
 bool CopyWhole(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -283,15 +271,11 @@ bool SwapWithBackup(const fs::path& store, std::string& error) {
             return false;
         }
     }
-    const fs::path dir = store.has_parent_path() ? store.parent_path() : fs::path(".");
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+    if (!SyncDirectoryOf(store)) {
         error = "cannot restore " + store.string() +
                 ": its directory cannot be flushed: " + std::strerror(errno);
-        if (dirFd >= 0) ::close(dirFd);
         return false;
     }
-    ::close(dirFd);
     return true;
 }
 

@@ -170,4 +170,15 @@ bool MakeStoreDirectory(const fs::path& store, std::string& error) {
     return true;
 }
 
+bool SyncDirectoryOf(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    const bool synced = ::fsync(dirFd) == 0;
+    const int cause = errno;
+    ::close(dirFd);
+    errno = cause;
+    return synced;
+}
+
 }  // namespace sortaval

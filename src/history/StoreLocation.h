@@ -56,6 +56,9 @@ std::string RefusePlainFile(const std::filesystem::path& path, Missing missing);
 std::optional<std::filesystem::path> ResolveStore(const std::filesystem::path& path,
                                                   Missing missing, std::string& error);
 
+// Flushes the directory of file, so that the names changed in it last; false with errno.
+bool SyncDirectoryOf(const std::filesystem::path& file);
+
 // Creates the missing directories of path's parent, each with mode 0700.
 bool MakeStoreDirectory(const std::filesystem::path& store, std::string& error);
 
