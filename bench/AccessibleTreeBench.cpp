@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AnalyzerApplication.h"
-#include "history/HistoryStore.h"
+#include "BenchProgram.h"
 #include "platform/user/Accessible.h"
 #include "platform/user/Desktop.h"
 #include "resources/Ids.h"
@@ -17,40 +17,17 @@
 
 namespace {
 
-class QuietHost : public plat::Host {
-public:
-    bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
-};
+using bench::QuietHost;
 
 struct Program {
     Program() {
-        std::string error;
-        auto history =
-            sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
-        if (!history) throw std::runtime_error(error);
         sortaval::State() = sortaval::AnalyzerState{};
-        sortaval::InstallHistory(std::move(*history), "/nonexistent/history.dat");
+        sortaval::InstallHistory(bench::DeliveredHistory(), "/nonexistent/history.dat");
         app.Run();
         desktop.ProcessPending();
     }
     // Clicks the front window's button with the id.
-    void Press(int id) {
-        plat::Window* front = desktop.FrontWindow();
-        for (const auto& c : front->Children()) {
-            if (!c->IsPushButton() || c->Id() != id) continue;
-            const plat::Rect r =
-                c->WindowRect().Offset(front->ClientOrigin().x, front->ClientOrigin().y);
-            plat::InputEvent e{plat::InputEvent::Type::MouseDown,
-                               {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
-            desktop.HandleInput(e);
-            e.type = plat::InputEvent::Type::MouseUp;
-            desktop.HandleInput(e);
-            desktop.ProcessPending();
-            return;
-        }
-        throw std::runtime_error("no such button");
-    }
+    void Press(int id) { bench::Press(desktop, id); }
     plat::Desktop desktop;
     QuietHost host;
     sortaval::AnalyzerApplication app{desktop, host};

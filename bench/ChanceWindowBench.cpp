@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/AnalyzerApplication.h"
-#include "history/HistoryStore.h"
+#include "BenchProgram.h"
 #include "platform/user/Desktop.h"
 #include "resources/Ids.h"
 #include "shell/AnalyzerState.h"
@@ -24,18 +24,7 @@ namespace {
 
 using namespace sortaval;
 
-class QuietHost : public plat::Host {
-public:
-    bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
-};
-
-DrawHistory Delivered() {
-    std::string error;
-    auto history = HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
-    if (!history) throw std::runtime_error(error);
-    return std::move(*history);
-}
+using bench::QuietHost;
 
 DrawHistory FullStore() {
     std::mt19937 random(5);
@@ -84,20 +73,7 @@ public:
             desktop_.ProcessPending();
         }
     }
-    void Press(int id) {
-        plat::Window* front = desktop_.FrontWindow();
-        for (const auto& c : front->Children()) {
-            if (!c->IsPushButton() || c->Id() != id) continue;
-            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
-            const plat::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            desktop_.HandleInput({plat::InputEvent::Type::MouseDown, p});
-            desktop_.ProcessPending();
-            desktop_.HandleInput({plat::InputEvent::Type::MouseUp, p});
-            desktop_.ProcessPending();
-            return;
-        }
-        throw std::runtime_error("no such button");
-    }
+    void Press(int id) { bench::Press(desktop_, id); }
     plat::Desktop& Desk() { return desktop_; }
 
 private:
@@ -111,7 +87,7 @@ private:
 // on a worker (0: the opening does not wait for them).
 void BM_ChanceOpenAndLeave(benchmark::State& state) {
     const bool kept = state.range(0) == 1;
-    Program program(Delivered());
+    Program program(bench::DeliveredHistory());
     program.Open();
     program.WaitForFigures();
     program.Leave();
@@ -132,7 +108,7 @@ BENCHMARK(BM_ChanceOpenAndLeave)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 // Tests, Backtest, Check a Ticket with a chosen ticket.
 void BM_ChanceViewClick(benchmark::State& state) {
     const int button = idFairnessTestsView + static_cast<int>(state.range(0));
-    Program program(Delivered());
+    Program program(bench::DeliveredHistory());
     program.Open();
     program.WaitForFigures();
     program.Press(idCheckTicketView);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "BenchProgram.h"
 #include "app/AnalyzerApplication.h"
 #include "app/ScreenTable.h"
 #include "history/HistoryStore.h"
@@ -47,11 +48,8 @@ public:
 class ProgramOn {
 public:
     explicit ProgramOn(int screen) {
-        std::string error;
-        auto history = HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
-        if (!history) throw std::runtime_error(error);
         State() = AnalyzerState{};
-        InstallHistory(std::move(*history), "/nonexistent/history.dat");
+        InstallHistory(bench::DeliveredHistory(), "/nonexistent/history.dat");
         SetFixedSeed(7);
         app_ = std::make_unique<AnalyzerApplication>(desktop_, host_);
         app_->Run();
@@ -68,31 +66,10 @@ public:
     QuietHost& Host() { return host_; }
 
     // The middle of the front window's push button with that id, on the screen.
-    plat::Point ButtonCentre(int id) {
-        plat::Window* front = desktop_.FrontWindow();
-        for (const auto& c : front->Children()) {
-            if (!c->IsPushButton() || c->Id() != id) continue;
-            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
-            return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        }
-        throw std::runtime_error("no such button");
-    }
+    plat::Point ButtonCentre(int id) { return bench::ButtonCentre(desktop_, id); }
 
 private:
-    void Press(int id) {
-        plat::Window* front = desktop_.FrontWindow();
-        for (const auto& c : front->Children()) {
-            if (!c->IsPushButton() || c->Id() != id) continue;
-            const plat::Rect r = c->WindowRect().Offset(front->ClientOrigin());
-            const plat::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            desktop_.HandleInput({plat::InputEvent::Type::MouseDown, p});
-            desktop_.ProcessPending();
-            desktop_.HandleInput({plat::InputEvent::Type::MouseUp, p});
-            desktop_.ProcessPending();
-            return;
-        }
-        throw std::runtime_error("no such button");
-    }
+    void Press(int id) { bench::Press(desktop_, id); }
 
     plat::Desktop desktop_;
     QuietHost host_;

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "BenchProgram.h"
 
 #include <cstring>
 #include <vector>
@@ -14,19 +15,11 @@
 
 namespace {
 
-class QuietHost : public plat::Host {
-public:
-    bool WaitInput(plat::InputEvent&) override { return false; }
-    void Present(const plat::Surface&, std::span<const plat::Rect>) override {}
-};
+using bench::QuietHost;
 
 struct Program {
     Program() {
-        std::string error;
-        auto history =
-            sortaval::HistoryStore::Load(std::string(SORTAVAL_BUILD_DIR) + "/history.dat", error);
-        if (!history) throw std::runtime_error(error);
-        sortaval::InstallHistory(std::move(*history), "/nonexistent/history.dat");
+        sortaval::InstallHistory(bench::DeliveredHistory(), "/nonexistent/history.dat");
         app.Run();
         desktop.ProcessPending();
     }
