@@ -41,6 +41,11 @@ grep -q '], "verdict": "No test finds these draws unlike fair draws: the smalles
 csv=$(tool chance "$image" --simulations 300 --format csv)
 [ "$(wc -l <<<"$csv")" = 16 ] || fail "chance csv lines: $csv"
 grep -q '^frequency,699,1997-02-19,47.2436,43,0.3034,' <<<"$csv" || fail "chance csv: $csv"
+# Degrees of freedom where a test has them, an empty cell where it has none.
+[ "$(cut -d, -f1,5 <<<"$csv" | tr '\n' ' ')" = "test,df frequency,43 frequency_past_2_years,43 \
+frequency_past_year,43 frequency_past_6_months,43 frequency_past_3_months,43 frequency_past_6_weeks,43 \
+gaps,20 repeats,3 repeats_4_or_more, pairs, sums,92 sums_spread, odd,6 low,6 verdict, " ] ||
+  fail "chance csv df: $(cut -d, -f1,5 <<<"$csv")"
 grep -q '^pairs,.*,25,44,23,"Pairs of numbers drawn together",690,300,$' <<<"$csv" || fail "chance csv pairs: $csv"
 grep -q '^verdict,699,1997-02-19,.*,690,300,"No test finds' <<<"$csv" || fail "chance csv verdict: $csv"
 text=$(tool chance "$image")

@@ -216,6 +216,9 @@ def check_start_screen(app):
         s = states(b)
         if not (s.contains(pyatspi.STATE_ENABLED) and s.contains(pyatspi.STATE_FOCUSABLE)):
             fail(f"{b.name!r} is not enabled and focusable")
+        action = b.queryAction()
+        if action.nActions != 1 or action.getName(0) != "click" or action.getDescription(0) != "Presses it":
+            fail(f"{b.name!r} has the actions {[(action.getName(i), action.getDescription(i)) for i in range(action.nActions)]}")
     return start
 
 
