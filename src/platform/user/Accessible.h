@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/Geometry.h"
+#include "platform/user/Bits.h"
 
 namespace plat {
 
@@ -37,6 +38,11 @@ enum AccessibleState : std::uint32_t {
     kAccModal = 1u << 7,    // a box that holds the input
     kAccShowing = 1u << 8,  // on the screen now (a closed menu's items are not)
 };
+// Every state above: a new one joins this list, and one that shares a bit does not compile.
+inline constexpr std::uint32_t kAccStates[] = {kAccEnabled, kAccFocusable, kAccFocused,
+                                               kAccDefault, kAccCheckable, kAccChecked,
+                                               kAccActive,  kAccModal,     kAccShowing};
+static_assert(AreDistinctBits(kAccStates), "two accessible states share a bit");
 
 // A part of its client area that a window paints itself and that a reader should know of: a
 // chart, a number that a click toggles.

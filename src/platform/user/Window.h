@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Surface.h"
 #include "platform/user/Accessible.h"
+#include "platform/user/Bits.h"
 #include "platform/user/Input.h"
 #include "platform/user/Look.h"
 #include "platform/user/Menu.h"
@@ -45,15 +46,7 @@ inline constexpr std::uint32_t kStyles[] = {
     kChild,      kPopup,   kVisible, kCaption,       kSysMenu,     kMinimizeBox,
     kModalFrame, kTabStop, kGroup,   kDefaultButton, kOpaquePaint, kReleaseWhenCovered,
 };
-constexpr bool StylesAreDistinctBits() {
-    std::uint32_t seen = 0;
-    for (const std::uint32_t style : kStyles) {
-        if (style == 0 || (style & (style - 1)) != 0 || (seen & style) != 0) return false;
-        seen |= style;
-    }
-    return true;
-}
-static_assert(StylesAreDistinctBits(), "two window styles share a bit");
+static_assert(AreDistinctBits(kStyles), "two window styles share a bit");
 
 // Whether a part marked for painting is filled with the window's background first.
 enum class Erase { No, Yes };
