@@ -255,9 +255,18 @@ def check_regression(app, start, build, tmp):
         fail(f"the chart's description names no tested number: {text}")
     # Number UP through AT-SPI: the chart speaks of number 2, and focus follows the keyboard.
     up = button(screen, "Number UP")
+    events.clear()
     press(up)
     wait_for("the chart of number 2", lambda: "Tested Number: 2," in
              of_role(window_named(find_app(), "Regression Analyzer"), pyatspi.ROLE_CHART)[0].description)
+    # Nothing moved: a magnifier that follows bounds hears of no change. Number DOWN back to 1,
+    # heard after every event of Number UP's pass, is the sign that all of them are in.
+    press(button(window_named(find_app(), "Regression Analyzer"), "Number DOWN"))
+    wait_for("the chart of number 1 again", lambda: "Tested Number: 1," in
+             of_role(window_named(find_app(), "Regression Analyzer"), pyatspi.ROLE_CHART)[0].description)
+    moved = [name for t, name in events if t.startswith("object:bounds-changed")]
+    if moved:
+        fail(f"the number buttons moved nothing, but bounds changed for {moved[:5]}")
     exit_button = button(window_named(find_app(), "Regression Analyzer"), "Exit")
     exit_button.queryComponent().grabFocus()
     wait_for("the focus on Exit", lambda: states(button(window_named(find_app(), "Regression Analyzer"),
@@ -358,7 +367,7 @@ def check_entry(app, build, tmp):
 
 def drive(build, tmp):
     pyatspi.Registry.registerEventListener(on_event, "object:children-changed",
-                                           "object:state-changed")
+                                           "object:state-changed", "object:bounds-changed")
     app = wait_for("the program on the accessibility bus", find_app)
     start = check_start_screen(app)
     check_regression(app, start, build, tmp)
